@@ -1,0 +1,132 @@
+#include "engine/prefs.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/log.h"
+
+namespace bv::engine {
+
+namespace {
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+      throw std::runtime_error(std::string("preference store : ") + sqlite3_errmsg(db));
+    }
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  void bind(int i, std::string_view text) { sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT); }
+  void bind(int i, std::int64_t v) { sqlite3_bind_int64(stmt_, i, v); }
+  int step() { return sqlite3_step(stmt_); }
+  sqlite3_stmt* get() { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+}  // namespace
+
+void Prefs::Closer::operator()(sqlite3* db) const { sqlite3_close(db); }
+
+Prefs::Prefs(const std::string& path, Log& log) : log_(log) {
+  if (open_checked(path)) return;
+  // Not a store we can use: keep the file for inspection and start afresh.
+  const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  moved_aside_ = path + ".damaged-" + std::to_string(stamp);
+  std::error_code ec;
+  std::filesystem::rename(path, moved_aside_, ec);
+  for (const char* suffix : {"-wal", "-shm"}) std::filesystem::rename(path + suffix, moved_aside_ + suffix, ec);
+  log_.error("Preferences : " + path + " is not a valid store; moved aside to " + moved_aside_);
+  if (!open_checked(path)) throw std::runtime_error("preference store : cannot create " + path);
+}
+
+Prefs::~Prefs() = default;
+
+bool Prefs::open_checked(const std::string& path) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  db_.reset(raw);
+  if (rc != SQLITE_OK) return false;
+  sqlite3_busy_timeout(db_.get(), 2000);
+  try {
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=FULL");
+    exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, is_int INTEGER NOT NULL, number INTEGER, text TEXT)");
+    Statement check(db_.get(), "PRAGMA quick_check");
+    if (check.step() != SQLITE_ROW) return false;
+    const auto* result = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    if (!result || std::string_view(result) != "ok") return false;
+  } catch (const std::exception&) {
+    db_.reset();
+    return false;
+  }
+  return true;
+}
+
+void Prefs::exec(const char* sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string message = err ? err : "unknown error";
+    sqlite3_free(err);
+    throw std::runtime_error("preference store : " + message);
+  }
+}
+
+std::optional<Prefs::Value> Prefs::read(std::string_view key) const {
+  Statement st(db_.get(), "SELECT is_int, number, text FROM prefs WHERE key = ?1");
+  st.bind(1, key);
+  if (st.step() != SQLITE_ROW) return std::nullopt;
+  Value v{sqlite3_column_int(st.get(), 0) != 0, sqlite3_column_int64(st.get(), 1), {}};
+  if (const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2))) {
+    v.text.assign(t, static_cast<std::size_t>(sqlite3_column_bytes(st.get(), 2)));
+  }
+  return v;
+}
+
+void Prefs::write(std::string_view key, const Value& value) {
+  Statement st(db_.get(), "INSERT INTO prefs (key, is_int, number, text) VALUES (?1, ?2, ?3, ?4) "
+                          "ON CONFLICT(key) DO UPDATE SET is_int = excluded.is_int, number = excluded.number, text = excluded.text");
+  st.bind(1, key);
+  st.bind(2, static_cast<std::int64_t>(value.is_int ? 1 : 0));
+  st.bind(3, value.number);
+  st.bind(4, value.text);
+  if (st.step() != SQLITE_DONE) log_.error(std::string("Preferences : write failed : ") + sqlite3_errmsg(db_.get()));
+}
+
+bool Prefs::has_key(std::string_view key) const { return read(key).has_value(); }
+
+std::int32_t Prefs::get_int(std::string_view key, std::int32_t fallback) const {
+  const auto v = read(key);
+  return v && v->is_int ? static_cast<std::int32_t>(v->number) : fallback;
+}
+
+std::string Prefs::get_string(std::string_view key, std::string_view fallback) const {
+  const auto v = read(key);
+  return v && !v->is_int ? v->text : std::string(fallback);
+}
+
+std::optional<std::string> Prefs::find_string(std::string_view key) const {
+  const auto v = read(key);
+  if (!v || v->is_int) return std::nullopt;
+  return v->text;
+}
+
+void Prefs::set_int(std::string_view key, std::int32_t value) { write(key, {true, value, {}}); }
+void Prefs::set_string(std::string_view key, std::string_view value) { write(key, {false, 0, std::string(value)}); }
+
+void Prefs::delete_key(std::string_view key) {
+  Statement st(db_.get(), "DELETE FROM prefs WHERE key = ?1");
+  st.bind(1, key);
+  st.step();
+}
+
+void Prefs::delete_all() { exec("DELETE FROM prefs"); }
+
+}  // namespace bv::engine

@@ -1,0 +1,56 @@
+#pragma once
+// The preference store: integers and strings by key in an SQLite file. Every write is its own
+// committed transaction, so a write that returned survives a crash. A file that is not a valid
+// store is moved aside (never overwritten), logged, and a fresh store is used.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace bv::engine {
+
+class Log;
+
+class Prefs {
+ public:
+  // Opens (or creates) the store at `path`; ":memory:" keeps it in memory.
+  Prefs(const std::string& path, Log& log);
+  ~Prefs();
+  Prefs(const Prefs&) = delete;
+  Prefs& operator=(const Prefs&) = delete;
+
+  [[nodiscard]] bool has_key(std::string_view key) const;
+  [[nodiscard]] std::int32_t get_int(std::string_view key, std::int32_t fallback = 0) const;
+  [[nodiscard]] std::string get_string(std::string_view key, std::string_view fallback = {}) const;
+  [[nodiscard]] std::optional<std::string> find_string(std::string_view key) const;
+  void set_int(std::string_view key, std::int32_t value);
+  void set_string(std::string_view key, std::string_view value);
+  void delete_key(std::string_view key);
+  void delete_all();
+
+  // Where a damaged file was moved to, if one was found when opening.
+  [[nodiscard]] const std::string& moved_aside() const { return moved_aside_; }
+
+ private:
+  struct Value {
+    bool is_int;
+    std::int64_t number;
+    std::string text;
+  };
+  [[nodiscard]] std::optional<Value> read(std::string_view key) const;
+  void write(std::string_view key, const Value& value);
+  void exec(const char* sql);
+  bool open_checked(const std::string& path);
+
+  struct Closer {
+    void operator()(sqlite3* db) const;
+  };
+  std::unique_ptr<sqlite3, Closer> db_;
+  Log& log_;
+  std::string moved_aside_;
+};
+
+}  // namespace bv::engine

@@ -1,0 +1,100 @@
+#pragma once
+// The scene: the tree of nodes and the frame loop over one clock.
+//
+// One frame, in order: the clock advances; `before_frame` handlers run (finished transfers are
+// handed out here); queued input is handled (clicks); on_first_frame, then on_frame of every
+// shown controller; routines whose wait is over resume; tweens and particles advance; layouts
+// are applied; on_after_frame; the frame is drawn (`render`); routines waiting for the end of
+// the frame resume; nodes queued for destruction are removed, repeatedly until none are left.
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/clock.h"
+#include "engine/hook.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/scheduler.h"
+#include "engine/services.h"
+#include "engine/sprites.h"
+#include "engine/tween.h"
+
+namespace bv::engine {
+
+class Scene {
+ public:
+  Scene(Log& log, Sprites::Loader sprite_loader, Vec2 view_size = {720, 1280});
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  [[nodiscard]] Node& root() { return *root_; }
+  // A node by its chain of names below the root ("UI/mainScreen/playbtn"), or null.
+  [[nodiscard]] Node* find(std::string_view path) const { return root_->find(path); }
+
+  void frame(double dt);
+
+  [[nodiscard]] Clock& clock() { return clock_; }
+  [[nodiscard]] Scheduler& routines() { return scheduler_; }
+  [[nodiscard]] TweenSystem& tweens() { return tweens_; }
+  [[nodiscard]] Input& input() { return input_; }
+  [[nodiscard]] Log& log() { return log_; }
+  [[nodiscard]] Sprites& sprites() { return sprites_; }
+  [[nodiscard]] Services& services() { return services_; }
+  [[nodiscard]] Vec2 view_size() const { return view_size_; }
+
+  // Makes an active copy of a template node as the last child of `parent`.
+  using Instantiator = std::function<std::shared_ptr<Node>(const Node& template_node)>;
+  void set_instantiator(Instantiator fn) { instantiator_ = std::move(fn); }
+  Node& instantiate(const Node& template_node, Node& parent);
+
+  void queue_destroy(std::shared_ptr<Node> node);
+  // Runs `fn` after the frame's routines, with the nodes queued for destruction.
+  void defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
+
+  // Runs before each frame's input (the HTTP client hands out finished transfers here).
+  Hook<> before_frame;
+  // Draws the frame; front ends that show the scene set it.
+  std::function<void()> render;
+
+  // True while something changes every frame (tweens, particles, routines polling, input).
+  [[nodiscard]] bool animating() const;
+  // The next time a routine wakes, or a negative value.
+  [[nodiscard]] double next_wake() const { return scheduler_.next_wake(); }
+
+  // Simulates a tap at a point: press and release in the same frame.
+  void tap(Vec2 point);
+
+ private:
+  struct Live {
+    std::weak_ptr<Node> node;
+    Controller* controller;
+  };
+  void handle_input();
+  void collect(Node& n);
+  void flush_destroyed();
+  void update_particles(double dt);
+  static void apply_layout(Node& n);
+
+  Log& log_;
+  Clock clock_;
+  Scheduler scheduler_;
+  TweenSystem tweens_;
+  Input input_;
+  Sprites sprites_;
+  Services services_;
+  Vec2 view_size_;
+  Instantiator instantiator_;
+  std::vector<std::shared_ptr<Node>> destroy_queue_;
+  std::vector<std::function<void()>> deferred_;
+  std::vector<Live> live_;
+  std::vector<std::weak_ptr<Node>> particle_nodes_;
+  std::vector<Node*> layout_nodes_;
+  std::size_t live_particles_ = 0;
+  std::shared_ptr<Node> root_;  // last: destroyed first, while the scheduler still exists
+};
+
+}  // namespace bv::engine

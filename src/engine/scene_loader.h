@@ -1,0 +1,66 @@
+#pragma once
+// Builds a scene from its description (a JSON scene file): nodes with their rectangles and
+// widgets, and controllers, found by type name in a registry, with their fields.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/controller.h"
+#include "engine/fields.h"
+
+namespace bv::engine {
+
+class Node;
+class Scene;
+class Audio;
+
+class ControllerRegistry {
+ public:
+  using Factory = std::function<std::unique_ptr<Controller>()>;
+
+  template <class C>
+  void add(const std::string& type) {
+    factories_[type] = [] { return std::make_unique<C>(); };
+  }
+  void add(const std::string& type, Factory f) { factories_[type] = std::move(f); }
+  [[nodiscard]] std::unique_ptr<Controller> make(const std::string& type) const;
+  [[nodiscard]] bool has(const std::string& type) const { return factories_.contains(type); }
+
+ private:
+  std::map<std::string, Factory> factories_;
+};
+
+class SceneLoader {
+ public:
+  SceneLoader(Scene& scene, const ControllerRegistry& registry, Audio* audio) : scene_(scene), registry_(registry), audio_(audio) {}
+
+  // Loads the file's nodes below the scene root and starts them (their controllers are created
+  // and shown). Throws SceneError naming the file and the entry on any fault.
+  void load_file(const std::string& path);
+  void load(const nlohmann::json& doc, const std::string& source);
+
+  // An active copy of a template node (its description kept at load time).
+  [[nodiscard]] std::shared_ptr<Node> instantiate(const Node& template_node);
+
+ private:
+  struct Pending {
+    std::shared_ptr<Node> node;
+    const nlohmann::json* fields;
+    Controller* controller;
+    std::string where;
+  };
+  std::shared_ptr<Node> build(const nlohmann::json& spec, const std::string& at, std::vector<Pending>& pending,
+                              std::shared_ptr<const nlohmann::json> keep);
+  void read_widgets(Node& n, const nlohmann::json& spec, const std::string& at);
+  void bind_all(std::vector<Pending>& pending, Node& root);
+
+  Scene& scene_;
+  const ControllerRegistry& registry_;
+  Audio* audio_;
+  std::string source_;
+};
+
+}  // namespace bv::engine

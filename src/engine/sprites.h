@@ -1,0 +1,27 @@
+#pragma once
+// Sprites of the packaged resources, loaded once by resource path ("Button/sound_on").
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/bitmap.h"
+
+namespace bv::engine {
+
+class Sprites {
+ public:
+  // Reads the picture at a resource path; returns null when there is none.
+  using Loader = std::function<Texture(std::string_view path)>;
+
+  explicit Sprites(Loader loader) : loader_(std::move(loader)) {}
+
+  // The sprite at `path`, or null when the resources hold no such picture.
+  SpriteRef get(std::string_view path);
+
+ private:
+  Loader loader_;
+  std::unordered_map<std::string, SpriteRef> cache_;
+};
+
+}  // namespace bv::engine
