@@ -1,0 +1,52 @@
+// Decoding cost of a large question-set answer, against a bare JSON parse of the same text.
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "service/protocol/codec.hpp"
+#include "service/protocol/records.hpp"
+
+namespace {
+
+std::string question_answer(int count) {
+  bv::protocol::QuestionWrapper<bv::protocol::QuestionEntity> set;
+  set.success = 1;
+  set.message = "questions";
+  for (int i = 0; i < count; ++i) {
+    bv::protocol::QuestionEntity q;
+    q.que_id = 10000 + i;
+    q.question = "Which of these stage performers first appeared in question number " + std::to_string(i) + "?";
+    q.option_1 = "First option " + std::to_string(i);
+    q.option_2 = "Second option";
+    q.option_3 = "Third option";
+    q.option_4 = "Fourth option";
+    q.correct_ans = q.option_1;
+    q.que_time = 30;
+    set.questionDetail.push_back(q);
+  }
+  return bv::protocol::encode(set).dump();
+}
+
+void DecodeQuestionSet(benchmark::State& state) {
+  const std::string text = question_answer(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    auto set = bv::protocol::decode<bv::protocol::QuestionWrapper<bv::protocol::QuestionEntity>>(text);
+    benchmark::DoNotOptimize(set);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+void ParseOnlyBaseline(benchmark::State& state) {
+  const std::string text = question_answer(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    auto json = nlohmann::json::parse(text);
+    benchmark::DoNotOptimize(json);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+}  // namespace
+
+BENCHMARK(DecodeQuestionSet)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseOnlyBaseline)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "service/protocol/decode_error.hpp"
+#include "service/protocol/json_read.hpp"
+#include "service/protocol/json_write.hpp"
+#include "service/protocol/record.hpp"
+
+namespace bv::protocol {
+
+// Empty text (nothing received) gives no record and no error. Any other text must be a
+// JSON object of the record, or DecodeError says which key held what.
+template <Record T>
+std::optional<T> decode(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  JsonCursor in(text);
+  in.skip_space();
+  if (in.at_end()) in.fail("unexpected end of text");
+  T record{};
+  read_value(in, record, JsonPath{});
+  in.finish();
+  return record;
+}
+
+template <Record T>
+nlohmann::json encode(const T& record) {
+  return to_wire(record);
+}
+
+}  // namespace bv::protocol

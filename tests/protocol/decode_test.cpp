@@ -1,0 +1,143 @@
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "service/protocol/codec.hpp"
+#include "service/protocol/records.hpp"
+
+namespace bv::protocol {
+namespace {
+
+// Decodes text as T and describes the outcome in one line: "absent", "error: <message>",
+// or the projection of the record, so every row of the table compares one string.
+template <class T>
+std::function<std::string(std::string_view)> as(std::function<std::string(const T&)> project) {
+  return [project](std::string_view text) -> std::string {
+    try {
+      const auto record = decode<T>(text);
+      return record ? project(*record) : "absent";
+    } catch (const DecodeError& e) {
+      return std::string("error: ") + e.what();
+    }
+  };
+}
+
+const auto level_complete = as<LevelCompleteWrapper>([](const LevelCompleteWrapper& r) {
+  return "Success=" + std::to_string(r.Success) + " user_coin=" + std::to_string(r.user_coin);
+});
+const auto login = as<WrapperUser>([](const WrapperUser& r) {
+  std::string out = "sucess=" + std::to_string(r.sucess);
+  if (r.user) out += " user_id=" + std::to_string(r.user->user_id) + " user_coin=" + std::to_string(r.user->user_coin);
+  else out += " no user";
+  return out;
+});
+const auto sub_levels = as<Wrapper<SubLevelEntity>>([](const Wrapper<SubLevelEntity>& r) {
+  std::string out = "success=" + std::to_string(r.success);
+  for (const auto& s : r.level) out += " " + std::to_string(s.sub_level_id) + ":lock=" + std::to_string(s._lock);
+  return out;
+});
+const auto questions = as<QuestionWrapper<QuestionEntity>>([](const QuestionWrapper<QuestionEntity>& r) {
+  std::string out = "success=" + std::to_string(r.success);
+  for (const auto& q : r.questionDetail) out += " " + std::to_string(q.que_id) + ":" + q.correct_ans;
+  return out;
+});
+const auto check_in = as<DailyCheckInWrapper>([](const DailyCheckInWrapper& r) {
+  return std::string("error=") + (r.error ? "true" : "false") + " reward=" + std::to_string(r.reward);
+});
+const auto daily_timer = as<DailyTimerWrapper>([](const DailyTimerWrapper& r) {
+  return "diff=" + std::to_string(r.diff) + " diff1=" + r.diff1.dump();
+});
+const auto manifest = as<WrapperEntity<MainCategoryEntity>>([](const WrapperEntity<MainCategoryEntity>& r) {
+  std::string out = r.mainCategory ? "main=" + r.mainCategory->folderName + "/" + std::to_string(r.mainCategory->path.size())
+                                   : std::string("no main");
+  return out + " sub=" + std::to_string(r.subCategory.size());
+});
+
+const std::string deep_nesting = "{\"extra\":" + std::string(1000, '[') + std::string(1000, ']') + "}";
+
+struct DecodeCase {
+  const char* name;
+  std::function<std::string(std::string_view)> decoder;
+  std::string_view text;
+  std::string expected;  // exact outcome, or the start of it when it ends in "..."
+};
+
+const DecodeCase cases[] = {
+    {"level complete accepted", level_complete, R"({"Success":1,"message":"ok","user_coin":250})",
+     "Success=1 user_coin=250"},
+    {"lower-case success key is not Success", level_complete, R"({"success":1,"user_coin":250})",
+     "Success=0 user_coin=250"},
+    {"login with user and unknown keys", login,
+     R"({"sucess":2,"extra":[1,{"a":null}],"user":{"user_id":7,"user_coin":100,"nick":"x"}})",
+     "sucess=2 user_id=7 user_coin=100"},
+    {"login key spelled Sucess stays 0", login, R"({"Sucess":2})", "sucess=0 no user"},
+    {"user missing is absent", login, R"({"sucess":2})", "sucess=2 no user"},
+    {"user null is absent", login, R"({"sucess":2,"user":null})", "sucess=2 no user"},
+    {"missing _lock is open", sub_levels, R"({"success":1,"level":[{"sub_level_id":101},{"sub_level_id":102,"_lock":1}]})",
+     "success=1 101:lock=0 102:lock=1"},
+    {"int bounds accepted", level_complete, R"({"Success":-2147483648,"user_coin":2147483647})",
+     "Success=-2147483648 user_coin=2147483647"},
+    {"diff1 as text", daily_timer, R"({"diff":5,"diff1":"2024-12-18 09:22:05"})", R"(diff=5 diff1="2024-12-18 09:22:05")"},
+    {"diff1 as anything", daily_timer, R"({"diff":0,"diff1":{"date":[1,2]}})", R"(diff=0 diff1={"date":[1,2]})"},
+    {"manifest nested objects", manifest,
+     R"({"mainCategory":{"folderName":"main","path":["a","b"],"imageName":["a","b"]},"background":null,"subCategory":[{}]})",
+     "main=main/2 sub=1"},
+    {"escaped key still matches", login, R"({"\u0073ucess":2})", "sucess=2 no user"},
+    {"string escapes", questions, R"({"questionDetail":[{"que_id":1,"correct_ans":"caf\u00e9 \"x\" \ud83d\ude00"}]})",
+     "success=0 1:caf\xC3\xA9 \"x\" \xF0\x9F\x98\x80"},
+    {"empty text", login, "", "absent"},
+
+    {"int as string", login, R"({"sucess":"2"})", "error: key \"sucess\": expected a 32-bit integer, got string"},
+    {"int as bool", level_complete, R"({"user_coin":true})", "error: key \"user_coin\": expected a 32-bit integer, got boolean"},
+    {"int as fraction", sub_levels, R"({"level":[{"_lock":0.5}]})",
+     "error: key \"level[0]._lock\": expected a 32-bit integer, got a non-integer number"},
+    {"int as null", level_complete, R"({"Success":null})", "error: key \"Success\": expected a 32-bit integer, got null"},
+    {"int above range", level_complete, R"({"user_coin":2147483648})",
+     "error: key \"user_coin\": 2147483648 is outside the 32-bit integer range"},
+    {"int below range", level_complete, R"({"user_coin":-2147483649})",
+     "error: key \"user_coin\": -2147483649 is outside the 32-bit integer range"},
+    {"int far above range", level_complete, R"({"user_coin":1e30})", "error: key \"user_coin\": 1e30 is outside..."},
+    {"bool as number", check_in, R"({"error":0})", "error: key \"error\": expected true or false, got number"},
+    {"string as number", questions, R"({"questionDetail":[{"que_id":1,"correct_ans":"a"},{"que_id":2,"option_1":3}]})",
+     "error: key \"questionDetail[1].option_1\": expected a string, got number"},
+    {"array as object", questions, R"({"questionDetail":{"que_id":1}})",
+     "error: key \"questionDetail\": expected an array, got object"},
+    {"nested record as number", login, R"({"user":5})", "error: key \"user\": expected a JSON object, got number"},
+    {"list element not an object", sub_levels, R"({"level":[1]})",
+     "error: key \"level[0]\": expected a JSON object, got number"},
+    {"top-level array", login, R"([{"sucess":2}])", "error: the answer: expected a JSON object, got array"},
+    {"top-level string", login, R"("sucess")", "error: the answer: expected a JSON object, got string"},
+    {"not JSON", login, "sucess=2", "error: the answer is not JSON..."},
+    {"truncated JSON", questions, R"({"success":1,"questionDetail":[{"que_id":1,)", "error: the answer is not JSON..."},
+    {"HTML error page", login, "<html><body><h1>502 Bad Gateway</h1></body></html>", "error: the answer is not JSON..."},
+    {"whitespace only", login, "  \n", "error: the answer is not JSON..."},
+    {"invalid UTF-8", login, "{\"message\":\"\xff\"}", "error: the answer is not JSON: invalid UTF-8..."},
+    {"broken JSON after a type error", login, R"({"sucess":"2",)", "error: the answer is not JSON..."},
+    {"text after the object", login, R"({"sucess":2} {})", "error: the answer is not JSON: unexpected text..."},
+    {"lone surrogate", login, R"({"message":"\ud800"})", "error: the answer is not JSON..."},
+    {"nesting too deep", login, deep_nesting, "error: the answer is not JSON: nested deeper..."},
+};
+
+class DecodeTable : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeTable, GivesTheExpectedOutcome) {
+  const DecodeCase& c = GetParam();
+  const std::string got = c.decoder(c.text);
+  const std::string_view expected = c.expected;
+  if (expected.ends_with("...")) {
+    EXPECT_TRUE(got.starts_with(expected.substr(0, expected.size() - 3))) << got;
+  } else {
+    EXPECT_EQ(got, expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocol, DecodeTable, ::testing::ValuesIn(cases), [](const auto& info) {
+  std::string name;
+  for (const char ch : std::string_view(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return name;
+});
+
+}  // namespace
+}  // namespace bv::protocol
