@@ -192,17 +192,17 @@ std::shared_ptr<Node> SceneLoader::build(const json& spec, const std::string& at
   static const std::initializer_list<const char*> known = {
       "name", "active", "template", "stretch", "anchor", "anchor_min", "anchor_max", "pivot", "offset_min", "offset_max", "size", "pos",
       "scale", "rotation", "image", "raw_image", "text", "button", "particles", "layout", "controllers", "children", "comment"};
-  for (const auto& [key, _] : spec.items()) {
-    bool ok = false;
-    for (const char* k : known) ok = ok || key == k;
-    if (!ok) fail(source_ + ": " + at + "." + key, "unknown entry");
-  }
   auto name_it = spec.find("name");
   if (name_it == spec.end() || !name_it->is_string() || name_it->get<std::string>().empty()) fail(source_ + ": " + at, "a node needs a \"name\"");
   const std::string name = name_it->get<std::string>();
   const std::string here = at.empty() ? name : at + "/" + name;
   const std::string where = source_ + ": node '" + here + "'";
 
+  for (const auto& [key, _] : spec.items()) {
+    bool ok = false;
+    for (const char* k : known) ok = ok || key == k;
+    if (!ok) fail(where + "." + key, "unknown entry");
+  }
   auto node = Node::make(name);
   read_rect(*node, spec, where);
   read_widgets(*node, spec, where);

@@ -1,0 +1,110 @@
+#include "engine/scene_loader.h"
+
+#include <gtest/gtest.h>
+
+#include "scene_fixture.h"
+
+using namespace bv::engine;
+using nlohmann::json;
+
+namespace {
+struct Screen : Controller {
+  NodeRef play;
+  std::vector<NodeRef> marks;
+  int num = 0;
+  bool created_with_fields = false;
+  void bind(Fields& f) override {
+    f.ref("play", play);
+    f.refs("marks", marks);
+    f.number("num", num);
+  }
+  void on_create() override { created_with_fields = !play.expired(); }
+};
+
+struct LoaderFixture : bv::test::SceneFixture {
+  ControllerRegistry registry;
+  LoaderFixture() { registry.add<Screen>("Screen"); }
+  std::string error_of(const json& doc) {
+    SceneLoader loader(scene, registry, nullptr);
+    try {
+      loader.load(doc, "scene.json");
+    } catch (const SceneError& e) {
+      return e.what();
+    }
+    return "";
+  }
+};
+
+json screen_with(json fields) {
+  return json{{"nodes",
+               {{{"name", "UI"},
+                 {"children",
+                  {{{"name", "title"},
+                    {"controllers", {{{"type", "Screen"}, {"fields", fields}}}},
+                    {"children", {{{"name", "playbtn"}, {"button", json::object()}}, {{"name", "q1"}}}}}}}}}}};
+}
+}  // namespace
+
+TEST(SceneLoader, BindsFieldsBeforeControllersStart) {
+  LoaderFixture f;
+  SceneLoader loader(f.scene, f.registry, nullptr);
+  loader.load(screen_with({{"play", "playbtn"}, {"marks", {"q1", "/UI/title/playbtn"}}, {"num", 3}}), "scene.json");
+  auto* screen = f.scene.find("UI/title")->get<Screen>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->created_with_fields);
+  EXPECT_EQ(screen->marks.size(), 2u);
+  EXPECT_EQ(screen->num, 3);
+  EXPECT_TRUE(f.scene.find("UI/title/playbtn")->button.has_value());
+}
+
+TEST(SceneLoader, BadEntriesStopTheLoadNamingFileAndEntry) {
+  LoaderFixture f;
+  struct Case {
+    json doc;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {screen_with({{"play", "missing"}}), "scene.json: node 'UI/title' controller 'Screen' field 'play': no node 'missing'"},
+      {screen_with({{"num", "three"}}), "field 'num': expected a whole number"},
+      {screen_with({{"nmu", 1}}), "field 'nmu': the controller has no such field"},
+      {json{{"nodes", {{{"name", "UI"}, {"controllers", {{{"type", "Nope"}}}}}}}}, "node 'UI'.controllers: unknown controller 'Nope'"},
+      {json{{"nodes", {{{"name", "UI"}, {"pos", {1}}}}}}, "node 'UI'.pos: expected [x, y]"},
+      {json{{"nodes", {{{"name", "UI"}, {"image", {{"color", "#12"}}}}}}}, "node 'UI'.image.color"},
+      {json{{"nodes", {{{"name", "UI"}, {"colour", 1}}}}}, "node 'UI'.colour: unknown entry"},
+  };
+  for (const auto& c : cases) {
+    bv::test::SceneFixture fresh;
+    SceneLoader loader(fresh.scene, f.registry, nullptr);
+    std::string message;
+    try {
+      loader.load(c.doc, "scene.json");
+    } catch (const SceneError& e) {
+      message = e.what();
+    }
+    EXPECT_NE(message.find(c.expected), std::string::npos) << "got: " << message;
+  }
+}
+
+TEST(SceneLoader, TemplatesStayHiddenAndCloneIntoActiveCopies) {
+  LoaderFixture f;
+  SceneLoader loader(f.scene, f.registry, nullptr);
+  f.scene.set_instantiator([&](const Node& t) { return loader.instantiate(t); });
+  loader.load(json{{"nodes",
+                    {{{"name", "list"}},
+                     {{"name", "tile"},
+                      {"template", true},
+                      {"controllers", {{{"type", "Screen"}, {"fields", {{"play", "label"}}}}}},
+                      {"children", {{{"name", "label"}, {"text", {{"text", "?"}}}}}}}}}},
+              "scene.json");
+  Node* tmpl = f.scene.find("tile");
+  ASSERT_NE(tmpl, nullptr);
+  EXPECT_FALSE(tmpl->visible());
+  Node& list = *f.scene.find("list");
+  Node& copy = f.scene.instantiate(*tmpl, list);
+  EXPECT_TRUE(copy.visible());
+  ASSERT_NE(copy.get<Screen>(), nullptr);
+  EXPECT_EQ(copy.get<Screen>()->play.lock().get(), copy.find("label"));
+  copy.destroy();
+  f.frames(1);
+  EXPECT_EQ(list.child_count(), 0u);
+}
