@@ -908,6 +908,136 @@ def make_play():
     save("play/loading", d)
 
 
+
+# ---------------------------------------------------------------- prize wheels
+DAILY = [("500", "coin"), ("150", "coin"), ("100", "coin"), ("80", "coin"), ("50", "coin"),
+         ("1", "pass"), ("2", "bomb"), ("1", "peti")]
+DAILY_COLORS = ["#ff5a4e", "#ffa21f", "#7b3fe4", "#3d9bff", "#46d160", "#22c7b5", "#ff5fa8", "#ffc61f"]
+VIP = ["500", "1500", "100", "1000", "50", "2000"]
+
+
+def coin_pile(doc, n):
+    """One to three coins, in a 72 box."""
+    spots = {1: [(0, 0)], 2: [(-11, 4), (11, -4)], 3: [(-14, 8), (14, 8), (0, -10)]}[n]
+    s = {1: 1.0, 2: 0.78, 3: 0.7}[n]
+    return "".join(place_c(icon_coin(doc), 36 + dx, 36 + dy, 72 * s) for dx, dy in spots)
+
+
+def wheel(doc, prizes, colors, rim, rim_o, bulbs, label_fill, label_r, icon_r, icon_size, font, gold_ring=False):
+    cx = cy = 300
+    n = len(prizes)
+    step = 360.0 / n
+    g = [soft_shadow(doc, circle(cx, cy, 290), dy=5, std=4, opacity=0.55),
+         circle(cx, cy, 290, 'fill="%s" stroke="%s" stroke-width="4"' % (doc.lg(rim), rim_o)),
+         circle(cx, cy, 283, 'fill="none" stroke="#ffffff" stroke-opacity="0.35" stroke-width="2"'),
+         circle(cx, cy, 262, 'fill="%s" stroke="%s" stroke-width="4"' % (rim_o, rim_o))]
+    if gold_ring:
+        gold = doc.lg([(0, "#fff3a0"), (0.5, "#ffc31f"), (1, "#d98300")])
+        g.append(circle(cx, cy, 285, 'fill="none" stroke="%s" stroke-width="7"' % gold))
+        g.append(circle(cx, cy, 288.5, 'fill="none" stroke="%s" stroke-width="1.5"' % rim_o))
+        g.append(circle(cx, cy, 265, 'fill="none" stroke="%s" stroke-width="4"' % gold))
+    # sectors: prize k is centred k*step degrees clockwise from the top
+    for k in range(1, n + 1):
+        col = colors[(k - 1) % len(colors)]
+        a = k * step
+        g.append('<path d="%s" fill="%s"/>' % (sector_path(cx, cy, 258, a - step / 2, a + step / 2),
+                                               doc.rg([(0, darken(col, 0.22)), (0.6, col), (1, lighten(col, 0.22))],
+                                                      cx=cx, cy=cy, r=258, user=True)))
+    # soft bevel light on the upper rim of every sector
+    g.append(circle(cx, cy, 258, 'fill="%s"' % doc.rg([(0.8, "#ffffff", 0), (1, "#ffffff", 0.22)], cx=cx, cy=cy, r=258, user=True)))
+    for k in range(n):
+        a = k * step + step / 2
+        x, y = polar(cx, cy, 258, a)
+        g.append('<path d="M%d %d L%s %s" stroke="%s" stroke-width="9" stroke-linecap="round"/>' % (cx, cy, f(x), f(y), rim_o))
+        g.append('<path d="M%d %d L%s %s" stroke="%s" stroke-width="4" stroke-linecap="round"/>' % (cx, cy, f(x), f(y), bulbs[0]))
+    for i in range(n * 3):
+        x, y = polar(cx, cy, 275, i * step / 3 + step / 2)
+        lit = i % 3 == 0
+        g.append(circle(x, y, 7 if lit else 5, 'fill="%s" stroke="%s" stroke-width="2"' % (bulbs[0] if lit else bulbs[1], rim_o)))
+        if lit:
+            g.append(circle(x - 2, y - 2, 2, 'fill="#ffffff"'))
+    for k in range(1, n + 1):
+        label, icon = prizes[k - 1]
+        fill = label_fill[(k - 1) % len(label_fill)]
+        inner = [text(doc, cx, cy - label_r, label, font, fill=fill, outline=P["ink"], sw=font * 0.2,
+                      shadow="#14052e", shadow_dy=3),
+                 place_c(coin_pile(doc, int(icon[5:])) if icon.startswith("coins") else ICONS[icon](doc),
+                         cx, cy - icon_r, icon_size)]
+        g.append('<g transform="rotate(%s %d %d)">%s</g>' % (f(k * step), cx, cy, "\n".join(inner)))
+    g.append(circle(cx, cy, 72, 'fill="%s" opacity="0.35"' % rim_o))
+    return "\n".join(g)
+
+
+def make_wheels():
+    d = Doc(600, 600, "wheel/daily - daily prize wheel, 8 sectors; prize k centred k*45 deg clockwise from the top")
+    d.add(wheel(d, DAILY, DAILY_COLORS, [(0, "#fff0a0"), (0.5, "#ffc31f"), (1, "#e88a00")], P["ink"],
+                ("#fff7c2", "#b86e00"), ["#ffffff"], 196, 126, 70, 54))
+    save("wheel/daily", d)
+
+    d = Doc(600, 600, "wheel/vip - VIP prize wheel, 6 sectors; prize k centred k*60 deg clockwise from the top")
+    tier = lambda v: "coins%d" % (1 if int(v) < 500 else 2 if int(v) < 1500 else 3)
+    d.add(wheel(d, [(v, tier(v)) for v in VIP], ["#6a24c8", "#ffb01c"], [(0, "#b06bff"), (0.5, "#6a24c8"), (1, "#3a0f80")],
+                "#1e0642", ("#ffe066", "#8a5a10"), ["#ffd23f", "#ffffff"], 190, 116, 90, 54, gold_ring=True))
+    save("wheel/vip", d)
+
+    d = Doc(80, 100, "wheel/pointer - pointer at the top of the wheel, tip down")
+    pp = "M40 95 L15 52 A29 29 0 1 1 65 52 Z"
+    d.add(soft_shadow(d, '<path d="%s"/>' % pp, dy=4, std=2.5, opacity=0.5))
+    d.add('<path d="%s" fill="%s" stroke="%s" stroke-width="4" stroke-linejoin="round"/>' % (
+        pp, d.lg([(0, "#ff8a8f"), (0.5, "#ff3b4e"), (1, "#c8102e")]), P["ink"]))
+    d.add('<path d="M40 84 L22 53 A22 22 0 1 1 58 53 Z" fill="none" stroke="#ffd23f" stroke-width="3.5" stroke-linejoin="round"/>')
+    d.add(circle(40, 36, 11, 'fill="%s" stroke="%s" stroke-width="3"' % (d.lg([(0, "#fff6b0"), (1, "#ffb000")]), P["ink"])))
+    d.add(circle(36.5, 32.5, 3.5, 'fill="#ffffff"'))
+    d.add('<path d="M22 26 A20 20 0 0 1 34 14" fill="none" stroke="#ffffff" stroke-opacity="0.7" stroke-width="4" stroke-linecap="round"/>')
+    save("wheel/pointer", d)
+
+    d = Doc(120, 120, "wheel/hub - centre cap of the wheel")
+    d.add(soft_shadow(d, circle(60, 60, 54), dy=4, std=3, opacity=0.5))
+    d.add(circle(60, 63, 54, 'fill="#b86e00" stroke="%s" stroke-width="4"' % P["ink"]))
+    d.add(circle(60, 59, 54, 'fill="%s" stroke="%s" stroke-width="4"' % (d.lg([(0, "#fff3a0"), (0.5, "#ffc31f"), (1, "#e88a00")]), P["ink"])))
+    d.add(circle(60, 59, 40, 'fill="%s" stroke="#9a5200" stroke-width="3"' % d.rg([(0, "#a77bff"), (1, "#4a1aa8")], cx=0.4, cy=0.35, r=0.7)))
+    d.add('<path d="%s" fill="%s" stroke="%s" stroke-width="3" stroke-linejoin="round"/>' % (
+        star_path(60, 60, 25, 11), d.lg([(0, "#fff6b0"), (1, "#ffb000")]), P["ink"]))
+    d.add('<ellipse cx="60" cy="32" rx="30" ry="12" fill="#ffffff" opacity="0.35"/>')
+    save("wheel/hub", d)
+
+
+# ---------------------------------------------------------------- share card
+def ribbon(doc, cx, y, w, h, label, size):
+    x = cx - w / 2
+    tail = 54
+    g = []
+    for side in (-1, 1):
+        ex = x - 18 if side < 0 else x + w + 18
+        ix = x + 30 if side < 0 else x + w - 30
+        tx = ex - side * 0 + (-tail if side < 0 else tail) * 0
+        pts = "%s,%s %s,%s %s,%s %s,%s %s,%s" % (
+            f(ix), f(y + 18), f(ex - side * 0 + (-tail * 0.2 if side < 0 else tail * 0.2)), f(y + 18),
+            f(ex + (-tail * 0.55 if side < 0 else tail * 0.55)), f(y + 18 + h / 2), f(ex), f(y + 18 + h), f(ix), f(y + 18 + h))
+        g.append('<polygon points="%s" fill="#b8420a" stroke="%s" stroke-width="4" stroke-linejoin="round"/>' % (pts, P["ink"]))
+    g.append(soft_shadow(doc, rrect(x, y, w, h, 22), dy=5, std=4, opacity=0.5))
+    g.append(rrect(x, y, w, h, 22, 'fill="%s" stroke="%s" stroke-width="4"' % (
+        doc.lg([(0, "#ffd46a"), (0.5, "#ff9f1c"), (1, "#ef6c00")]), P["ink"])))
+    g.append(rrect(x + 16, y + 7, w - 32, h * 0.34, h * 0.17, 'fill="#ffffff" opacity="0.3"'))
+    g.append(text(doc, cx, y + h / 2 + size * 0.36, label, size, outline=P["ink"], sw=size * 0.2, shadow="#5a1a00", shadow_dy=3))
+    return "\n".join(g)
+
+
+def make_share():
+    d = Doc(720, 1280, "share/card - share card background; free content panel at 60,900 600x300")
+    d.add(background_layers(d, seed=11))
+    rays = "".join('<path d="%s"/>' % sector_path(360, 380, 900, i * 20 - 5, i * 20 + 5) for i in range(18))
+    d.add('<g fill="%s">%s</g>' % (d.rg([(0, "#ffffff", 0.16), (1, "#ffffff", 0)], cx=360, cy=380, r=700, user=True), rays))
+    d.add(bulb_emblem(d, 360, 370, 1.3))
+    d.add(wordmark(d, 360, 680, 104))
+    d.add(ribbon(d, 360, 740, 640, 96, "Play Brainvale with me!", 44))
+    d.add(rrect(60, 900, 600, 300, 36, 'fill="#ffffff" fill-opacity="0.1" stroke="#ffffff" stroke-opacity="0.35" stroke-width="3"'))
+    d.add(rrect(74, 912, 572, 40, 20, 'fill="#ffffff" opacity="0.07"'))
+    for (x, y, r) in ((92, 862, 12), (640, 880, 9), (110, 1230, 10), (620, 1236, 13)):
+        d.add(sparkle(d, x, y, r, "#fff3c4", 0.9))
+    save("share/card", d)
+
+
 def main():
     only = set(sys.argv[1:])
     for name, fn in sorted(globals().items()):

@@ -1,0 +1,107 @@
+#include "platform/http/curl_options.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace bv::platform::curl {
+namespace {
+
+// Stops at the first option curl refuses.
+class Options {
+ public:
+  explicit Options(CURL* easy) : easy_(easy) {}
+
+  template <typename T>
+  Options& set(CURLoption option, T value) {
+    if (code_ == CURLE_OK) code_ = curl_easy_setopt(easy_, option, value);
+    return *this;
+  }
+
+  CURLcode code() const { return code_; }
+
+ private:
+  CURL* easy_;
+  CURLcode code_ = CURLE_OK;
+};
+
+constexpr long max_redirects = 5;
+
+long whole_seconds_at_least_one(double seconds) {
+  return std::max(1L, static_cast<long>(std::ceil(seconds)));
+}
+
+long milliseconds_at_least_one(double seconds) {
+  return std::max(1L, static_cast<long>(std::llround(seconds * 1000)));
+}
+
+curl_off_t as_curl_size(std::size_t bytes) {
+  constexpr auto most = std::numeric_limits<curl_off_t>::max();
+  return bytes > static_cast<std::size_t>(most) ? most
+                                                : static_cast<curl_off_t>(bytes);
+}
+
+}  // namespace
+
+CURLcode apply_limits(CURL* easy, const HttpSettings& settings,
+                      CURLSH* cookies) {
+  return Options(easy)
+      .set(CURLOPT_NOSIGNAL, 1L)
+      .set(CURLOPT_CONNECTTIMEOUT_MS,
+           milliseconds_at_least_one(settings.connect_timeout_s))
+      .set(CURLOPT_LOW_SPEED_LIMIT, 1L)
+      .set(CURLOPT_LOW_SPEED_TIME,
+           whole_seconds_at_least_one(settings.stall_timeout_s))
+      // Refuses an announced Content-Length over the cap before any body.
+      .set(CURLOPT_MAXFILESIZE_LARGE, as_curl_size(settings.max_body_bytes))
+      .set(CURLOPT_SSL_VERIFYPEER, 1L)
+      .set(CURLOPT_SSL_VERIFYHOST, 2L)
+      .set(CURLOPT_FOLLOWLOCATION, 1L)
+      .set(CURLOPT_MAXREDIRS, max_redirects)
+      .set(CURLOPT_PROTOCOLS_STR, "http,https")
+      .set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https")
+      .set(CURLOPT_SHARE, cookies)
+      .set(CURLOPT_COOKIEFILE, "")  // cookie engine on, nothing read from disk
+      .code();
+}
+
+List header_lines(const HttpRequest& request) {
+  List list;
+  const auto add = [&list](const std::string& line) {
+    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+    if (grown == nullptr) return false;
+    list.release();  // now owned through `grown`
+    list.reset(grown);
+    return true;
+  };
+  for (const auto& [name, value] : request.headers) {
+    // "Name;" is how curl sends a header with an empty value.
+    if (!add(value.empty() ? name + ";" : name + ": " + value)) return {};
+  }
+  // No 100-continue round trip before a body.
+  if (!add("Expect:")) return {};
+  return list;
+}
+
+bool method_supported(const HttpRequest& request) {
+  return request.method == "POST" || request.method == "GET";
+}
+
+CURLcode apply_request(CURL* easy, const HttpRequest& request,
+                       curl_slist* headers) {
+  Options options(easy);
+  options.set(CURLOPT_URL, request.url.c_str())
+      .set(CURLOPT_HTTPHEADER, headers);
+  if (request.method == "POST") {
+    // An explicit size makes an empty form a POST with Content-Length: 0.
+    options.set(CURLOPT_POST, 1L)
+        .set(CURLOPT_POSTFIELDSIZE_LARGE,
+             static_cast<curl_off_t>(request.body.size()))
+        .set(CURLOPT_POSTFIELDS, request.body.data());
+  } else {
+    options.set(CURLOPT_HTTPGET, 1L);
+  }
+  return options.code();
+}
+
+}  // namespace bv::platform::curl

@@ -1,0 +1,80 @@
+#include "platform/http/transfer.h"
+
+#include <utility>
+
+#include "platform/http/curl_options.h"
+
+namespace bv::platform::curl {
+
+Transfer::Transfer(HttpClient::RequestId id, HttpRequest request)
+    : id_(id), request_(std::move(request)) {}
+
+Transfer::~Transfer() {
+  if (multi_ != nullptr) curl_multi_remove_handle(multi_, easy_.get());
+}
+
+std::optional<std::string> Transfer::start(CURLM* multi, CURLSH* cookies,
+                                           const HttpSettings& settings) {
+  if (auto error = prepare(cookies, settings)) return error;
+  const CURLMcode code = curl_multi_add_handle(multi, easy_.get());
+  if (code != CURLM_OK) return curl_multi_strerror(code);
+  multi_ = multi;
+  return std::nullopt;
+}
+
+std::optional<std::string> Transfer::prepare(CURLSH* cookies,
+                                             const HttpSettings& settings) {
+  if (!method_supported(request_)) {
+    return "unsupported method \"" + request_.method + "\"";
+  }
+  easy_.reset(curl_easy_init());
+  headers_ = header_lines(request_);
+  if (!easy_ || !headers_) return "out of memory";
+  max_body_ = settings.max_body_bytes;
+  CURLcode code = apply_limits(easy_.get(), settings, cookies);
+  if (code == CURLE_OK) code = apply_request(easy_.get(), request_, headers_.get());
+  if (code == CURLE_OK) {
+    curl_easy_setopt(easy_.get(), CURLOPT_WRITEFUNCTION, &Transfer::on_body);
+    curl_easy_setopt(easy_.get(), CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy_.get(), CURLOPT_ERRORBUFFER, error_.data());
+    curl_easy_setopt(easy_.get(), CURLOPT_PRIVATE, this);
+  }
+  if (code != CURLE_OK) return curl_easy_strerror(code);
+  return std::nullopt;
+}
+
+Transfer* Transfer::of(CURL* easy) {
+  char* self = nullptr;
+  curl_easy_getinfo(easy, CURLINFO_PRIVATE, &self);
+  return static_cast<Transfer*>(static_cast<void*>(self));
+}
+
+std::size_t Transfer::on_body(char* data, std::size_t size, std::size_t count,
+                              void* self) {
+  auto& transfer = *static_cast<Transfer*>(self);
+  const std::size_t bytes = size * count;
+  if (bytes > transfer.max_body_ - transfer.body_.size()) {
+    transfer.over_cap_ = true;
+    return 0;  // anything but `bytes` makes curl abort the transfer
+  }
+  transfer.body_.append(data, bytes);
+  return bytes;
+}
+
+HttpResult Transfer::finish(CURLcode code) {
+  if (code != CURLE_OK) return transport_failure(failure_text(code));
+  long status = 0;
+  curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
+  return {.ok = true, .status = static_cast<int>(status),
+          .body = std::move(body_), .error = {}};
+}
+
+std::string Transfer::failure_text(CURLcode code) const {
+  if (over_cap_ || code == CURLE_FILESIZE_EXCEEDED) {
+    return "answer body larger than " + std::to_string(max_body_) + " bytes";
+  }
+  if (error_[0] != '\0') return error_.data();
+  return curl_easy_strerror(code);
+}
+
+}  // namespace bv::platform::curl
