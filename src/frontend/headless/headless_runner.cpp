@@ -37,7 +37,8 @@ void HeadlessRunner::advance(double seconds) {
   if (!(seconds > 0)) return;
   if (options_.realtime) {
     const auto end = WallClock::now() + std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(seconds));
-    while (WallClock::now() < end) frame();
+    // Until a frame has seen the end, so the scene's clock covers the whole span.
+    while (last_frame_ < end) frame();
     return;
   }
   const auto n = static_cast<std::int64_t>(std::ceil(seconds / options_.step - kStepTolerance));

@@ -1,0 +1,88 @@
+// Scripts that fail: the result names the line and says why, and nothing is pressed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+#include "tiny_scene.h"
+
+using bv::test::ScriptRun;
+using bv::test::TinyScene;
+
+TEST(ScriptFailures, NameTheLineAndTheReason) {
+  struct Case {
+    const char* script;
+    std::function<void(TinyScene&)> setup;
+    const char* failure;
+  };
+  const auto none = [](TinyScene&) {};
+  const Case cases[] = {
+      {"frames 1\nexpect-text UI/title Start", none, "script:2: expect-text UI/title: expected \"Start\" but was \"Play\""},
+      {"# note\n\nwobble 3", none, "script:3: unknown command \"wobble\""},
+      {"frames many", none, "script:1: frames needs a count of frames (frames N)"},
+      {"advance -1", none, "script:1: advance needs a number of seconds (advance SECONDS)"},
+      {"until UI/later visible", none, "script:1: until needs a node path and shown or hidden (until PATH shown|hidden [TIMEOUT_S])"},
+      {"key enter", none, "script:1: key knows only the back key (key back)"},
+      {"expect-shown UI/later", none, "script:1: expect-shown UI/later: is hidden"},
+      {"expect-hidden UI/title", none, "script:1: expect-hidden UI/title: is shown"},
+      {"text UI/playbtn", none, "script:1: text UI/playbtn: has no text"},
+      {"dump UI/nothing", none, "script:1: dump UI/nothing: no such node"},
+      {"pref COIN", none, "script:1: pref COIN: this run has no preference store"},
+      {"shot a.png", none, "script:1: shot a.png: this run cannot render screenshots"},
+      {"tap", none, "script:1: tap needs a node path"},
+      {"tap UI/nothing", none, "script:1: tap UI/nothing: no such node"},
+      {"tap UI/title", none, "script:1: tap UI/title: has no button"},
+      {"tap UI/playbtn", [](TinyScene& t) { t.button->hide(); }, "script:1: tap UI/playbtn: is not shown"},
+      {"tap UI/playbtn/label", [](TinyScene& t) { t.ui->hide(); }, "script:1: tap UI/playbtn/label: is not shown (UI is hidden)"},
+      {"tap UI/playbtn", [](TinyScene& t) { t.button->button->interactable = false; }, "script:1: tap UI/playbtn: is not interactable"},
+      {"tap UI/playbtn", [](TinyScene& t) { t.button->scale = {0, 0, 0}; }, "script:1: tap UI/playbtn: has zero scale"},
+      {"tap UI/playbtn", [](TinyScene& t) { t.ui->scale = {1, 0, 1}; }, "script:1: tap UI/playbtn: has zero scale (UI is at zero scale)"},
+      {"tap UI/playbtn", [](TinyScene& t) { t.button->rect.set_anchored_position({1000, 0}); },
+       "script:1: tap UI/playbtn: is outside the view (centre at (1360, 640))"},
+      {"tap UI/playbtn",
+       [](TinyScene& t) {
+         auto cover = TinyScene::add(*t.ui, "cover");
+         cover->rect.set_size({400, 400});
+         cover->image.emplace();
+       },
+       "script:1: tap UI/playbtn: is covered by UI/cover at (360, 640)"},
+  };
+  for (const auto& c : cases) {
+    ScriptRun r;
+    c.setup(r.tiny);
+    const auto result = r.run(c.script);
+    EXPECT_FALSE(result.ok) << c.script;
+    EXPECT_EQ(result.describe(), c.failure);
+    EXPECT_EQ(r.tiny.clicks, 0) << c.script;
+  }
+}
+
+TEST(ScriptFailures, TheFirstFailureStopsTheScript) {
+  ScriptRun r;
+  const auto result = r.run("expect-text UI/title Nope\ntap UI/playbtn");
+  EXPECT_EQ(result.line, 1);
+  EXPECT_EQ(r.tiny.clicks, 0);
+  EXPECT_EQ(r.tiny.scene.clock().frame(), 0u);
+}
+
+TEST(ScriptFailures, UntilGivesUpAfterItsWallClockTimeOutWithoutSpinning) {
+  struct Case {
+    const char* script;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {"until UI/nothing shown 0.2", "script:1: until UI/nothing shown: timed out after 0.2 s (the node is absent)"},
+      {"until UI/title hidden 0.2", "script:1: until UI/title hidden: timed out after 0.2 s (the node is shown)"},
+  };
+  for (const auto& c : cases) {
+    ScriptRun r;
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = r.run(c.script);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(result.describe(), c.failure);
+    EXPECT_GE(took, 0.2);
+    EXPECT_LT(took, 2.0);
+    // An idle scene pauses between frames instead of running tens of thousands of them.
+    EXPECT_LT(r.tiny.scene.clock().frame(), 1000u) << c.script;
+  }
+}

@@ -1,0 +1,86 @@
+#pragma once
+// A small scene for driving scripts: a title label, a button with a label inside, and a label
+// that a routine shows 2 s after the start.
+//   UI            full view, counts back-key releases
+//   UI/title      label "Play"
+//   UI/playbtn    button 200 x 100 at the centre of the view, counts clicks
+//   UI/playbtn/label  label "Start"
+//   UI/later      label "Welcome", hidden until 2 s have passed
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/scene.h"
+#include "frontend/headless/headless_runner.h"
+#include "frontend/headless/script_driver.h"
+
+namespace bv::test {
+
+struct TinyScene {
+  engine::Log log;
+  engine::Scene scene{log, [](std::string_view) { return engine::Texture{}; }};
+  std::shared_ptr<engine::Node> ui, title, button, later;
+  int clicks = 0;
+  int backs = 0;
+
+  TinyScene() {
+    log.set_stderr_level(engine::LogLevel::error);
+    ui = add(scene.root(), "UI");
+    ui->rect.anchor_min = {0, 0};
+    ui->rect.anchor_max = {1, 1};
+    ui->rect.offset_min = ui->rect.offset_max = {0, 0};
+    title = label(*ui, "title", "Play", {0, 400});
+    button = add(*ui, "playbtn");
+    button->rect.set_size({200, 100});
+    button->image.emplace();
+    button->button.emplace();
+    button->button->on_click.attach([this] { ++clicks; });
+    label(*button, "label", "Start", {0, 0});
+    later = label(*ui, "later", "Welcome", {0, -400});
+    later->hide();
+    ui->add_controller(std::make_unique<BackCounter>(&backs));
+    ui->start(show_after(later, 2.0));
+  }
+
+  static std::shared_ptr<engine::Node> add(engine::Node& parent, const std::string& name) {
+    auto n = engine::Node::make(name);
+    parent.add(n);
+    return n;
+  }
+  static std::shared_ptr<engine::Node> label(engine::Node& parent, const std::string& name, const std::string& text, engine::Vec2 at) {
+    auto n = add(parent, name);
+    n->rect.set_size({300, 80});
+    n->rect.set_anchored_position(at);
+    n->text.emplace();
+    n->text->text = text;
+    return n;
+  }
+
+ private:
+  struct BackCounter : engine::Controller {
+    explicit BackCounter(int* n) : count(n) {}
+    int* count;
+    void on_frame() override { *count += scene().input().back_released() ? 1 : 0; }
+  };
+  static engine::Routine show_after(std::shared_ptr<engine::Node> node, double s) {
+    co_await engine::seconds(s);
+    node->show();
+  }
+};
+
+// Runs a script given as text; `out` collects what it prints.
+struct ScriptRun {
+  TinyScene tiny;
+  frontend::HeadlessRunner runner{tiny.scene};
+  std::ostringstream out;
+  frontend::ScriptDriver driver;
+
+  explicit ScriptRun(engine::Prefs* prefs = nullptr, frontend::ShotFunction shot = {}) : driver(runner, out, prefs, std::move(shot)) {}
+
+  frontend::ScriptResult run(const std::string& script) {
+    std::istringstream in(script);
+    return driver.run(in);
+  }
+};
+
+}  // namespace bv::test
