@@ -56,6 +56,7 @@ ScriptResult ScriptDriver::run_line(std::string_view line, int line_number) {
 std::string ScriptDriver::execute(std::string_view raw) {
   const std::string_view line = trim(raw);
   if (line.empty() || line.front() == '#') return {};
+  scene().log().debug("Script : " + std::string(line));
   ScriptArgs args(line);
   const std::string name = *args.word();
   const auto it = commands_.find(name);
