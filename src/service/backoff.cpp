@@ -1,0 +1,55 @@
+#include "service/backoff.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "engine/node.h"
+#include "engine/routine.h"
+#include "platform/settings/settings.h"
+
+namespace bv {
+
+namespace {
+
+RetryBackoff::Uniform system_uniform() {
+  auto generator = std::make_shared<std::mt19937_64>(std::random_device{}());
+  return [generator] { return std::uniform_real_distribution<double>(0.0, 1.0)(*generator); };
+}
+
+engine::Routine wait_then(RetryTiming timing, double extra_s, std::function<void()> again) {
+  if (timing.kind == RetryTiming::Kind::end_of_frame) co_await engine::end_of_frame();
+  if (timing.kind == RetryTiming::Kind::delay && timing.delay_s > 0) co_await engine::seconds(timing.delay_s);
+  if (extra_s > 0) co_await engine::seconds(extra_s);
+  again();
+}
+
+}  // namespace
+
+RetryBackoff::RetryBackoff(double cap_s, Uniform uniform)
+    : cap_s_(std::max(0.0, cap_s)), uniform_(uniform ? std::move(uniform) : system_uniform()) {}
+
+RetryBackoff RetryBackoff::from_settings(const platform::Settings* settings, Uniform uniform) {
+  const double cap = settings ? settings->get_double(kCapSetting, kDefaultCapS) : kDefaultCapS;
+  return RetryBackoff(cap, std::move(uniform));
+}
+
+double RetryBackoff::failed() {
+  if (failures_ < 1'000'000) ++failures_;  // stays far from overflow on an endless loop
+  if (failures_ < 2) return 0;
+  const int doublings = std::min(failures_ - 2, 60);
+  const double ceiling = std::min(cap_s_, std::ldexp(kFirstStepS, doublings));
+  const double jitter = std::clamp(uniform_(), 0.0, 1.0);
+  return ceiling / 2 + jitter * ceiling / 2;
+}
+
+void schedule_retry(engine::Node& owner, RetryTiming timing, double extra_s, std::function<void()> again) {
+  const bool no_wait = timing.kind == RetryTiming::Kind::at_once && extra_s <= 0;
+  if (no_wait) {
+    again();
+    return;
+  }
+  owner.start(wait_then(timing, extra_s, std::move(again)));
+}
+
+}  // namespace bv

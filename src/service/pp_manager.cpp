@@ -1,0 +1,51 @@
+#include "service/pp_manager.h"
+
+#include "engine/scene.h"
+
+namespace bv {
+
+PPManager::~PPManager() {
+  if (_THIS == this) _THIS = nullptr;
+}
+
+void PPManager::on_create() {
+  if (_THIS) return;
+  prefs_ = scene().services().get<engine::Prefs>();
+  if (!prefs_) scene().log().error("PPManager : no preference store; cached answers are not kept");
+  _THIS = this;
+}
+
+engine::Prefs* PPManager::Store() { return _THIS ? _THIS->prefs_ : nullptr; }
+
+std::string PPManager::API_DATA_MainLevel() {
+  auto* store = Store();
+  return store ? store->get_string(MainLevelData) : std::string();
+}
+
+void PPManager::API_DATA_MainLevel(std::string_view value) {
+  if (auto* store = Store()) store->set_string(MainLevelData, value);
+}
+
+void PPManager::Set_API_DATA_SubLevel(std::int32_t UniqueNum, std::string_view dataValue) {
+  if (auto* store = Store()) store->set_string(SubLevelKey(UniqueNum), dataValue);
+}
+
+std::optional<std::string> PPManager::Get_API_DATA_SubLevel(std::int32_t UniqueNum) {
+  auto* store = Store();
+  return store ? store->find_string(SubLevelKey(UniqueNum)) : std::nullopt;
+}
+
+void PPManager::Set_API_DATA_ImageData(std::string_view keyUnique, std::string_view dataValue) {
+  if (auto* store = Store()) store->set_string(ImageKey(keyUnique), dataValue);
+}
+
+std::optional<std::string> PPManager::Get_API_DATA_ImageData(std::string_view keyUnique) {
+  auto* store = Store();
+  return store ? store->find_string(ImageKey(keyUnique)) : std::nullopt;
+}
+
+void PPManager::DeleteAllKey() {
+  if (auto* store = Store()) store->delete_all();
+}
+
+}  // namespace bv

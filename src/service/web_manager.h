@@ -1,0 +1,63 @@
+#pragma once
+// The request layer under the service client: the service's base address, the path of each
+// endpoint, and the sending of a form POST (or a GET) whose finished transfer is handed back
+// on the frame thread.
+//
+// Transfers run in the background on the platform::HttpClient found in the scene's services;
+// the app polls that client from the scene's before_frame hook, and each request waits in a
+// routine of this node for its own result. When the node stops being shown, its waiting
+// requests are cancelled and their handlers never run.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "engine/controller.h"
+#include "engine/routine.h"
+#include "platform/http/form.h"
+#include "platform/http/http_client.h"
+#include "service/protocol/endpoints.hpp"
+
+namespace bv {
+
+class WebManager : public engine::Controller {
+ public:
+  // Receives the finished transfer, whatever its outcome.
+  using Finished = std::function<void(const platform::HttpResult&)>;
+
+  // Base address and the ten endpoint paths; a request goes to APILink + path, joined as they
+  // stand (no slash is added). Read from the settings of the same names when created.
+  std::string APILink;
+  std::string LoginLink;
+  std::string MainLevelLink;
+  std::string SubLevelLink;
+  std::string QuestionLink;
+  std::string LevelCompleteLink;
+  std::string CoinUpdateLink;
+  std::string DailyCheckInLink;
+  std::string CheckDailyRewardLink;
+  std::string DailyTimerLink;
+  std::string UpdateDailyTimerLink;
+
+  // Fills the addresses from the platform::Settings in the scene's services; a key that is
+  // missing keeps its default path ("login", "main_levels", ...), APILink the empty text.
+  void on_create() override;
+
+  // POST of `www` as application/x-www-form-urlencoded text (an empty form sends an empty
+  // body of that type), with "Content-Language: en".
+  virtual void PostAPI(const std::string& link, const platform::FormFields& www, Finished response);
+  // GET of `link` with "Content-Language: en".
+  virtual void GetAPI(const std::string& link, Finished response);
+
+  // The endpoint's path field, and its full address.
+  [[nodiscard]] const std::string& Link(protocol::Endpoint endpoint) const;
+  [[nodiscard]] std::string Address(protocol::Endpoint endpoint) const { return APILink + Link(endpoint); }
+
+ private:
+  void Start(platform::HttpRequest request, Finished response);
+  engine::Routine Transfer(platform::HttpRequest request, Finished response);
+  engine::Routine NoClient(platform::HttpRequest request, Finished response);
+
+  static const std::array<std::string WebManager::*, protocol::endpoint_count> kLinkFields;
+};
+
+}  // namespace bv
