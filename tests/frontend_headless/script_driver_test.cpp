@@ -100,11 +100,13 @@ TEST(ScriptDriver, DumpPrintsTheSubtreeAsJson) {
   EXPECT_EQ(later["visible"], false);
 
   r.tiny.ui->hide();
+  r.tiny.title->text->text = "caf\xe9";  // not UTF-8
   r.out.str("");
   ASSERT_TRUE(r.run("dump UI/title").ok);
   const auto title = json_lines(r.out.str()).at(0);
   EXPECT_EQ(title["shown"], true);  // its own flag is still on
   EXPECT_EQ(title["visible"], false);
+  EXPECT_EQ(title["text"], "caf\xEF\xBF\xBD");  // the stray byte becomes U+FFFD
 }
 
 TEST(ScriptDriver, PrefPrintsStoredValuesAsTheyAreStored) {

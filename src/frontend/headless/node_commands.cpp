@@ -66,7 +66,8 @@ std::string dump(ScriptDriver& d, ScriptArgs& args) {
     n = node_arg(d, args, path, error);
     if (!n) return error;
   }
-  d.print(dump_node(*n).dump());
+  // Label texts come from the service; bytes that are not UTF-8 must not abort the dump.
+  d.print(dump_node(*n).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   return {};
 }
 
