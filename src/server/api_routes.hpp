@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <httplib.h>
+
+#include "server/content_pack.hpp"
+#include "server/game_rules.hpp"
+#include "server/session_table.hpp"
+#include "service/protocol/endpoints.hpp"
+
+namespace bv::server {
+
+using LogSink = std::function<void(std::string_view line)>;
+
+// What the HTTP routes need; it outlives the server that uses it.
+struct ApiContext {
+  GameRules& rules;
+  SessionTable& sessions;
+  const ContentPack& pack;
+  std::unordered_map<std::string, protocol::Endpoint> endpoint_by_path;  // path below api/
+  std::string manifest_path;                                             // path below api/
+  std::string manifest_json;
+  std::unordered_set<std::string> pictures;  // pack pictures that may be served
+  LogSink log;
+};
+
+// POST api/<endpoint path> for the ten endpoints, GET api/<manifest path>, GET pictures/<path>,
+// and JSON bodies for errors the library raises itself (too large, not found).
+void install_routes(httplib::Server& server, const ApiContext& context);
+
+}  // namespace bv::server

@@ -1,0 +1,40 @@
+#include "server/content_pack.hpp"
+
+namespace bv::server {
+
+ContentPack::ContentPack(std::filesystem::path pictures_dir, std::vector<ContentMainLevel> main_levels)
+    : pictures_dir_(std::move(pictures_dir)), main_levels_(std::move(main_levels)) {
+  for (std::size_t m = 0; m < main_levels_.size(); ++m) {
+    main_index_.emplace(main_levels_[m].level_id, m);
+    for (std::size_t s = 0; s < main_levels_[m].sub_levels.size(); ++s) {
+      sub_index_.emplace(main_levels_[m].sub_levels[s].sub_level_id, std::pair{m, s});
+    }
+  }
+}
+
+const ContentMainLevel* ContentPack::main_level(std::int32_t level_id) const {
+  const auto it = main_index_.find(level_id);
+  return it == main_index_.end() ? nullptr : &main_levels_[it->second];
+}
+
+std::optional<SubLevelPlace> ContentPack::sub_level(std::int32_t sub_level_id) const {
+  const auto it = sub_index_.find(sub_level_id);
+  if (it == sub_index_.end()) return std::nullopt;
+  return SubLevelPlace{&main_levels_[it->second.first], it->second.second};
+}
+
+std::size_t ContentPack::sub_level_count() const {
+  std::size_t n = 0;
+  for (const auto& m : main_levels_) n += m.sub_levels.size();
+  return n;
+}
+
+std::size_t ContentPack::question_count() const {
+  std::size_t n = 0;
+  for (const auto& m : main_levels_) {
+    for (const auto& s : m.sub_levels) n += s.questions.size();
+  }
+  return n;
+}
+
+}  // namespace bv::server

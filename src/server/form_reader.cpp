@@ -1,0 +1,77 @@
+#include "server/form_reader.hpp"
+
+namespace bv::server {
+namespace {
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool decode_component(std::string_view in, std::string& out) {
+  out.clear();
+  out.reserve(in.size());
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    const char c = in[i];
+    if (c == '+') {
+      out += ' ';
+    } else if (c == '%') {
+      if (i + 2 >= in.size()) return false;
+      const int hi = hex_value(in[i + 1]);
+      const int lo = hex_value(in[i + 2]);
+      if (hi < 0 || lo < 0) return false;
+      out += static_cast<char>(hi * 16 + lo);
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> parse_form(std::string_view body, protocol::FormFields& out) {
+  out.clear();
+  std::size_t start = 0;
+  while (start < body.size()) {
+    const std::size_t end = std::min(body.find('&', start), body.size());
+    const std::string_view pair = body.substr(start, end - start);
+    start = end + 1;
+    if (pair.empty()) continue;  // "a=1&&b=2" and a trailing "&" carry nothing
+    const std::size_t eq = pair.find('=');
+    std::string key;
+    std::string value;
+    if (!decode_component(pair.substr(0, eq), key) ||
+        (eq != std::string_view::npos && !decode_component(pair.substr(eq + 1), value))) {
+      return "form body has a broken %-escape";
+    }
+    out.emplace_back(std::move(key), std::move(value));
+  }
+  return std::nullopt;
+}
+
+bool read_form_value(std::string_view text, std::string& out) {
+  out.assign(text);
+  return true;
+}
+
+bool read_form_value(std::string_view text, std::int32_t& out) {
+  if (text.empty() || text.front() == '+') return false;
+  std::int32_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return false;
+  out = value;
+  return true;
+}
+
+bool read_form_value(std::string_view text, protocol::UpdateCategory& out) {
+  std::int32_t value = 0;
+  if (!read_form_value(text, value) || value < 0 || value > 2) return false;
+  out = static_cast<protocol::UpdateCategory>(value);
+  return true;
+}
+
+}  // namespace bv::server

@@ -1,0 +1,50 @@
+#include "server/random_source.hpp"
+
+#include <sys/random.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+namespace bv::server {
+
+void secure_random_bytes(void* buffer, std::size_t size) {
+  auto* out = static_cast<unsigned char*>(buffer);
+  while (size > 0) {
+    const ssize_t got = ::getrandom(out, size, 0);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw std::system_error(errno, std::generic_category(), "getrandom");
+    }
+    out += got;
+    size -= static_cast<std::size_t>(got);
+  }
+}
+
+std::string secure_token(std::size_t bytes) {
+  std::vector<unsigned char> raw(bytes);
+  secure_random_bytes(raw.data(), raw.size());
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes * 2);
+  for (const unsigned char b : raw) {
+    out += hex[b >> 4];
+    out += hex[b & 0x0F];
+  }
+  return out;
+}
+
+std::int32_t SystemRandom::draw(std::int32_t lo, std::int32_t hi) {
+  if (hi < lo) throw std::invalid_argument("empty draw range");
+  const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi) - lo) + 1;
+  // Rejection sampling keeps every value equally likely.
+  const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+  std::uint64_t value = 0;
+  do {
+    secure_random_bytes(&value, sizeof value);
+  } while (value >= limit);
+  return static_cast<std::int32_t>(lo + static_cast<std::int64_t>(value % span));
+}
+
+}  // namespace bv::server

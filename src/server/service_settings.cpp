@@ -1,0 +1,75 @@
+#include "server/service_settings.hpp"
+
+#include <limits>
+#include <stdexcept>
+
+namespace bv::server {
+namespace {
+
+using nlohmann::json;
+
+std::string read_string(const json& settings, const char* key, std::string fallback) {
+  const auto it = settings.find(key);
+  if (it == settings.end() || it->is_null()) return fallback;
+  if (!it->is_string()) throw std::invalid_argument(std::string("setting \"") + key + "\" must be a string");
+  return it->get<std::string>();
+}
+
+std::int64_t read_integer(const json& settings, const char* key, std::int64_t fallback, std::int64_t lo,
+                          std::int64_t hi) {
+  const auto it = settings.find(key);
+  if (it == settings.end() || it->is_null()) return fallback;
+  if (!it->is_number_integer()) throw std::invalid_argument(std::string("setting \"") + key + "\" must be an integer");
+  if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(hi)) {
+    throw std::invalid_argument(std::string("setting \"") + key + "\" is out of range");
+  }
+  const auto value = it->get<std::int64_t>();
+  if (value < lo || value > hi) {
+    throw std::invalid_argument(std::string("setting \"") + key + "\" must be from " + std::to_string(lo) + " to " +
+                                std::to_string(hi));
+  }
+  return value;
+}
+
+}  // namespace
+
+std::array<std::string, protocol::endpoint_count> ServiceSettings::default_endpoint_paths() {
+  std::array<std::string, protocol::endpoint_count> paths;
+  for (const auto& info : protocol::endpoints()) {
+    paths[static_cast<std::size_t>(info.endpoint)] = std::string(info.default_path);
+  }
+  return paths;
+}
+
+ServiceSettings service_settings_from_json(const json& flat) {
+  if (!flat.is_object()) throw std::invalid_argument("settings must be a JSON object");
+  constexpr std::int64_t int32_max = std::numeric_limits<std::int32_t>::max();
+  ServiceSettings s;
+  s.bind = read_string(flat, "service.bind", s.bind);
+  s.port = static_cast<int>(read_integer(flat, "service.port", s.port, 0, 65535));
+  s.public_address = read_string(flat, "service.public_address", s.public_address);
+  s.content_dir = read_string(flat, "service.content_dir", s.content_dir.string());
+  s.data_dir = read_string(flat, "service.data_dir", s.data_dir.string());
+  s.starting_coins = static_cast<std::int32_t>(read_integer(flat, "service.starting_coins", s.starting_coins, 0, int32_max));
+  s.level_award = static_cast<std::int32_t>(read_integer(flat, "service.level_award", s.level_award, 0, int32_max));
+  s.time_zone = read_string(flat, "service.time_zone", s.time_zone);
+  s.vip_cooldown_s = read_integer(flat, "service.vip_cooldown_s", s.vip_cooldown_s, 0, int32_max);
+  s.max_body_bytes = static_cast<std::size_t>(
+      read_integer(flat, "service.max_body_bytes", static_cast<std::int64_t>(s.max_body_bytes), 1, int32_max));
+  s.threads = static_cast<int>(read_integer(flat, "service.threads", s.threads, 1, 1024));
+  s.manifest_path = read_string(flat, "service.manifest_path", s.manifest_path);
+  for (const auto& info : protocol::endpoints()) {
+    auto& path = s.endpoint_paths[static_cast<std::size_t>(info.endpoint)];
+    path = read_string(flat, std::string(info.setting).c_str(), path);
+  }
+  return s;
+}
+
+std::filesystem::path resolve_content_dir(const std::filesystem::path& dir) {
+  std::error_code ec;
+  if (dir.is_absolute() || std::filesystem::exists(dir, ec)) return dir;
+  const std::filesystem::path in_source = std::filesystem::path(BV_SOURCE_ROOT) / dir;
+  return std::filesystem::exists(in_source, ec) ? in_source : dir;
+}
+
+}  // namespace bv::server

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "server/random_source.hpp"
+#include "server/service_clock.hpp"
+#include "service/protocol/endpoints.hpp"
+
+namespace bv::server {
+
+// Everything the local service is started with. Defaults match config/settings.json.
+struct ServiceSettings {
+  std::string bind = "127.0.0.1";  // address to listen on
+  int port = 0;                    // 0: any free port
+  std::string public_address;      // front of picture addresses; empty: the service's own base_url()
+  std::filesystem::path content_dir = "content";
+  std::filesystem::path data_dir;  // required: where the service keeps its database
+  std::int32_t starting_coins = 100;
+  std::int32_t level_award = 100;
+  std::string time_zone = "UTC";  // "UTC" or a fixed offset such as "+05:30"
+  std::int64_t vip_cooldown_s = 14400;
+  std::size_t max_body_bytes = 65536;
+  int threads = 16;
+  // Path of each endpoint below api/, in the order of protocol::Endpoint.
+  std::array<std::string, protocol::endpoint_count> endpoint_paths = default_endpoint_paths();
+  std::string manifest_path = "resources";  // GET api/<this>: the resource manifest
+
+  // Where the rules read time and draw prizes; empty means the system clock and the
+  // kernel's random source. Tests put their own here.
+  std::shared_ptr<const Clock> clock;
+  std::shared_ptr<RandomSource> random;
+
+  const std::string& endpoint_path(protocol::Endpoint e) const { return endpoint_paths[static_cast<std::size_t>(e)]; }
+  static std::array<std::string, protocol::endpoint_count> default_endpoint_paths();
+};
+
+// Reads the flat keys of config/settings.json: the endpoint keys ("LoginLink", ...) and
+// "service.*". Keys that are absent keep their defaults; other keys are ignored.
+// Throws std::invalid_argument naming the key when a value has the wrong type or range.
+ServiceSettings service_settings_from_json(const nlohmann::json& flat_settings);
+
+// A relative content folder that does not exist from the working directory is taken
+// below the source tree instead, so a build run from anywhere finds the bundled pack.
+std::filesystem::path resolve_content_dir(const std::filesystem::path& dir);
+
+}  // namespace bv::server

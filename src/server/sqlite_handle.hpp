@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace bv::server {
+
+// One open SQLite connection; throws StoreError when the file cannot be opened.
+class SqliteDb {
+ public:
+  explicit SqliteDb(const std::filesystem::path& file);
+
+  sqlite3* get() const { return db_.get(); }
+  void exec(const char* sql);
+  // Throws StoreError naming `what` and SQLite's message when `code` is an error.
+  void check(int code, std::string_view what) const;
+
+ private:
+  struct Closer {
+    void operator()(sqlite3* db) const;
+  };
+  std::unique_ptr<sqlite3, Closer> db_;
+};
+
+// A prepared statement with positional parameters (1-based), stepped row by row.
+class Statement {
+ public:
+  Statement(SqliteDb& db, std::string_view sql);
+
+  Statement& bind(int index, std::int64_t value);
+  Statement& bind(int index, std::string_view value);
+  Statement& bind_null(int index);
+  // True while a row is available; false once the statement is done.
+  bool step();
+  void run();  // steps a statement that yields no rows
+
+  std::int64_t integer(int column) const;
+  std::string text(int column) const;
+  bool is_null(int column) const;
+
+ private:
+  struct Finalizer {
+    void operator()(sqlite3_stmt* stmt) const;
+  };
+  SqliteDb& db_;
+  std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
+};
+
+}  // namespace bv::server
