@@ -7,7 +7,7 @@
 
 #include "tiny_scene.h"
 
-using bv::frontend::headless::HeadlessRunner;
+using bv::frontend::HeadlessRunner;
 
 TEST(HeadlessRunner, RealtimeFramesFollowTheWallClock) {
   bv::test::TinyScene t;

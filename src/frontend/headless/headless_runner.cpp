@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace bv::frontend::headless {
+namespace bv::frontend {
 
 namespace {
 constexpr auto kPause = std::chrono::milliseconds(1);
@@ -69,4 +69,4 @@ void HeadlessRunner::yield_when_idle() {
   }
 }
 
-}  // namespace bv::frontend::headless
+}  // namespace bv::frontend

@@ -8,7 +8,7 @@
 
 #include "engine/scene.h"
 
-namespace bv::frontend::headless {
+namespace bv::frontend {
 
 struct RunnerOptions {
   double step = 1.0 / 60.0;  // seconds per frame on the virtual clock
@@ -44,4 +44,4 @@ class HeadlessRunner {
   WallClock::time_point busy_since_;
 };
 
-}  // namespace bv::frontend::headless
+}  // namespace bv::frontend
