@@ -7,7 +7,7 @@
 
 #include "tiny_scene.h"
 
-using bv::frontend::HeadlessRunner;
+using bv::frontend::headless::HeadlessRunner;
 
 TEST(HeadlessRunner, RealtimeFramesFollowTheWallClock) {
   bv::test::TinyScene t;

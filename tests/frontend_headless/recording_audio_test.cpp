@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-using bv::frontend::PlayJournal;
-using bv::frontend::RecordingAudio;
-using bv::frontend::RecordingPlayer;
+using bv::frontend::headless::PlayJournal;
+using bv::frontend::headless::RecordingAudio;
+using bv::frontend::headless::RecordingPlayer;
 
 namespace fs = std::filesystem;
 

@@ -147,12 +147,12 @@ TEST(ScriptDriver, ShotHandsTheFileToTheRendererAndReportsItsError) {
 TEST(ScriptDriver, AddedCommandsRunAndTheirExceptionsFailTheirLine) {
   ScriptRun r;
   int greeted = 0;
-  r.driver.add("greet", [&](bv::frontend::ScriptDriver& d, bv::frontend::ScriptArgs& args) {
+  r.driver.add("greet", [&](bv::frontend::headless::ScriptDriver& d, bv::frontend::headless::ScriptArgs& args) {
     ++greeted;
     d.print("hello " + args.rest());
     return std::string{};
   });
-  r.driver.add("boom", [](bv::frontend::ScriptDriver&, bv::frontend::ScriptArgs&) -> std::string { throw std::runtime_error("bad state"); });
+  r.driver.add("boom", [](bv::frontend::headless::ScriptDriver&, bv::frontend::headless::ScriptArgs&) -> std::string { throw std::runtime_error("bad state"); });
   const auto result = r.run("greet \"quoted\" world\nboom\ngreet again");
   EXPECT_EQ(greeted, 1);
   EXPECT_EQ(r.out.str(), "hello \"quoted\" world\n");

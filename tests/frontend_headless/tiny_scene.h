@@ -71,13 +71,13 @@ struct TinyScene {
 // Runs a script given as text; `out` collects what it prints.
 struct ScriptRun {
   TinyScene tiny;
-  frontend::HeadlessRunner runner{tiny.scene};
+  frontend::headless::HeadlessRunner runner{tiny.scene};
   std::ostringstream out;
-  frontend::ScriptDriver driver;
+  frontend::headless::ScriptDriver driver;
 
-  explicit ScriptRun(engine::Prefs* prefs = nullptr, frontend::ShotFunction shot = {}) : driver(runner, out, prefs, std::move(shot)) {}
+  explicit ScriptRun(engine::Prefs* prefs = nullptr, frontend::headless::ShotFunction shot = {}) : driver(runner, out, prefs, std::move(shot)) {}
 
-  frontend::ScriptResult run(const std::string& script) {
+  frontend::headless::ScriptResult run(const std::string& script) {
     std::istringstream in(script);
     return driver.run(in);
   }

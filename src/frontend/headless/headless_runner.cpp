@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace bv::frontend {
+namespace bv::frontend::headless {
 
 namespace {
 constexpr auto kPause = std::chrono::milliseconds(1);
@@ -69,4 +69,4 @@ void HeadlessRunner::yield_when_idle() {
   }
 }
 
-}  // namespace bv::frontend
+}  // namespace bv::frontend::headless

@@ -8,7 +8,7 @@
 
 #include "engine/scene.h"
 
-namespace bv::frontend {
+namespace bv::frontend::headless {
 
 struct RunnerOptions {
   double step = 1.0 / 60.0;  // seconds per frame on the virtual clock
@@ -44,4 +44,4 @@ class HeadlessRunner {
   WallClock::time_point busy_since_;
 };
 
-}  // namespace bv::frontend
+}  // namespace bv::frontend::headless

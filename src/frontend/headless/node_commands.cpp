@@ -4,7 +4,7 @@
 #include "frontend/headless/script_driver.h"
 #include "frontend/headless/tap_aim.h"
 
-namespace bv::frontend {
+namespace bv::frontend::headless {
 
 namespace {
 
@@ -82,4 +82,4 @@ void add_node_commands(ScriptDriver& driver) {
   driver.add("dump", dump);
 }
 
-}  // namespace bv::frontend
+}  // namespace bv::frontend::headless

@@ -4,7 +4,7 @@
 
 #include "engine/node.h"
 
-namespace bv::frontend {
+namespace bv::frontend::headless {
 
 namespace {
 // Floats printed as doubles show their binary noise (0.800000011920929); three decimals are plenty.
@@ -29,4 +29,4 @@ nlohmann::json dump_node(const engine::Node& node) {
   return j;
 }
 
-}  // namespace bv::frontend
+}  // namespace bv::frontend::headless

@@ -7,8 +7,8 @@ namespace bv::engine {
 class Node;
 }
 
-namespace bv::frontend {
+namespace bv::frontend::headless {
 
 nlohmann::json dump_node(const engine::Node& node);
 
-}  // namespace bv::frontend
+}  // namespace bv::frontend::headless

@@ -3,7 +3,7 @@
 #include <array>
 #include <system_error>
 
-namespace bv::frontend {
+namespace bv::frontend::headless {
 
 namespace fs = std::filesystem;
 
@@ -36,4 +36,4 @@ engine::ClipRef RecordingAudio::load(std::string_view path) {
 
 std::unique_ptr<engine::SoundPlayer> RecordingAudio::make_player() { return std::make_unique<RecordingPlayer>(journal_); }
 
-}  // namespace bv::frontend
+}  // namespace bv::frontend::headless

@@ -9,7 +9,7 @@
 
 #include "engine/audio.h"
 
-namespace bv::frontend {
+namespace bv::frontend::headless {
 
 struct PlayRecord {
   std::string clip;  // the clip's resource path
@@ -67,4 +67,4 @@ class RecordingAudio : public engine::Audio {
   std::shared_ptr<PlayJournal> journal_ = std::make_shared<PlayJournal>();
 };
 
-}  // namespace bv::frontend
+}  // namespace bv::frontend::headless

@@ -5,7 +5,7 @@
 #include "engine/scene.h"
 #include "frontend/headless/script_driver.h"
 
-namespace bv::frontend {
+namespace bv::frontend::headless {
 
 namespace {
 
@@ -78,4 +78,4 @@ void add_run_commands(ScriptDriver& driver) {
   driver.add("log", log);
 }
 
-}  // namespace bv::frontend
+}  // namespace bv::frontend::headless

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace bv::frontend {
+namespace bv::frontend::headless {
 
 namespace {
 bool blank(char c) { return c == ' ' || c == '\t'; }
@@ -58,4 +58,4 @@ std::optional<long long> parse_count(std::string_view word) {
   return v;
 }
 
-}  // namespace bv::frontend
+}  // namespace bv::frontend::headless

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace bv::frontend {
+namespace bv::frontend::headless {
 
 class ScriptArgs {
  public:
@@ -26,4 +26,4 @@ class ScriptArgs {
 std::optional<double> parse_seconds(std::string_view word);
 std::optional<long long> parse_count(std::string_view word);
 
-}  // namespace bv::frontend
+}  // namespace bv::frontend::headless

@@ -6,7 +6,7 @@
 
 #include "engine/scene.h"
 
-namespace bv::frontend {
+namespace bv::frontend::headless {
 
 namespace {
 
@@ -84,4 +84,4 @@ engine::Node* node_arg(ScriptDriver& driver, ScriptArgs& args, std::string& path
   return n;
 }
 
-}  // namespace bv::frontend
+}  // namespace bv::frontend::headless

@@ -22,7 +22,7 @@ class Node;
 class Prefs;
 }  // namespace bv::engine
 
-namespace bv::frontend {
+namespace bv::frontend::headless {
 
 // Saves a PNG of the current frame to `file`; returns an error text, empty on success.
 using ShotFunction = std::function<std::string(const std::string& file)>;
@@ -77,4 +77,4 @@ void add_store_commands(ScriptDriver& driver);  // pref, expect-pref, shot
 // Reads a PATH argument and finds its node; sets `error` when the word or the node is missing.
 engine::Node* node_arg(ScriptDriver& driver, ScriptArgs& args, std::string& path, std::string& error);
 
-}  // namespace bv::frontend
+}  // namespace bv::frontend::headless

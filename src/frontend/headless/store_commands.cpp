@@ -4,7 +4,7 @@
 #include "engine/prefs.h"
 #include "frontend/headless/script_driver.h"
 
-namespace bv::frontend {
+namespace bv::frontend::headless {
 
 namespace {
 
@@ -49,4 +49,4 @@ void add_store_commands(ScriptDriver& driver) {
   driver.add("shot", shot);
 }
 
-}  // namespace bv::frontend
+}  // namespace bv::frontend::headless

@@ -6,7 +6,7 @@
 #include "engine/input.h"
 #include "engine/scene.h"
 
-namespace bv::frontend {
+namespace bv::frontend::headless {
 
 namespace {
 
@@ -85,4 +85,4 @@ TapAim aim_tap(engine::Scene& scene, Node& node) {
   return {p, check(scene, node, p)};
 }
 
-}  // namespace bv::frontend
+}  // namespace bv::frontend::headless

@@ -10,7 +10,7 @@ class Node;
 class Scene;
 }  // namespace bv::engine
 
-namespace bv::frontend {
+namespace bv::frontend::headless {
 
 struct TapAim {
   engine::Vec2 point;
@@ -19,4 +19,4 @@ struct TapAim {
 
 TapAim aim_tap(engine::Scene& scene, engine::Node& node);
 
-}  // namespace bv::frontend
+}  // namespace bv::frontend::headless
