@@ -1,0 +1,30 @@
+#pragma once
+// Textured quads in SDL's renderer: node space (y up) to target pixels (y down).
+#include <SDL.h>
+
+#include <array>
+
+#include "engine/math.h"
+#include "frontend/sdl/image_layout.h"
+
+namespace bv::frontend::sdl {
+
+// Maps view units (y up, origin lower-left) to the render target (y down, origin top-left).
+struct TargetMap {
+  engine::Vec2 view;    // view size in units
+  engine::Vec2 target;  // target size in pixels (or logical units)
+  [[nodiscard]] SDL_FPoint apply(engine::Vec2 p) const {
+    return {p.x * target.x / view.x, (view.y - p.y) * target.y / view.y};
+  }
+};
+
+using Quad = std::array<SDL_Vertex, 4>;
+
+// The four corners of `local` (node units) carried through the node's transform to the target.
+[[nodiscard]] Quad make_quad(const engine::Affine& to_view, const TargetMap& map, const engine::Rect& local, const UvRect& uv,
+                             SDL_Color color);
+
+// Draws the quad as two triangles, textured when `texture` is set, tinted by its vertex colours.
+void draw_quad(SDL_Renderer& renderer, SDL_Texture* texture, const Quad& quad);
+
+}  // namespace bv::frontend::sdl

@@ -1,0 +1,100 @@
+#include "frontend/sdl/scene_renderer.h"
+
+#include <cmath>
+
+#include "frontend/sdl/image_layout.h"
+#include "frontend/sdl/quad.h"
+
+namespace bv::frontend::sdl {
+namespace {
+
+SDL_Color to_sdl(engine::Color c, float shade = 1.0f) {
+  auto s = [shade](std::uint8_t v) { return static_cast<std::uint8_t>(std::lround(v * shade)); };
+  return {s(c.r), s(c.g), s(c.b), c.a};
+}
+
+engine::Vec2 picture_size(const engine::Texture& t) {
+  return t ? engine::Vec2{static_cast<float>(t->width), static_cast<float>(t->height)} : engine::Vec2{};
+}
+
+}  // namespace
+
+struct SceneRenderer::Pass {
+  SceneRenderer& self;
+  TargetMap map;
+
+  void node(const engine::Node& n, const engine::NodeSpace& space) {
+    if (!n.visible()) return;
+    // A collapsed transform (zero scale) draws nothing, but its children are collapsed too.
+    if (std::fabs(space.to_view.determinant()) < 1e-12f) return;
+    const float shade = n.button && n.button->pressed ? kPressedShade : 1.0f;
+    if (n.image) image(*n.image, space, shade);
+    if (n.raw_image) raw_image(*n.raw_image, space, shade);
+    if (n.text) text(*n.text, space);
+    if (n.particles) particles(n, *n.particles, space);
+    for (const auto& c : n.children()) {
+      if (c->visible()) node(*c, c->space_in(space));
+    }
+  }
+
+  void picture(const engine::Texture& bitmap, engine::Color color, float shade, const engine::NodeSpace& space, bool aspect,
+               engine::FillMethod fill, float amount) {
+    if (color.a == 0) return;
+    SDL_Texture* texture = bitmap ? self.textures_.get(bitmap) : nullptr;
+    if (bitmap && !texture) return;
+    const Placement p = place_picture(space.size, picture_size(bitmap), aspect && bitmap, fill, amount);
+    if (p.local.w <= 0 || p.local.h <= 0) return;
+    draw_quad(self.renderer_, texture, make_quad(space.to_view, map, p.local, p.uv, to_sdl(color, shade)));
+  }
+
+  void image(const engine::Image& img, const engine::NodeSpace& space, float shade) {
+    // An image without a sprite is a plain rectangle of its colour.
+    const engine::Texture bitmap = img.sprite ? img.sprite->bitmap : nullptr;
+    picture(bitmap, img.color, shade, space, img.preserve_aspect, img.fill, img.fill_amount);
+  }
+
+  void raw_image(const engine::RawImage& raw, const engine::NodeSpace& space, float shade) {
+    if (!raw.texture) return;
+    picture(raw.texture, raw.color, shade, space, raw.preserve_aspect, engine::FillMethod::none, 1);
+  }
+
+  void text(const engine::Text& t, const engine::NodeSpace& space) {
+    if (t.text.empty() || t.color.a == 0) return;
+    const RenderedText& r = self.texts_.get(t, space.size);
+    if (!r.texture) return;
+    const engine::Rect at = place_text(space.size, {static_cast<float>(r.width), static_cast<float>(r.height)}, t.align);
+    draw_quad(self.renderer_, r.texture.get(), make_quad(space.to_view, map, at, {}, to_sdl(t.color)));
+  }
+
+  // Particles fly from the node's pivot in its own units, turn, and fade out over their life.
+  void particles(const engine::Node& n, const engine::ParticleBurst& burst, const engine::NodeSpace& space) {
+    if (burst.particles.empty()) return;
+    const engine::Texture bitmap = burst.sprite ? burst.sprite->bitmap : nullptr;
+    SDL_Texture* texture = bitmap ? self.textures_.get(bitmap) : nullptr;
+    const engine::Vec2 pivot{n.rect.pivot.x * space.size.x, n.rect.pivot.y * space.size.y};
+    const float half = burst.size / 2;
+    for (const auto& p : burst.particles) {
+      const float left = p.life > 0 ? 1 - p.age / p.life : 0;
+      if (left <= 0) continue;
+      engine::Color c = burst.color;
+      c.a = static_cast<std::uint8_t>(std::lround(c.a * left));
+      const engine::Affine at = space.to_view * engine::Affine::translate(pivot + p.position) * engine::Affine::rotate(p.rotation);
+      draw_quad(self.renderer_, texture, make_quad(at, map, {-half, -half, burst.size, burst.size}, {}, to_sdl(c)));
+    }
+  }
+};
+
+SceneRenderer::SceneRenderer(SDL_Renderer& renderer, std::filesystem::path fonts_root, engine::Log& log)
+    : renderer_(renderer), textures_(renderer), texts_(renderer, std::move(fonts_root), log) {}
+
+void SceneRenderer::draw(engine::Scene& scene, engine::Vec2 target) {
+  // Plain rectangles (no texture) blend with the draw blend mode.
+  SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
+  Pass pass{*this, {scene.view_size(), target}};
+  engine::Node& root = scene.root();
+  pass.node(root, root.space());
+  textures_.end_frame();
+  texts_.end_frame();
+}
+
+}  // namespace bv::frontend::sdl

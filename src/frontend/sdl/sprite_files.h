@@ -1,0 +1,15 @@
+#pragma once
+// Sprites read from PNG files below a folder: resource path "Button/play" is <root>/Button/play.png.
+#include <filesystem>
+
+#include "engine/log.h"
+#include "engine/sprites.h"
+
+namespace bv::frontend::sdl {
+
+// A loader for engine::Sprites. A path that is missing, unreadable or not safe (see
+// resource_path.h) logs one warning line and gives null. Needs no display. `log` must
+// outlive the loader.
+[[nodiscard]] engine::Sprites::Loader sprite_files(std::filesystem::path root, engine::Log& log);
+
+}  // namespace bv::frontend::sdl

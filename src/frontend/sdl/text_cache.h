@@ -1,0 +1,50 @@
+#pragma once
+// Text labels rendered into textures, one per string, font, size, alignment and box, kept
+// while drawn. Glyphs are rendered white and tinted when drawn, so a colour change is free.
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "engine/log.h"
+#include "engine/widgets.h"
+#include "frontend/sdl/font_cache.h"
+#include "frontend/sdl/sdl_handles.h"
+
+namespace bv::frontend::sdl {
+
+struct RenderedText {
+  TexturePtr texture;  // null for an empty string or a missing font
+  int width = 0;
+  int height = 0;
+  int size = 0;  // the point size used after shrinking to fit
+  std::uint64_t last_used = 0;
+};
+
+class TextCache {
+ public:
+  TextCache(SDL_Renderer& renderer, std::filesystem::path fonts_root, engine::Log& log, std::uint64_t keep_frames = 300)
+      : renderer_(renderer), fonts_(std::move(fonts_root), log), keep_frames_(keep_frames) {}
+
+  // The label as laid out in a box of `box` units: wrapped to its width when the label wraps,
+  // shrunk (not below min_size) until it fits the box.
+  const RenderedText& get(const engine::Text& text, engine::Vec2 box);
+  void end_frame();
+  [[nodiscard]] std::size_t size() const { return entries_.size(); }
+
+ private:
+  using Key = std::tuple<std::string, std::string, int, int, bool, int, int, int>;
+  RenderedText make(const engine::Text& text, int box_w, int box_h);
+  SurfacePtr render_at(const engine::Text& text, int size, int box_w);
+
+  SDL_Renderer& renderer_;
+  FontCache fonts_;
+  std::uint64_t keep_frames_;
+  std::uint64_t frame_ = 0;
+  std::map<Key, RenderedText> entries_;
+};
+
+}  // namespace bv::frontend::sdl

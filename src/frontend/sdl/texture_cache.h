@@ -1,0 +1,39 @@
+#pragma once
+// SDL textures made from engine bitmaps, kept while they are drawn and dropped when their
+// bitmap is gone or has not been drawn for a while.
+#include <SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/bitmap.h"
+#include "frontend/sdl/sdl_handles.h"
+
+namespace bv::frontend::sdl {
+
+class TextureCache {
+ public:
+  TextureCache(SDL_Renderer& renderer, std::uint64_t keep_frames = 300) : renderer_(renderer), keep_frames_(keep_frames) {}
+
+  // The texture of `bitmap`, made on first use; null when it cannot be made.
+  SDL_Texture* get(const engine::Texture& bitmap);
+  // Ends a frame: forgets textures whose bitmap is gone or that were not drawn for keep_frames.
+  void end_frame();
+  [[nodiscard]] std::size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    std::weak_ptr<const engine::Bitmap> bitmap;  // weak: the cache never keeps a picture alive
+    TexturePtr texture;
+    std::uint64_t last_used = 0;
+  };
+  SDL_Renderer& renderer_;
+  std::uint64_t keep_frames_;
+  std::uint64_t frame_ = 0;
+  std::unordered_map<const engine::Bitmap*, Entry> entries_;
+};
+
+// A texture holding the bitmap's pixels, blending on, linear scaling.
+TexturePtr make_texture(SDL_Renderer& renderer, const engine::Bitmap& bitmap);
+
+}  // namespace bv::frontend::sdl

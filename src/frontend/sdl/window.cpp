@@ -1,0 +1,170 @@
+#include "frontend/sdl/window.h"
+
+#include "frontend/sdl/frame_pacing.h"
+#include "frontend/sdl/pointer_map.h"
+#include "frontend/sdl/scene_renderer.h"
+#include "frontend/sdl/sdl_handles.h"
+
+namespace bv::frontend::sdl {
+
+std::optional<RendererChoice> parse_renderer_choice(std::string_view text) {
+  if (text == "software") return RendererChoice::software;
+  if (text == "accelerated") return RendererChoice::accelerated;
+  return std::nullopt;
+}
+
+void Waker::wake() {
+  std::lock_guard lock(mutex_);
+  if (event_type_ == 0) return;
+  SDL_Event e{};
+  e.type = event_type_;
+  SDL_PushEvent(&e);
+}
+
+std::function<void()> Waker::function(std::shared_ptr<Waker> waker) {
+  return [waker = std::move(waker)] {
+    if (waker) waker->wake();
+  };
+}
+
+// Connects a waker to the running loop's event type for the loop's lifetime.
+class WakerBinding {
+ public:
+  WakerBinding(Waker* waker, std::uint32_t type) : waker_(waker) { set(type); }
+  ~WakerBinding() { set(0); }
+  WakerBinding(const WakerBinding&) = delete;
+  WakerBinding& operator=(const WakerBinding&) = delete;
+
+ private:
+  void set(std::uint32_t type) {
+    if (!waker_) return;
+    std::lock_guard lock(waker_->mutex_);
+    waker_->event_type_ = type;
+  }
+  Waker* waker_;
+};
+
+namespace {
+
+double seconds_since(Uint64 start) {
+  return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+RendererPtr make_renderer(SDL_Window& window, const WindowOptions& o, engine::Log& log) {
+  if (o.renderer == RendererChoice::accelerated) {
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (RendererPtr r{SDL_CreateRenderer(&window, -1, flags)}) return r;
+    log.warning("Accelerated renderer : " + std::string(SDL_GetError()) + ", using software");
+  }
+  return RendererPtr{SDL_CreateRenderer(&window, -1, SDL_RENDERER_SOFTWARE)};
+}
+
+// Gives the scene's render slot back when the loop ends, whichever way it ends.
+struct RenderSlot {
+  engine::Scene& scene;
+  RenderSlot(engine::Scene& s, std::function<void()> fn) : scene(s) { scene.render = std::move(fn); }
+  ~RenderSlot() { scene.render = nullptr; }
+  RenderSlot(const RenderSlot&) = delete;
+  RenderSlot& operator=(const RenderSlot&) = delete;
+};
+
+class Loop {
+ public:
+  explicit Loop(engine::Scene& scene) : scene_(scene), view_(scene.view_size()) {}
+
+  // Hands one event to the scene; false when the window is to close.
+  bool handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT: return false;
+      case SDL_WINDOWEVENT:
+        return e.window.event != SDL_WINDOWEVENT_CLOSE;  // expose, resize: the next frame redraws
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        // Touches arrive as finger events; SDL's copies of them as mouse events are skipped.
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+          pointer(e.type == SDL_MOUSEBUTTONDOWN ? engine::PointerPhase::down : engine::PointerPhase::up,
+                  logical_to_view({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, view_));
+        }
+        return true;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK)) {
+          pointer(engine::PointerPhase::move,
+                  logical_to_view({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, view_));
+        }
+        return true;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        const auto phase = e.type == SDL_FINGERDOWN ? engine::PointerPhase::down
+                           : e.type == SDL_FINGERUP ? engine::PointerPhase::up
+                                                    : engine::PointerPhase::move;
+        pointer(phase, finger_to_view({e.tfinger.x, e.tfinger.y}, view_));
+        return true;
+      }
+      case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) scene_.input().queue_back_key_release();
+        return true;
+      default: return true;
+    }
+  }
+
+  // Runs frames until the window closes.
+  void run() {
+    Uint64 last = SDL_GetPerformanceCounter();
+    SDL_Event e;
+    for (;;) {
+      while (SDL_PollEvent(&e)) {
+        if (!handle(e)) return;
+      }
+      const Uint64 start = SDL_GetPerformanceCounter();
+      scene_.frame(frame_step(static_cast<double>(start - last) / static_cast<double>(SDL_GetPerformanceFrequency())));
+      last = start;
+      const int wait = wait_before_next_frame(scene_.animating(), seconds_since(start), scene_.clock().now(), scene_.next_wake());
+      if (wait > 0 && SDL_WaitEventTimeout(&e, wait) && !handle(e)) return;
+    }
+  }
+
+ private:
+  void pointer(engine::PointerPhase phase, engine::Vec2 at) { scene_.input().queue_pointer(phase, at); }
+
+  engine::Scene& scene_;
+  engine::Vec2 view_;
+};
+
+}  // namespace
+
+int run_window(engine::Scene& scene, const WindowOptions& options, engine::Log& log) {
+  if (options.renderer == RendererChoice::software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const SubsystemHold video(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (!video.ok()) {
+    log.error("Window : " + std::string(SDL_GetError()));
+    return 1;
+  }
+  WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                    options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  RendererPtr renderer = window ? make_renderer(*window, options, log) : nullptr;
+  if (!renderer) {
+    log.error("Window : " + std::string(SDL_GetError()));
+    return 1;
+  }
+  const engine::Vec2 view = scene.view_size();
+  SDL_RenderSetLogicalSize(renderer.get(), static_cast<int>(view.x), static_cast<int>(view.y));
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer.get(), &info);
+  log.info("Window renderer : " + std::string(info.name ? info.name : "?"));
+
+  SceneRenderer drawer(*renderer, options.fonts, log);
+  const RenderSlot slot(scene, [&] {
+    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer.get());
+    drawer.draw(scene, view);
+    SDL_RenderPresent(renderer.get());
+  });
+  const Uint32 wake_type = SDL_RegisterEvents(1);
+  const WakerBinding binding(options.waker.get(), wake_type == static_cast<Uint32>(-1) ? 0 : wake_type);
+  Loop loop(scene);
+  loop.run();
+  return 0;
+}
+
+}  // namespace bv::frontend::sdl
