@@ -68,6 +68,13 @@ class Hook {
   void operator()(Args... args) const { invoke(std::forward<Args>(args)...); }
 
   [[nodiscard]] bool empty() const { return entries_.empty(); }
+  // The keys of the attached handlers, in attachment order.
+  [[nodiscard]] std::vector<HandlerKey> keys() const {
+    std::vector<HandlerKey> out;
+    out.reserve(entries_.size());
+    for (const auto& e : entries_) out.push_back(e->key);
+    return out;
+  }
   [[nodiscard]] std::size_t size() const { return entries_.size(); }
   [[nodiscard]] std::size_t count(HandlerKey key) const {
     return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->key == key; }));

@@ -15,6 +15,7 @@
 #include "engine/clock.h"
 #include "engine/hook.h"
 #include "engine/input.h"
+#include "engine/random.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scheduler.h"
@@ -44,6 +45,8 @@ class Scene {
   [[nodiscard]] Log& log() { return log_; }
   [[nodiscard]] Sprites& sprites() { return sprites_; }
   [[nodiscard]] Services& services() { return services_; }
+  // The scene's random numbers; its owner seeds it (tests keep the fixed default).
+  [[nodiscard]] Random& random() { return random_; }
   [[nodiscard]] Vec2 view_size() const { return view_size_; }
 
   // Makes an active copy of a template node as the last child of `parent`.
@@ -86,6 +89,7 @@ class Scene {
   Input input_;
   Sprites sprites_;
   Services services_;
+  Random random_{0x5eedULL};
   Vec2 view_size_;
   Instantiator instantiator_;
   std::vector<std::shared_ptr<Node>> destroy_queue_;

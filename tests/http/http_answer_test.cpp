@@ -130,7 +130,7 @@ TEST(HttpAnswer, TransportFailuresArriveOnceAsFailures) {
       {"unsupported method", {"PUT", server.url("/cut"), {}, ""}, 1s, "unsupported method"},
   };
   auto client = make_curl_http_client(
-      {.connect_timeout_s = 2, .stall_timeout_s = 1, .max_body_bytes = 1 << 20});
+      {.connect_timeout_s = 2, .stall_timeout_s = 1, .max_body_bytes = 1 << 20, .on_result = {}});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     int calls = 0;

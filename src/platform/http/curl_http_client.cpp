@@ -12,7 +12,7 @@ namespace {
 // The poll() thread's side: callbacks by request, results handed out there.
 class CurlHttpClient final : public HttpClient {
  public:
-  explicit CurlHttpClient(HttpSettings settings) : worker_(settings, done_) {}
+  explicit CurlHttpClient(HttpSettings settings) : done_(settings.on_result), worker_(settings, done_) {}
 
   RequestId send(HttpRequest request,
                  std::function<void(HttpResult)> on_done) override {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "platform/http/http_client.h"
@@ -13,6 +14,8 @@ struct HttpSettings {
   double connect_timeout_s = 20;
   double stall_timeout_s = 60;  // fails when under 1 byte/s for this long
   std::size_t max_body_bytes = 8 << 20;
+  // Runs on the background thread whenever a result is ready for poll(); must be thread-safe.
+  std::function<void()> on_result;
 };
 
 // A client on one background thread; cookies are kept in memory for its

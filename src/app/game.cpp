@@ -1,0 +1,140 @@
+#include "app/game.h"
+
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <stdexcept>
+
+#include "app/game_controllers.h"
+#include "engine/scene_loader.h"
+#include "frontend/headless/headless_runner.h"
+#include "frontend/headless/recording_audio.h"
+#include "frontend/headless/script_driver.h"
+#include "frontend/sdl/mixer_audio.h"
+#include "frontend/sdl/offscreen.h"
+#include "frontend/sdl/sprite_files.h"
+#include "frontend/sdl/window.h"
+#include "platform/device/device_id.h"
+#include "platform/device/time_text.h"
+#include "platform/http/curl_http_client.h"
+
+namespace bv::app {
+
+namespace fs = std::filesystem;
+
+Game::Game(const AppOptions& options, char** environment) : options_(options) {
+  load_settings(environment);
+  paths_ = resolve_data_paths(options_.data_dir);
+  log_.open_file((paths_.data / "brainvale.log").string());
+  log_.set_stderr_level(options_.headless ? engine::LogLevel::warning : engine::LogLevel::info);
+  log_.info("Brainvale : " BV_VERSION);
+  log_.info("DataFolder : " + paths_.data.string());
+  if (settings_.get_string("APILink").empty()) start_service();
+  build_scene();
+}
+
+Game::~Game() {
+  scene_.reset();
+  http_.reset();
+  if (service_) service_->stop();
+}
+
+void Game::load_settings(char** environment) {
+  settings_ = platform::Settings::load(fs::path(BV_SOURCE_ROOT) / "config" / "settings.json");
+  if (options_.settings_file) settings_.merge_file(*options_.settings_file);
+  settings_.merge_environment(environment);
+  if (options_.service) settings_.set("APILink", *options_.service);
+}
+
+fs::path Game::assets() const {
+  const std::string configured = settings_.get_string("assets_dir");
+  return configured.empty() ? fs::path(BV_SOURCE_ROOT) / "assets" : fs::path(configured);
+}
+
+void Game::start_service() {
+  server::ServiceSettings s = server::service_settings_from_json(settings_.values());
+  s.bind = "127.0.0.1";
+  s.port = 0;
+  s.data_dir = paths_.data / "service";
+  s.content_dir = server::resolve_content_dir(s.content_dir);
+  service_ = server::GameService::start(std::move(s), [this](std::string_view line) { log_.debug(line); });
+  settings_.set("APILink", service_->api_link());
+  log_.info("GameService : " + service_->base_url());
+}
+
+void Game::build_scene() {
+  platform::HttpSettings http;
+  http.connect_timeout_s = settings_.get_double("http.connect_timeout_s", http.connect_timeout_s);
+  http.stall_timeout_s = settings_.get_double("http.stall_timeout_s", http.stall_timeout_s);
+  http.max_body_bytes = static_cast<std::size_t>(settings_.get_int("http.max_body_bytes", static_cast<std::int64_t>(http.max_body_bytes)));
+  if (!options_.headless) {
+    waker_ = std::make_shared<frontend::sdl::Waker>();
+    http.on_result = frontend::sdl::Waker::function(waker_);
+  }
+  http_ = platform::make_curl_http_client(http);
+  prefs_ = std::make_shared<engine::Prefs>((paths_.data / "prefs.sqlite").string(), log_);
+  if (options_.headless)
+    audio_ = std::make_shared<frontend::headless::RecordingAudio>(assets());
+  else
+    audio_ = frontend::sdl::make_mixer_audio(assets(), log_);
+
+  scene_ = std::make_unique<engine::Scene>(log_, frontend::sdl::sprite_files(assets() / "sprites", log_));
+  scene_->random().seed(options_.seed ? *options_.seed : (options_.headless ? 1 : std::random_device{}()));
+  auto& services = scene_->services();
+  services.put<platform::Settings>(std::make_shared<platform::Settings>(settings_));
+  services.put<platform::HttpClient>(http_);
+  services.put<engine::Prefs>(prefs_);
+  services.put<engine::Audio>(audio_);
+  auto device = platform::DeviceId::open(paths_.data);
+  if (!device.problem().empty()) log_.warning("DeviceId : " + device.problem());
+  services.put<platform::DeviceId>(std::make_shared<platform::DeviceId>(std::move(device)));
+  services.put<platform::TimeText>(std::make_shared<platform::LocalTimeText>());
+  scene_->before_frame.attach([http = http_.get()] { http->poll(); });
+
+  const engine::ControllerRegistry registry = game_controllers();
+  engine::SceneLoader loader(*scene_, registry, audio_.get());
+  loader.load_file((assets() / "scene" / "main.json").string());
+}
+
+int Game::run() { return options_.headless ? run_headless() : run_window(); }
+
+int Game::run_window() {
+  frontend::sdl::WindowOptions w;
+  w.fonts = assets() / "fonts";
+  w.waker = waker_;
+  if (options_.renderer) {
+    const auto choice = frontend::sdl::parse_renderer_choice(*options_.renderer);
+    if (!choice) throw std::runtime_error("--renderer must be software or accelerated");
+    w.renderer = *choice;
+  }
+  return frontend::sdl::run_window(*scene_, w, log_);
+}
+
+int Game::run_headless() {
+  frontend::headless::HeadlessRunner runner(*scene_, {.step = 1.0 / 60.0, .realtime = options_.realtime});
+  frontend::sdl::OffscreenOptions shot_options;
+  shot_options.fonts = assets() / "fonts";
+  auto renderer = std::make_shared<frontend::sdl::OffscreenRenderer>(shot_options, log_);
+  frontend::headless::ShotFunction shot = [this, renderer](const std::string& file) -> std::string {
+    const auto bitmap = renderer->capture(*scene_);
+    if (!bitmap) return "the frame could not be rendered (see the log)";
+    return frontend::sdl::save_png(*bitmap, file, log_) ? std::string() : "cannot write " + file;
+  };
+  frontend::headless::ScriptDriver driver(runner, std::cout, prefs_.get(), shot);
+  const std::string source = options_.script.value_or("-");
+  frontend::headless::ScriptResult result;
+  if (source == "-") {
+    result = driver.run(std::cin);
+  } else {
+    std::ifstream in(source);
+    if (!in) throw std::runtime_error("cannot read the script " + source);
+    result = driver.run(in);
+  }
+  if (!result.ok) {
+    std::cerr << result.describe(source == "-" ? "stdin" : source) << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace bv::app

@@ -1,0 +1,54 @@
+#pragma once
+// One run of the game: settings, data folder, log, preference store, HTTP client, the built-in
+// game service when no service address is configured, and the scene with its controllers.
+// Members are destroyed in reverse order: the scene goes first, while everything it uses lives.
+#include <filesystem>
+#include <memory>
+
+#include "app/app_options.h"
+#include "app/data_paths.h"
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/scene.h"
+#include "platform/http/http_client.h"
+#include "platform/settings/settings.h"
+#include "server/game_service.hpp"
+
+namespace bv::frontend::sdl {
+class Waker;
+}
+
+namespace bv::app {
+
+class Game {
+ public:
+  // Throws std::runtime_error with a message for the player when something needed is missing.
+  Game(const AppOptions& options, char** environment);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  int run();
+
+ private:
+  void load_settings(char** environment);
+  void start_service();
+  void build_scene();
+  int run_window();
+  int run_headless();
+  [[nodiscard]] std::filesystem::path assets() const;
+
+  AppOptions options_;
+  engine::Log log_;
+  platform::Settings settings_;
+  DataPaths paths_;
+  std::shared_ptr<frontend::sdl::Waker> waker_;
+  std::unique_ptr<server::GameService> service_;
+  std::shared_ptr<engine::Prefs> prefs_;
+  std::shared_ptr<platform::HttpClient> http_;
+  std::shared_ptr<engine::Audio> audio_;
+  std::unique_ptr<engine::Scene> scene_;
+};
+
+}  // namespace bv::app

@@ -1,0 +1,34 @@
+#include "app/game_controllers.h"
+
+#include "economy/counter_panels.h"
+#include "service/pp_manager.h"
+#include "service/web.h"
+#include "shell/director.h"
+#include "shell/loading_screen.h"
+#include "shell/main_screen.h"
+#include "shell/placeholder_screen.h"
+#include "shell/sound_manager.h"
+#include "shell/splash_screen.h"
+#include "shell/ui_manager.h"
+
+namespace bv::app {
+
+engine::ControllerRegistry game_controllers() {
+  engine::ControllerRegistry r;
+  r.add<Director>("Director");
+  r.add<UIManager>("UIManager");
+  r.add<SoundManager>("SoundManager");
+  r.add<Web>("Web");
+  r.add<PPManager>("PPManager");
+  r.add<SplashScreen>("SplashScreen");
+  r.add<LoadingScreen>("LoadingScreen");
+  r.add<MainScreen>("MainScreen");
+  r.add<PlaceholderScreen>("PlaceholderScreen");
+  r.add<CoinPanel>("CoinPanel");
+  r.add<LifePanel>("LifePanel");
+  r.add<BombPanel>("BombPanel");
+  r.add<PassPanel>("PassPanel");
+  return r;
+}
+
+}  // namespace bv::app

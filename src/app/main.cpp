@@ -1,0 +1,31 @@
+// The game's entry point: reads the command line and runs the game in a window or headless.
+#include <iostream>
+#include <vector>
+
+#include "app/app_options.h"
+#include "app/game.h"
+
+extern char** environ;
+
+int main(int argc, char** argv) {
+  const bv::app::ParsedOptions parsed = bv::app::parse_options(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::cerr << "brainvale: " << parsed.error << '\n';
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::cout << bv::app::usage();
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::cout << "brainvale " BV_VERSION "\n";
+    return 0;
+  }
+  try {
+    bv::app::Game game(parsed.options, environ);
+    return game.run();
+  } catch (const std::exception& e) {
+    std::cerr << "brainvale: " << e.what() << '\n';
+    return 1;
+  }
+}

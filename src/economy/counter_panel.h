@@ -1,0 +1,94 @@
+#pragma once
+// What the four counter panels share: the class-level update hook, the stored value, the label.
+//
+// Each kind's hook may hold several panels' handlers at once (two screens showing coins); one
+// invocation then changes the stored value once, applied by the earliest attached panel, and
+// every attached panel refreshes its label.
+#include <cstdint>
+#include <string>
+
+#include "engine/controller.h"
+#include "engine/fields.h"
+#include "engine/hook.h"
+#include "engine/node.h"
+#include "economy/counter_store.h"
+#include "service/protocol/update_category.hpp"
+
+namespace bv::economy {
+
+using protocol::UpdateCategory;
+using CounterHook = engine::Hook<std::int32_t, UpdateCategory>;
+
+// Kind supplies: Panel, key, label_field, sets_on_none, attach_while_shown, and static `hook`, `Instance`.
+template <class Kind>
+class CounterPanel : public engine::Controller {
+ public:
+  static std::int32_t value() { return read_counter(Kind::key); }
+  static void set_value(std::int32_t v) { write_counter(Kind::key, v); }
+
+  void bind(engine::Fields& fields) override { fields.ref(Kind::label_field, label_); }
+
+  void on_create() override {
+    if (Kind::Instance == nullptr) Kind::Instance = static_cast<typename Kind::Panel*>(this);
+    if (!Kind::attach_while_shown) attach();
+    refresh();
+  }
+  void on_show() override {
+    if (!Kind::attach_while_shown) return;
+    refresh();
+    attach();
+  }
+  void on_hide() override {
+    if (Kind::attach_while_shown) Kind::hook.detach(key());
+  }
+  ~CounterPanel() override {
+    // A destroyed panel's handler must not stay on the hook.
+    Kind::hook.detach_owner(this);
+    if (Kind::Instance == static_cast<typename Kind::Panel*>(this)) Kind::Instance = nullptr;
+  }
+
+  // The handler on the hook.
+  void update(std::int32_t amount, UpdateCategory category) {
+    if (applies_for_all()) apply(amount, category);
+    refresh();
+  }
+
+ protected:
+  virtual void before_apply(std::int32_t /*amount*/) {}
+
+ private:
+  // Marks panel handlers among whatever else is attached to the hook.
+  static constexpr std::uintptr_t kSlot = 0xC0517E5;
+  engine::HandlerKey key() const { return {this, kSlot}; }
+
+  void attach() {
+    Kind::hook.attach(key(), [this](std::int32_t amount, UpdateCategory category) { update(amount, category); });
+  }
+
+  // The earliest attached panel of this kind applies the change for all of them.
+  bool applies_for_all() const {
+    for (const auto& k : Kind::hook.keys())
+      if (k.slot == kSlot && k.owner != nullptr) return k.owner == this;
+    return true;
+  }
+
+  void apply(std::int32_t amount, UpdateCategory category) {
+    before_apply(amount);
+    switch (category) {
+      case UpdateCategory::MINUS: set_value(value() - amount); break;
+      case UpdateCategory::PLUS: set_value(value() + amount); break;
+      case UpdateCategory::NONE:
+        if (Kind::sets_on_none) set_value(amount);
+        break;
+    }
+  }
+
+  void refresh() {
+    auto label = label_.lock();
+    if (label && label->text) label->text->text = std::to_string(value());
+  }
+
+  engine::NodeRef label_;
+};
+
+}  // namespace bv::economy

@@ -1,0 +1,36 @@
+#include "shell/loading_screen.h"
+
+#include "economy/counter_panels.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "engine/tween.h"
+#include "shell/director.h"
+#include "shell/splash_screen.h"
+#include "shell/ui_manager.h"
+
+namespace bv {
+
+// Runs on the first showing only (creation happens then).
+void LoadingScreen::on_create() {
+  Director::CheckDailyReward();
+  if (auto bar = progress.lock(); bar && bar->image) {
+    bar->image->fill_amount = 0;
+    engine::Sequence fill;
+    fill.fill_to(bar, 1.0f, 2.0).on_complete([this] {
+      node().hide();
+      if (UIManager::Instance)
+        if (auto title = UIManager::Instance->mainScreen.lock()) title->show();
+    });
+    scene().tweens().play(std::move(fill));
+  }
+  // The service's balance replaces the local one on every start.
+  const auto& login = SplashScreen::GetUser();
+  if (login && login->user) {
+    CoinPanel::CoinValue(login->user->user_coin);
+  } else {
+    scene().log().warning("LoadingScreen : the accepted login carried no user record; keeping the local coin balance");
+  }
+}
+
+}  // namespace bv

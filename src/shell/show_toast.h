@@ -1,0 +1,15 @@
+#pragma once
+// The toast hook: the only messages the player ever sees ("You don't have a Life").
+#include <string>
+
+#include "engine/hook.h"
+
+namespace bv {
+
+class ShowToast {
+ public:
+  // Each toast object attaches its handler when it is created.
+  static inline engine::Hook<std::string> Toast;
+};
+
+}  // namespace bv

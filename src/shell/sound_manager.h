@@ -1,0 +1,43 @@
+#pragma once
+// The single owner of sound: three effects on one effect player, and the switch that mutes
+// the effects and the background music together. The switch is not stored across runs.
+#include <memory>
+
+#include "engine/audio.h"
+#include "engine/controller.h"
+#include "engine/fields.h"
+
+namespace bv {
+
+class SoundManager : public engine::Controller {
+ public:
+  std::shared_ptr<const engine::AudioClip> bgSound;
+  std::shared_ptr<const engine::AudioClip> buttonClick;
+  std::shared_ptr<const engine::AudioClip> correctAnswer;
+  std::shared_ptr<const engine::AudioClip> wrongAnswer;
+  bool isSoundOn = true;
+
+  void bind(engine::Fields& fields) override;
+  void on_create() override;
+  ~SoundManager() override;
+
+  static void Play_ButtonClick();
+  static void Play_CorrectAnswer();
+  static void Play_WrongAnswer();
+  static bool IsSoundOn();
+  static void Play_SoundOnOFF();
+
+  // The players, for the front end's tests and the music start.
+  engine::SoundPlayer* effect_player() const { return source.get(); }
+  engine::SoundPlayer* music_player() const { return audioBgSound.get(); }
+
+ private:
+  static void play(std::shared_ptr<const engine::AudioClip> SoundManager::*clip);
+
+  static inline SoundManager* _THIS = nullptr;
+  std::unique_ptr<engine::SoundPlayer> source;
+  std::unique_ptr<engine::SoundPlayer> audioBgSound;
+  std::shared_ptr<const engine::AudioClip> music;
+};
+
+}  // namespace bv

@@ -1,0 +1,53 @@
+#include "shell/ui_manager.h"
+
+#include "engine/node.h"
+#include "engine/particles.h"
+#include "engine/scene.h"
+#include "shell/director.h"
+
+namespace bv {
+
+void UIManager::bind(engine::Fields& fields) {
+  fields.ref("loadingScreen", loadingScreen);
+  fields.ref("mainScreen", mainScreen);
+  fields.ref("mainLevel", mainLevel);
+  fields.ref("subLevel", subLevel);
+  fields.ref("playArea", playArea);
+  fields.ref("DailySpin", DailySpin);
+  fields.ref("VipSpin", VipSpin);
+  fields.ref("CollectPopUP", CollectPopUP);
+  fields.ref("PurchasedPopUP", PurchasedPopUP);
+  fields.ref("Setting", Setting);
+  fields.ref("shareScreen", shareScreen);
+  fields.ref("clickParticle", clickParticle);
+}
+
+void UIManager::on_create() {
+  if (Instance == nullptr) Instance = this;
+  // Shown once so that the two pop-ups set themselves up, register their hooks and hide again.
+  for (const auto& ref : {CollectPopUP, PurchasedPopUP}) {
+    if (auto popup = ref.lock()) popup->show();
+  }
+}
+
+UIManager::~UIManager() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void UIManager::on_frame() {
+  if (scene().input().back_released()) Director::Pop();
+}
+
+void UIManager::Play_ClickParticle() {
+  auto particle = clickParticle.lock();
+  if (!particle || particle->parent() == nullptr) return;
+  const engine::NodeSpace parent = particle->parent()->space();
+  engine::Affine to_parent;
+  if (!parent.to_view.invert(to_parent)) return;
+  const engine::Vec2 local = to_parent.apply(scene().input().pointer());
+  const engine::Vec2 anchor{particle->rect.anchor_min.x * parent.size.x, particle->rect.anchor_min.y * parent.size.y};
+  particle->rect.set_anchored_position(local - anchor);
+  engine::play_bursts(*particle, scene().random());
+}
+
+}  // namespace bv

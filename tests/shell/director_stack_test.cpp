@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "shell/main_category.h"
+#include "shell_fixture.h"
+
+namespace bv::test {
+namespace {
+
+using NodePtr = std::shared_ptr<engine::Node>;
+
+struct StackCase {
+  const char* name;
+  // Runs pushes and pops on the fixture.
+  void (*steps)(ShellFixture&);
+  // Expected shown flags of title, mainLevel, subLevel, playArea, popup afterwards.
+  std::array<bool, 5> shown;
+  std::size_t depth;
+};
+
+void push(const NodePtr& hide, const NodePtr& show, bool reset = false) { Director::Push(hide, show, reset); }
+
+const StackCase kCases[] = {
+    {"pop_with_nothing_pushed", [](ShellFixture&) { Director::Pop(); }, {true, false, false, false, false}, 0},
+    {"popup_over_a_screen_then_pop_hides_only_the_popup",
+     [](ShellFixture& f) {
+       push(nullptr, f.popup);
+       Director::Pop();
+     },
+     {true, false, false, false, false}, 0},
+    {"reset_forgets_the_push",
+     [](ShellFixture& f) {
+       push(f.title, f.mainLevel, true);
+       Director::Pop();
+     },
+     {false, true, false, false, false}, 0},
+    {"destroyed_screen_leaves_an_empty_entry",
+     [](ShellFixture& f) {
+       f.subLevel->destroy();
+       f.frames(1);
+       push(f.subLevel, f.playArea);
+       Director::Pop();
+     },
+     {true, false, false, false, false}, 0},
+    {"three_pushes_three_backs_return_to_title_fourth_does_nothing",
+     [](ShellFixture& f) {
+       push(f.title, f.mainLevel);
+       push(f.mainLevel, f.subLevel);
+       push(f.subLevel, f.playArea);
+       for (int i = 0; i < 4; ++i) {
+         f.scene.input().queue_back_key_release();
+         f.frames(1);
+       }
+     },
+     {true, false, false, false, false}, 0},
+    {"back_key_closes_a_popup_at_once",
+     [](ShellFixture& f) {
+       push(f.title, f.mainLevel);
+       push(nullptr, f.popup);
+       f.scene.input().queue_back_key_release();
+       f.frames(1);
+     },
+     {false, true, false, false, false}, 1},
+};
+
+class DirectorStack : public ::testing::TestWithParam<StackCase> {};
+
+TEST_P(DirectorStack, EndsWithTheExpectedScreens) {
+  ShellFixture f;
+  f.frames(1);
+  GetParam().steps(f);
+  const std::array<NodePtr, 5> nodes{f.title, f.mainLevel, f.subLevel, f.playArea, f.popup};
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i]->destroying()) continue;
+    EXPECT_EQ(nodes[i]->active(), GetParam().shown[i]) << nodes[i]->name();
+  }
+  EXPECT_EQ(f.director->disableGO.size(), GetParam().depth);
+  EXPECT_EQ(f.director->enableGO.size(), GetParam().depth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DirectorStack, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DirectorStack, DestroyedDirectorLeavesNoHandlers) {
+  {
+    ShellFixture f;
+    f.frames(1);
+    EXPECT_EQ(Director::Push.size(), 1u);
+    f.managers->destroy();
+    f.frames(1);
+    EXPECT_TRUE(Director::Push.empty());
+    Director::Pop();  // must not reach the destroyed director
+  }
+}
+
+TEST(DirectorGameView, ResizeLowersTheTopEdgeOnly) {
+  ShellFixture f;
+  auto view = engine::Node::make("view");
+  view->rect.anchor_min = {0, 0};
+  view->rect.anchor_max = {1, 1};
+  view->rect.offset_min = {0, 0};
+  view->rect.offset_max = {0, 0};
+  f.director->gameView = view;
+  f.director->ResizeGameView(100);
+  EXPECT_FLOAT_EQ(view->rect.offset_max.x, 0);
+  EXPECT_FLOAT_EQ(view->rect.offset_max.y, -100);
+  EXPECT_FLOAT_EQ(view->rect.offset_min.y, 0);
+}
+
+TEST(DirectorEnumNames, MainCategoryHasTwentyNamesInOrder) {
+  const auto names = Director::GetEnumNameList<MainCategory>();
+  ASSERT_EQ(names.size(), 20u);
+  EXPECT_EQ(names.front(), "Actors");
+  EXPECT_EQ(names[9], "Grography");
+  EXPECT_EQ(names.back(), "WorldDiscovery");
+}
+
+}  // namespace
+}  // namespace bv::test
