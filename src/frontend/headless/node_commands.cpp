@@ -67,7 +67,7 @@ std::string dump(ScriptDriver& d, ScriptArgs& args) {
     if (!n) return error;
   }
   // Label texts come from the service; bytes that are not UTF-8 must not abort the dump.
-  d.print(dump_node(*n).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  d.print(dump_node(*n).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
   return {};
 }
 

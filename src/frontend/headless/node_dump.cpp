@@ -11,8 +11,8 @@ namespace {
 double tidy(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
 }  // namespace
 
-nlohmann::json dump_node(const engine::Node& node) {
-  nlohmann::json j;
+nlohmann::ordered_json dump_node(const engine::Node& node) {
+  nlohmann::ordered_json j;
   j["name"] = node.name();
   j["shown"] = node.active();
   j["visible"] = node.visible();
@@ -21,7 +21,7 @@ nlohmann::json dump_node(const engine::Node& node) {
   j["scale"] = {{"x", tidy(node.scale.x)}, {"y", tidy(node.scale.y)}, {"z", tidy(node.scale.z)}};
   const engine::Rect r = node.view_rect();
   j["rect"] = {{"x", tidy(r.x)}, {"y", tidy(r.y)}, {"w", tidy(r.w)}, {"h", tidy(r.h)}};
-  auto children = nlohmann::json::array();
+  auto children = nlohmann::ordered_json::array();
   for (const auto& c : node.children()) {
     if (!c->destroying()) children.push_back(dump_node(*c));
   }

@@ -1,6 +1,7 @@
 #pragma once
-// A subtree as JSON: name, shown (own flag), visible (in the hierarchy), text (labels),
-// interactable (buttons), scale, rect (view units, y up, lower-left corner) and children.
+// A subtree as JSON, keys in this order: name, shown (own flag), visible (in the hierarchy),
+// text (labels), interactable (buttons), scale, rect (view units, y up, lower-left corner),
+// children.
 #include <nlohmann/json.hpp>
 
 namespace bv::engine {
@@ -9,6 +10,6 @@ class Node;
 
 namespace bv::frontend::headless {
 
-nlohmann::json dump_node(const engine::Node& node);
+nlohmann::ordered_json dump_node(const engine::Node& node);
 
 }  // namespace bv::frontend::headless
