@@ -1,0 +1,186 @@
+// What the service receives for each operation: method, address, body bytes and headers.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+#include "service/level_choice.h"
+#include "service/login_holder.h"
+#include "web_fixture.h"
+
+namespace bv {
+namespace {
+
+using test::WebScene;
+using namespace std::chrono_literals;
+
+struct Seen {
+  std::string method;
+  std::string path;
+  std::string body;
+  httplib::Headers headers;
+};
+
+// Answers every request below /api/ with "answer to <path>" and records what it was sent.
+class RecordingService {
+ public:
+  RecordingService() {
+    const auto record = [this](const httplib::Request& request, httplib::Response& response) {
+      {
+        const std::lock_guard lock(mutex_);
+        seen_.push_back({request.method, request.path, request.body, request.headers});
+      }
+      response.set_content("answer to " + request.path, "application/json");
+    };
+    server_.routes().Post(R"(/api/.*)", record);
+    server_.routes().Get(R"(/api/.*)", record);
+    server_.start();
+  }
+  std::string api_link() const { return server_.url("/api/"); }
+  std::vector<Seen> seen() {
+    const std::lock_guard lock(mutex_);
+    return seen_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<Seen> seen_;
+  test::LoopbackServer server_;
+};
+
+std::string header(const Seen& seen, const std::string& name) {
+  if (seen.headers.count(name) > 1) return "<repeated>";
+  const auto found = seen.headers.find(name);
+  return found == seen.headers.end() ? "<absent>" : found->second;
+}
+
+struct RequestCase {
+  const char* name;
+  std::function<void(Web&, Web::Answer)> call;
+  std::string path;
+  std::string body;
+};
+
+// The time text "12/18/2024 9:22:05 AM" as the form carries it.
+const std::string kTimeForm = "12%2F18%2F2024+9%3A22%3A05+AM";
+const std::string kDevice = test::kDeviceId;
+
+const RequestCase kRequests[] = {
+    {"Login", [](Web& w, Web::Answer a) { w.Call_Login(std::move(a)); }, "/api/login",
+     "device_id=" + kDevice + "&signup_time=" + kTimeForm},
+    {"MainLevel", [](Web& w, Web::Answer a) { w.Call_MainLevel(std::move(a)); }, "/api/main_levels", ""},
+    {"SubLevel", [](Web& w, Web::Answer a) { w.Call_SubLevel(12, std::move(a)); }, "/api/sub_levels",
+     "user_id=42&main_level_id=12"},
+    {"Question", [](Web& w, Web::Answer a) { w.Call_Question(std::move(a)); }, "/api/questions",
+     "device_id=" + kDevice + "&user_type=2&user_id=42&current_time=" + kTimeForm + "&main_level_id=7&sub_level_id=103"},
+    {"LevelComplete", [](Web& w, Web::Answer a) { w.Call_LevelComplete(std::move(a)); }, "/api/level_complete",
+     "user_id=42&sub_level_id=103&main_level_id=7&earn_coin=100&earn_type=coin"},
+    {"CoinUpdateMinus", [](Web& w, Web::Answer a) { w.Call_CoinUpdate(-35, protocol::UpdateCategory::MINUS, std::move(a)); },
+     "/api/coin_update", "user_id=42&coin=-35&type=2"},
+    {"CoinUpdatePlus", [](Web& w, Web::Answer a) { w.Call_CoinUpdate(250, protocol::UpdateCategory::PLUS, std::move(a)); },
+     "/api/coin_update", "user_id=42&coin=250&type=1"},
+    {"DailyCheckIn", [](Web& w, Web::Answer a) { w.Call_DailyCheckIn(std::move(a)); }, "/api/daily_check_in", "user_id=42"},
+    {"CheckDailyReward", [](Web& w, Web::Answer a) { w.Call_CheckDailyReward(std::move(a)); }, "/api/check_daily_reward",
+     "user_id=42"},
+    {"DailyTimer", [](Web& w, Web::Answer a) { w.Call_DailyTimer(std::move(a)); }, "/api/daily_timer", "user_id=42"},
+    {"UpdateDailyTimer", [](Web& w, Web::Answer a) { w.Call_UpdateDailyTimer(std::move(a)); }, "/api/update_daily_timer",
+     "user_id=42"},
+};
+
+class EachRequest : public testing::TestWithParam<RequestCase> {
+ protected:
+  test::AppStateReset reset_;
+};
+
+TEST_P(EachRequest, ArrivesByteForByteAndItsAnswerComesBackOnce) {
+  const RequestCase& c = GetParam();
+  protocol::UserEntity user;
+  user.user_id = 42;
+  SplashScreenHolders::GetUser() = protocol::WrapperUser{.sucess = 2, .message = {}, .user = user};
+  DirectorState::whichMainLevel = 7;
+  DirectorState::whichSubLevel = 103;
+  RecordingService service;
+  WebScene scene(service.api_link());
+
+  std::vector<std::string> answers;
+  c.call(scene.web(), [&answers](const std::string& text) { answers.push_back(text); });
+  ASSERT_TRUE(scene.run_until([&] { return !answers.empty(); }));
+  scene.run_for(30ms);
+
+  EXPECT_EQ(answers, std::vector<std::string>{"answer to " + c.path});
+  const auto seen = service.seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].method, "POST");
+  EXPECT_EQ(seen[0].path, c.path);
+  EXPECT_EQ(seen[0].body, c.body);
+  EXPECT_EQ(header(seen[0], "Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(header(seen[0], "Content-Length"), std::to_string(c.body.size()));
+  EXPECT_EQ(header(seen[0], "Content-Language"), "en");
+}
+
+INSTANTIATE_TEST_SUITE_P(Web, EachRequest, testing::ValuesIn(kRequests), [](const auto& info) { return info.param.name; });
+
+TEST(WebRequest, BeforeLoginTheUserIdIsZero) {
+  test::AppStateReset reset;
+  RecordingService service;
+  WebScene scene(service.api_link());
+  bool answered = false;
+  scene.web().Call_DailyTimer([&](const std::string&) { answered = true; });
+  ASSERT_TRUE(scene.run_until([&] { return answered; }));
+  ASSERT_EQ(service.seen().size(), 1u);
+  EXPECT_EQ(service.seen()[0].body, "user_id=0");
+}
+
+TEST(WebRequest, FormValuesAreEncodedAsUtf8Bytes) {
+  RecordingService service;
+  WebScene scene(service.api_link());
+  bool answered = false;
+  scene.web().PostAPI(service.api_link() + "raw", {{"name", "Zoë & co"}, {"empty", ""}},
+                      [&](const platform::HttpResult&) { answered = true; });
+  ASSERT_TRUE(scene.run_until([&] { return answered; }));
+  ASSERT_EQ(service.seen().size(), 1u);
+  EXPECT_EQ(service.seen()[0].body, "name=Zo%C3%AB+%26+co&empty=");
+}
+
+TEST(WebRequest, GetCarriesTheLanguageHeaderAndNoBody) {
+  RecordingService service;
+  WebScene scene(service.api_link());
+  std::optional<platform::HttpResult> finished;
+  scene.web().GetAPI(service.api_link() + "file", [&](const platform::HttpResult& r) { finished = r; });
+  ASSERT_TRUE(scene.run_until([&] { return finished.has_value(); }));
+  EXPECT_EQ(finished->body, "answer to /api/file");
+  ASSERT_EQ(service.seen().size(), 1u);
+  EXPECT_EQ(service.seen()[0].method, "GET");
+  EXPECT_EQ(service.seen()[0].body, "");
+  EXPECT_EQ(header(service.seen()[0], "Content-Language"), "en");
+}
+
+TEST(WebRequest, AddressesJoinBaseAndPathAsTheyStand) {
+  struct Case {
+    std::string api_link;
+    std::string login_path;
+    std::string address;
+  };
+  const Case cases[] = {
+      {"http://h/api", "login", "http://h/apilogin"},
+      {"http://h/api/", "login", "http://h/api/login"},
+      {"http://h/api/", "/login", "http://h/api//login"},
+      {"", "login", "login"},
+  };
+  for (const auto& c : cases) {
+    engine::Log log;
+    engine::Scene scene(log, [](std::string_view) { return engine::Texture{}; });
+    auto settings = std::make_shared<platform::Settings>();
+    settings->set("APILink", c.api_link);
+    settings->set("LoginLink", c.login_path);
+    scene.services().put<platform::Settings>(settings);
+    auto node = engine::Node::make("Web");
+    auto& web = static_cast<Web&>(node->add_controller(std::make_unique<Web>()));
+    scene.root().add(node);
+    EXPECT_EQ(web.Address(protocol::Endpoint::Login), c.address) << c.api_link << " + " << c.login_path;
+    EXPECT_EQ(web.Address(protocol::Endpoint::DailyTimer), c.api_link + "daily_timer");
+  }
+}
+
+}  // namespace
+}  // namespace bv
