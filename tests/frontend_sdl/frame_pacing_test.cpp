@@ -14,6 +14,11 @@ TEST(FramePacing, RealTimeStepsAreClampedToATenthOfASecond) {
   EXPECT_DOUBLE_EQ(frame_step(-1.0), 0.0);
 }
 
+TEST(FramePacing, TheLoopsOwnSleepCountsInFullOnlyStallsAreCut) {
+  EXPECT_DOUBLE_EQ(frame_step(0.252, 0.250), 0.252);
+  EXPECT_DOUBLE_EQ(frame_step(3.0, 0.250), 0.350);
+}
+
 struct WaitCase {
   bool animating;
   double spent, now, next_wake;

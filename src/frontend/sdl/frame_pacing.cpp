@@ -5,7 +5,7 @@
 
 namespace bv::frontend::sdl {
 
-double frame_step(double elapsed) { return std::clamp(elapsed, 0.0, kMaxFrameStep); }
+double frame_step(double elapsed, double slept) { return std::clamp(elapsed, 0.0, kMaxFrameStep + std::max(0.0, slept)); }
 
 int wait_before_next_frame(bool animating, double spent_in_frame, double now, double next_wake, int cap_ms) {
   if (animating) return std::max(0, static_cast<int>(std::floor((kFrameInterval - spent_in_frame) * 1000)));

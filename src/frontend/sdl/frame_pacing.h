@@ -10,8 +10,10 @@ inline constexpr double kFrameInterval = 1.0 / 60.0;
 // A still screen still looks at the world this often (routines, transfers without a waker).
 inline constexpr int kIdleWaitCapMs = 250;
 
-// The real time since the last frame as the step of the scene's clock.
-[[nodiscard]] double frame_step(double elapsed);
+// The real time since the last frame as the step of the scene's clock. The loop's own sleep
+// (`slept`, planned before the frame) is time that passed on purpose and counts in full; only a
+// stall beyond it is cut to kMaxFrameStep.
+[[nodiscard]] double frame_step(double elapsed, double slept = 0);
 
 // How long to wait for an event before the next frame, in milliseconds. A moving scene waits
 // out the rest of its frame interval; a still scene waits until its next routine wakes

@@ -111,15 +111,17 @@ class Loop {
   // Runs frames until the window closes.
   void run() {
     Uint64 last = SDL_GetPerformanceCounter();
+    double slept = 0;
     SDL_Event e;
     for (;;) {
       while (SDL_PollEvent(&e)) {
         if (!handle(e)) return;
       }
       const Uint64 start = SDL_GetPerformanceCounter();
-      scene_.frame(frame_step(static_cast<double>(start - last) / static_cast<double>(SDL_GetPerformanceFrequency())));
+      scene_.frame(frame_step(static_cast<double>(start - last) / static_cast<double>(SDL_GetPerformanceFrequency()), slept));
       last = start;
       const int wait = wait_before_next_frame(scene_.animating(), seconds_since(start), scene_.clock().now(), scene_.next_wake());
+      slept = wait / 1000.0;
       if (wait > 0 && SDL_WaitEventTimeout(&e, wait) && !handle(e)) return;
     }
   }

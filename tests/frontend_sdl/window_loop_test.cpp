@@ -1,0 +1,99 @@
+// The window's loop on SDL's "dummy" video driver (no display needed): the real clock, sleeping
+// on a still screen, waking for routines, for the waker and for closing.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "frontend/sdl/window.h"
+
+namespace bv::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+void quit_soon() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+}
+
+struct LoopFixture : ::testing::Test {
+  engine::Log log;
+  engine::Scene scene{log, [](std::string_view) { return engine::Texture{}; }};
+  frontend::sdl::WindowOptions options;
+  std::vector<Clock::time_point> frames;
+  Clock::time_point start = Clock::now();
+
+  LoopFixture() {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    log.set_stderr_level(engine::LogLevel::error);
+    auto back = engine::Node::make("back");
+    back->image.emplace();
+    scene.root().add(back);
+    scene.before_frame.attach([this] { frames.push_back(Clock::now()); });
+  }
+};
+
+TEST_F(LoopFixture, AStillScreenSleepsAndTheClockFollowsRealTime) {
+  scene.before_frame.attach([this] {
+    if (since(start) > 1.0) quit_soon();
+  });
+  ASSERT_EQ(frontend::sdl::run_window(scene, options, log), 0);
+  // Nothing moves: a frame every 250 ms at most, not sixty a second.
+  EXPECT_LE(frames.size(), 8u);
+  EXPECT_GE(frames.size(), 3u);
+  EXPECT_NEAR(scene.clock().now(), since(start), 0.3);
+  EXPECT_FALSE(scene.render) << "the render slot is given back";
+}
+
+TEST_F(LoopFixture, ARoutineWakesTheLoopOnTime) {
+  double resumed_at = -1;
+  auto n = engine::Node::make("waiter");
+  scene.root().add(n);
+  n->start([](double& at, Clock::time_point t0) -> engine::Routine {
+    co_await engine::seconds(0.6);
+    at = since(t0);
+    quit_soon();
+  }(resumed_at, start));
+  ASSERT_EQ(frontend::sdl::run_window(scene, options, log), 0);
+  EXPECT_NEAR(resumed_at, 0.6, 0.08);
+}
+
+TEST_F(LoopFixture, TheWakerWakesTheLoopAtOnceFromAnotherThread) {
+  options.waker = std::make_shared<frontend::sdl::Waker>();
+  std::atomic<int> wakes{0};
+  std::atomic<Clock::rep> woke_at{0};
+  std::vector<double> delays;
+  scene.before_frame.attach([&] {
+    if (delays.size() < static_cast<std::size_t>(wakes.load())) {
+      delays.push_back(std::chrono::duration<double>(Clock::now().time_since_epoch() - Clock::duration(woke_at.load())).count());
+    }
+    if (delays.size() == 5) quit_soon();
+  });
+  std::thread poker([&, wake = frontend::sdl::Waker::function(options.waker)] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < 5; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+      woke_at = Clock::now().time_since_epoch().count();
+      ++wakes;
+      wake();
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+  });
+  ASSERT_EQ(frontend::sdl::run_window(scene, options, log), 0);
+  poker.join();
+  ASSERT_EQ(delays.size(), 5u);
+  // Without the waker each of these frames would wait up to 250 ms.
+  for (double d : delays) EXPECT_LT(d, 0.05);
+  options.waker->wake();  // no window: does nothing
+}
+
+}  // namespace
+}  // namespace bv::test
