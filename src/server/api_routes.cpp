@@ -138,8 +138,9 @@ void install_routes(httplib::Server& server, const ApiContext& ctx) {
   });
   server.Get(R"(/api/.*)", [&ctx](const httplib::Request& req, httplib::Response& res) {
     if (req.path.substr(api_prefix.size()) != ctx.manifest_path) {
-      return refuse(ctx, req, res, 404, endpoint_of(ctx, req.path),
-                    endpoint_of(ctx, req.path) ? "endpoints take POST" : "no endpoint " + req.path);
+      const auto endpoint = endpoint_of(ctx, req.path);
+      if (endpoint) return refuse(ctx, req, res, 405, endpoint, "endpoints take POST");
+      return refuse(ctx, req, res, 404, std::nullopt, "no endpoint " + req.path);
     }
     res.set_content(ctx.manifest_json, std::string(json_type));
   });

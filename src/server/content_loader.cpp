@@ -140,21 +140,22 @@ class PackReader {
 
   std::optional<ContentMainLevel> read_main(const json& root, FileCheck& check) {
     ContentMainLevel level;
-    bool ok = check.read(root, "level_id", "", level.level_id);
-    ok = check.read(root, "level_name", "", level.level_name) && ok;
-    ok = read_picture(root, "image", "", check, level.image) && ok;
-    ok = check.read(root, "level_price", "", level.level_price) && ok;
-    ok = check.read(root, "color_code", "", level.color_code) && ok;
-    ok = check.read(root, "country", "", level.country) && ok;
-    if (ok && level.level_id < 1) check.problem("level_id", "must be 1 or more");
-    if (ok) note_id(main_ids_, level.level_id, "level_id", check, "level_id");
+    const bool has_id = check.read(root, "level_id", "", level.level_id);
+    if (has_id && level.level_id < 1) check.problem("level_id", "must be 1 or more");
+    if (has_id) note_id(main_ids_, level.level_id, "level_id", check, "level_id");
+    // Each read reports its own problem; the level is kept to check its sub levels too.
+    check.read(root, "level_name", "", level.level_name);
+    read_picture(root, "image", "", check, level.image);
+    check.read(root, "level_price", "", level.level_price);
+    check.read(root, "color_code", "", level.color_code);
+    check.read(root, "country", "", level.country);
     const json* subs = check.array(root, "sub_levels", "");
     if (subs == nullptr) return std::nullopt;
     for (std::size_t i = 0; i < subs->size(); ++i) {
       const std::string path = index_path("sub_levels", i);
       if (auto sub = read_sub((*subs)[i], path, level.level_id, check)) level.sub_levels.push_back(std::move(*sub));
     }
-    if (level.sub_levels.empty()) check.problem("sub_levels", "main level has no sub levels");
+    if (subs->empty()) check.problem("sub_levels", "main level has no sub levels");
     return level;
   }
 
@@ -166,12 +167,12 @@ class PackReader {
     }
     ContentSubLevel sub;
     bool ok = check.read(object, "sub_level_id", path, sub.sub_level_id);
+    if (ok) note_id(sub_ids_, sub.sub_level_id, "sub_level_id", check, key_path(path, "sub_level_id"));
     ok = check.read(object, "level_name", path, sub.level_name) && ok;
     ok = read_picture(object, "image", path, check, sub.image) && ok;
     ok = check.read(object, "level_price", path, sub.level_price) && ok;
     ok = check.read(object, "color_code", path, sub.color_code) && ok;
     ok = check.read(object, "country", path, sub.country) && ok;
-    if (ok) note_id(sub_ids_, sub.sub_level_id, "sub_level_id", check, key_path(path, "sub_level_id"));
     const std::string questions_path = key_path(path, "questions");
     const json* questions = check.array(object, "questions", path);
     if (questions == nullptr) return std::nullopt;

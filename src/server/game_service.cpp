@@ -17,7 +17,9 @@ namespace bv::server {
 namespace {
 
 constexpr std::size_t keep_alive_requests = 10000;
-constexpr time_t keep_alive_s = 5;  // an idle connection can delay stop() by this much
+// The library only notices stop() on an idle kept-alive connection when this runs out,
+// so it bounds how long stop() can wait; a reconnect on loopback costs far less.
+constexpr time_t keep_alive_s = 2;
 constexpr time_t io_timeout_s = 30;
 
 std::string host_for_url(const std::string& bind) {
@@ -49,6 +51,13 @@ std::unordered_set<std::string> pack_pictures(const ContentPack& pack) {
   return out;
 }
 
+// The library listens with a backlog of 5, so a burst of new connections gets dropped
+// and retried a second later; listen() again on the bound socket widens the queue.
+class ServiceHttp final : public httplib::Server {
+ public:
+  void widen_backlog() { ::listen(svr_sock_, SOMAXCONN); }
+};
+
 // Only SO_REUSEADDR: the library's default also sets SO_REUSEPORT, which would let a
 // second service share a busy port instead of failing.
 void socket_options(socket_t sock) {
@@ -68,7 +77,7 @@ struct GameService::Parts {
   std::unique_ptr<GameRules> rules;
   SessionTable sessions;
   std::unique_ptr<ApiContext> context;
-  httplib::Server server;
+  ServiceHttp server;
   int port = 0;
   std::atomic<bool> listen_ended = false;
   std::thread thread;
@@ -116,7 +125,7 @@ std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSin
   p->store = SqliteStore::open(settings.data_dir);
   p->say("Service storage : " + p->store->file().string());
 
-  httplib::Server& server = p->server;
+  ServiceHttp& server = p->server;
   server.set_socket_options(socket_options);
   server.set_tcp_nodelay(true);
   server.set_keep_alive_max_count(keep_alive_requests);
@@ -136,6 +145,7 @@ std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSin
     throw std::runtime_error("cannot listen on " + settings.bind + ":" + std::to_string(settings.port) +
                              " (port in use, or address not available)");
   }
+  server.widen_backlog();
 
   const std::string base = "http://" + host_for_url(settings.bind) + ":" + std::to_string(p->port) + "/";
   PublicLinks links(settings.public_address.empty() ? base : settings.public_address);

@@ -18,7 +18,7 @@ class SessionTable {
  public:
   static constexpr std::string_view cookie_name = "bv_session";
   // Older sessions of a user beyond this many are forgotten.
-  static constexpr std::size_t sessions_per_user = 8;
+  static constexpr std::size_t sessions_per_user = 64;
 
   std::string open(std::int32_t user_id);
   std::optional<std::int32_t> user_of(std::string_view token) const;

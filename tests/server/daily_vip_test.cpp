@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "server/service_harness.h"
+#include "service/protocol/codec.hpp"
+#include "service/protocol/records.hpp"
+
+namespace bv::test {
+namespace {
+
+using protocol::Endpoint;
+
+class DailyAndVip : public ::testing::Test {
+ protected:
+  void start(const std::string& time_zone = "UTC") {
+    harness.settings.time_zone = time_zone;
+    harness.settings.vip_cooldown_s = 4 * 3600;
+    harness.start();
+    player = std::make_unique<Player>(*harness.service);
+  }
+  protocol::CheckDailyRewardWrapper check() {
+    return *protocol::decode<protocol::CheckDailyRewardWrapper>(player->call(Endpoint::CheckDailyReward).body.dump());
+  }
+  protocol::DailyTimerWrapper timer() {
+    return *protocol::decode<protocol::DailyTimerWrapper>(player->call(Endpoint::DailyTimer).body.dump());
+  }
+  TempDir dir;
+  ServiceHarness harness{dir.path()};
+  std::unique_ptr<Player> player;
+};
+
+TEST_F(DailyAndVip, DailyRewardIsDrawnOnceADayAndDueUntilTheCheckIn) {
+  start();
+  harness.random->push(3);  // VIP prize of the new account
+  player->login("dev-1");
+  harness.random->push(1);  // today's daily prize: 500 coins
+  harness.random->push(4);  // drawn too early would make the checks disagree
+  EXPECT_EQ(check().success, 1);
+  EXPECT_EQ(check().reward_count, 1);
+  harness.clock->advance(3600);
+  EXPECT_EQ(check().reward_count, 1) << "repeated checks agree";
+
+  const auto in = protocol::decode<protocol::DailyCheckInWrapper>(player->call(Endpoint::DailyCheckIn).body.dump());
+  EXPECT_FALSE(in->error);
+  EXPECT_EQ(check().success, 0) << "checked in for today";
+  EXPECT_EQ(player->call(Endpoint::DailyCheckIn).body.at("error"), true) << "one check-in a day";
+  EXPECT_EQ(player->coins(500, 1).body.at("user_coin"), 600);
+  EXPECT_EQ(player->coins(500, 1).body.at("sucess"), 0) << "a second check-in made no second prize";
+
+  harness.clock->advance(12 * 3600);  // next calendar day, 01:00 UTC
+  const auto next = check();
+  EXPECT_EQ(next.success, 1);
+  EXPECT_EQ(next.reward_count, 4);
+}
+
+TEST_F(DailyAndVip, PrizesThatAreNotCoinsAreNotClaimable) {
+  start();
+  player->login("dev-2");
+  harness.random->push(7);  // two bombs
+  EXPECT_EQ(check().reward_count, 7);
+  EXPECT_FALSE(protocol::decode<protocol::DailyCheckInWrapper>(player->call(Endpoint::DailyCheckIn).body.dump())->error);
+  EXPECT_EQ(player->coins(2, 1).body.at("sucess"), 0);
+}
+
+TEST_F(DailyAndVip, TheCalendarDayFollowsTheServiceTimeZone) {
+  start("+05:00");
+  player->login("dev-3");
+  ASSERT_EQ(check().success, 1);
+  ASSERT_FALSE(player->call(Endpoint::DailyCheckIn).body.at("error").get<bool>());
+  // Noon UTC is 17:00 at +05:00; 18:59 UTC is still the same local day, 19:00 UTC is not.
+  harness.clock->advance(6 * 3600 + 59 * 60);
+  EXPECT_EQ(check().success, 0);
+  harness.clock->advance(60);
+  EXPECT_EQ(check().success, 1);
+}
+
+TEST_F(DailyAndVip, VipSpinCycle) {
+  start();
+  harness.random->push(4);  // first VIP prize: 1000 coins
+  player->login("dev-4");
+  auto t = timer();
+  EXPECT_FALSE(t.error);
+  EXPECT_EQ(t.diff, 0) << "a new account can spin at once";
+  EXPECT_EQ(t.reward_count, 4);
+  EXPECT_EQ(player->coins(1000, 1).body.at("sucess"), 0) << "not claimable before the spin";
+
+  harness.random->push(6);  // next VIP prize: 2000 coins
+  const auto spun = protocol::decode<protocol::UpdateDailyTimerWrapper>(player->call(Endpoint::UpdateDailyTimer).body.dump());
+  EXPECT_FALSE(spun->error);
+  EXPECT_EQ(spun->reward_count, 4) << "the prize just made claimable";
+  EXPECT_EQ(spun->diff, 4 * 3600);
+
+  t = timer();
+  EXPECT_EQ(t.diff, 4 * 3600);
+  EXPECT_EQ(t.reward_count, 6);
+  const auto early = protocol::decode<protocol::UpdateDailyTimerWrapper>(player->call(Endpoint::UpdateDailyTimer).body.dump());
+  EXPECT_TRUE(early->error) << "refused while cooling down";
+  EXPECT_EQ(early->diff, 4 * 3600);
+
+  EXPECT_EQ(player->coins(1000, 1).body.at("user_coin"), 1100);
+  EXPECT_EQ(player->coins(1000, 1).body.at("sucess"), 0);
+  EXPECT_EQ(player->coins(2000, 1).body.at("sucess"), 0) << "the next prize is not won yet";
+
+  harness.clock->advance(4 * 3600 - 25);
+  EXPECT_EQ(timer().diff, 25);
+  harness.clock->advance(25);
+  EXPECT_EQ(timer().diff, 0);
+  harness.clock->advance(3600);
+  EXPECT_EQ(timer().diff, 0) << "never below zero";
+  EXPECT_FALSE(protocol::decode<protocol::UpdateDailyTimerWrapper>(player->call(Endpoint::UpdateDailyTimer).body.dump())->error);
+  EXPECT_EQ(player->coins(2000, 1).body.at("user_coin"), 3100);
+}
+
+}  // namespace
+}  // namespace bv::test

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include "server/service_harness.h"
+#include "server/sqlite_store.hpp"
+
+namespace bv::test {
+namespace {
+
+using protocol::Endpoint;
+
+TEST(Durability, StateSurvivesARestartOnTheSameDataFolder) {
+  TempDir dir;
+  ServiceHarness harness(dir.path());
+  harness.random->push(2);  // VIP prize: 1500 coins
+  harness.start();
+  std::int32_t id = 0;
+  {
+    Player player(*harness.service);
+    id = player.login("dev-R");
+    ASSERT_EQ(player.questions(1, 101).body.at("success"), 1);
+    ASSERT_EQ(player.complete(1, 101).body.at("Success"), 1);  // 200
+    ASSERT_EQ(player.coins(30, 2).body.at("sucess"), 1);       // 170
+    ASSERT_EQ(player.questions(1, 102).body.at("success"), 1);  // a play under way
+    ASSERT_FALSE(player.call(Endpoint::UpdateDailyTimer).body.at("error").get<bool>());
+    ASSERT_FALSE(player.call(Endpoint::DailyCheckIn).body.at("error").get<bool>());
+  }
+  harness.restart();
+
+  Player player(*harness.service);
+  EXPECT_EQ(player.login("dev-R"), id);
+  EXPECT_EQ(player.locks(1), (std::vector<int>{0, 0, 1}));
+  EXPECT_EQ(player.call(Endpoint::CheckDailyReward).body.at("success"), 0) << "still checked in today";
+  EXPECT_EQ(player.call(Endpoint::DailyTimer).body.at("diff"), 4 * 3600);
+  EXPECT_EQ(player.complete(1, 102).body.at("user_coin"), 270) << "the play started before the restart";
+  EXPECT_EQ(player.coins(1500, 1).body.at("user_coin"), 1770) << "the prize won before the restart";
+}
+
+TEST(Durability, SessionsDoNotOutliveTheService) {
+  TempDir dir;
+  ServiceHarness harness(dir.path());
+  harness.start();
+  std::string cookie;
+  std::int32_t id = 0;
+  {
+    Player player(*harness.service);
+    id = player.login("dev-S");
+    cookie = player.cookie;
+  }
+  harness.restart();
+  Player same(*harness.service);
+  same.cookie = cookie;
+  same.user_id = id;
+  EXPECT_EQ(same.call(Endpoint::DailyTimer).status, 403);
+}
+
+TEST(Durability, SchemaIsVersionedAndNewerDataIsRefused) {
+  TempDir dir;
+  {
+    auto store = server::SqliteStore::open(dir.path());
+    EXPECT_GE(store->schema_version(), 1);
+  }
+  {
+    auto store = server::SqliteStore::open(dir.path());  // reopening migrates nothing and keeps the data
+    EXPECT_GE(store->schema_version(), 1);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path() / server::SqliteStore::file_name).c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 999", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_THROW(server::SqliteStore::open(dir.path()), server::StoreError);
+}
+
+TEST(Durability, AFailedTransactionChangesNothing) {
+  TempDir dir;
+  auto store = server::SqliteStore::open(dir.path());
+  std::int32_t id = 0;
+  store->write([&](server::StoreTx& tx) { id = tx.create_user("dev-T", "t", 100, 0).user_id; });
+  EXPECT_THROW(store->write([&](server::StoreTx& tx) {
+    tx.set_coins(id, 5);
+    tx.add_prize(id, server::PrizeSource::Vip, 500, 0);
+    throw std::runtime_error("fails half way");
+  }),
+               std::runtime_error);
+  store->read([&](server::StoreTx& tx) {
+    EXPECT_EQ(tx.find_user(id)->coins, 100);
+    EXPECT_FALSE(tx.claim_prize(id, 500, 0));
+  });
+}
+
+}  // namespace
+}  // namespace bv::test

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "server/game_service.hpp"
+#include "service/protocol/endpoints.hpp"
+
+namespace bv::test {
+
+std::filesystem::path fixture(const std::string& name);
+
+// A fresh folder below the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Prize draws in the order a test lists them; the low end of the range once they run out.
+class ScriptedRandom final : public server::RandomSource {
+ public:
+  void push(std::int32_t value);
+  std::int32_t draw(std::int32_t lo, std::int32_t hi) override;
+
+ private:
+  std::mutex mutex_;
+  std::deque<std::int32_t> next_;
+};
+
+// 2026-03-10 12:00:00 UTC, a plain weekday noon.
+inline constexpr std::int64_t test_noon = 1773144000;
+
+// The service on the small fixture pack, a held clock and scripted draws.
+class ServiceHarness {
+ public:
+  explicit ServiceHarness(const std::filesystem::path& data_dir, int threads = 8);
+  server::ServiceSettings settings;
+  std::shared_ptr<server::ManualClock> clock = std::make_shared<server::ManualClock>(test_noon);
+  std::shared_ptr<ScriptedRandom> random = std::make_shared<ScriptedRandom>();
+  std::unique_ptr<server::GameService> service;
+  void start();
+  void restart();
+};
+
+struct Answer {
+  int status = 0;
+  nlohmann::json body;
+  std::string set_cookie;
+};
+
+// One player's HTTP connection: remembers the session cookie of its last login.
+class Player {
+ public:
+  explicit Player(const server::GameService& service);
+
+  Answer post(protocol::Endpoint endpoint, const std::vector<std::pair<std::string, std::string>>& fields);
+  Answer post_raw(const std::string& path, const std::string& body,
+                  const std::string& type = "application/x-www-form-urlencoded");
+  // Logs in and returns the user id; fails the test unless "sucess" is 2.
+  std::int32_t login(const std::string& device_id);
+
+  // The game's requests for this player, forms as the client sends them.
+  Answer sub_levels(std::int32_t main_level_id);
+  Answer questions(std::int32_t main_level_id, std::int32_t sub_level_id);
+  Answer complete(std::int32_t main_level_id, std::int32_t sub_level_id, std::int32_t earn_coin = 100);
+  Answer coins(std::int32_t coin, int type);  // type 1 PLUS, 2 MINUS
+  Answer call(protocol::Endpoint endpoint);   // the endpoints whose form is only user_id
+  std::vector<int> locks(std::int32_t main_level_id);
+  std::int32_t balance();
+
+  std::int32_t user_id = 0;
+  std::string cookie;  // "bv_session=..." sent with every request
+  httplib::Client& http() { return client_; }
+
+ private:
+  const server::GameService& service_;
+  httplib::Client client_;
+};
+
+// The form of an endpoint that only carries the user.
+std::vector<std::pair<std::string, std::string>> user_form(std::int32_t user_id);
+
+}  // namespace bv::test
