@@ -16,7 +16,7 @@ done
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-npm install --prefix "$work" --no-audit --no-fund --silent @twemoji/svg@15.0.0 flag-icons@7.6.0 >/dev/null
+npm install --prefix "$work" --ignore-scripts --no-audit --no-fund --silent @twemoji/svg@15.0.0 flag-icons@7.6.0 >/dev/null
 modules="$work/node_modules"
 
 declare -A wanted=()
