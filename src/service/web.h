@@ -3,8 +3,10 @@
 // its form, sends it, and hands the raw answer text to the caller's callback once.
 //
 // Every answer reaches the callback of its own request: each request keeps its own pending
-// callback, so overlapping requests never receive one another's answers, and a callback that
-// sends a new request from inside its own run gets that new request's answer. A transfer that
+// callback. One list of waiting callbacks shared by all requests would hand the first answer
+// to every caller then waiting and drop the next answer; here overlapping requests never
+// receive one another's answers, and a callback that sends a new request from inside its own
+// run gets that new request's answer. A transfer that
 // failed (no connection, refused, dropped, timed out) delivers the empty text; an HTTP error
 // status delivers the body the server sent. The layer never retries; callers decide.
 #include <cstdint>
