@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/node.h"
 #include "engine/scene.h"
 #include "platform/device/device_id.h"
 #include "service/level_choice.h"
@@ -24,13 +25,16 @@ std::int32_t Web::UserId() {
 }
 
 std::string Web::DeviceIdText() const {
-  if (const auto* id = scene().services().get<platform::DeviceId>()) return id->text();
-  scene().log().warning("Web : no device identifier; sending an empty device_id");
+  engine::Scene* in = node().scene();
+  if (in == nullptr) return {};
+  if (const auto* id = in->services().get<platform::DeviceId>()) return id->text();
+  in->log().warning("Web : no device identifier; sending an empty device_id");
   return {};
 }
 
 std::string Web::LocalTimeText() const {
-  if (const auto* text = scene().services().get<platform::TimeText>()) return text->now();
+  engine::Scene* in = node().scene();
+  if (const auto* text = in ? in->services().get<platform::TimeText>() : nullptr) return text->now();
   return clock_text_.now();
 }
 
@@ -63,6 +67,7 @@ protocol::CoinUpdateRequest Web::CoinUpdateForm(std::int32_t coin, protocol::Upd
 
 template <class Request>
 void Web::Send(const Request& request, Answer response) {
+  if (node().scene() == nullptr) return;  // a node taken out of its scene sends nothing
   // Each request carries its own callback to its own answer.
   PostAPI(Address(Request::endpoint), request.fields(),
           [this, response = std::move(response)](const platform::HttpResult& web) { Response(web, response); });

@@ -69,6 +69,7 @@ void WebManager::GetAPI(const std::string& link, Finished response) {
 }
 
 void WebManager::Start(platform::HttpRequest request, Finished response) {
+  if (node().scene() == nullptr) return;  // a node taken out of its scene sends nothing
   if (!node().visible()) {
     // A hidden node runs no routines, so no answer could ever be delivered.
     scene().log().warning("Web request : " + request.method + " " + request.url + " dropped, the Web node is hidden");
