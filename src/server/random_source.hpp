@@ -6,7 +6,8 @@
 
 namespace bv::server {
 
-// Where prize draws come from; tests can script them.
+// Where prize draws come from; tests can script them. The service draws from several
+// threads at once, so implementations must be thread-safe.
 class RandomSource {
  public:
   virtual ~RandomSource() = default;
