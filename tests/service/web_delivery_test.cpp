@@ -149,6 +149,8 @@ TEST(WebDelivery, HidingTheWebNodeCancelsItsRequests) {
   scene.web_node().hide();
   scene.scene().frame(1.0 / 60.0);
   EXPECT_EQ(scene.client().in_flight(), 0u);
+  scene.web().Call_MainLevel([&](const std::string&) { ++answers; });
+  EXPECT_EQ(scene.client().in_flight(), 0u) << "a hidden Web node sends nothing";
   scene.web_node().show();
   scene.run_for(300ms);
   EXPECT_EQ(answers, 0);
