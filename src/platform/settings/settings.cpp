@@ -40,7 +40,8 @@ Settings::Settings(nlohmann::json values) : values_(std::move(values)) {
 Settings Settings::load(const std::filesystem::path& file) { return Settings(read_object(file)); }
 
 void Settings::merge_file(const std::filesystem::path& file) {
-  for (auto& [key, value] : read_object(file).items()) values_[key] = value;
+  const nlohmann::json extra = read_object(file);
+  for (const auto& [key, value] : extra.items()) values_[key] = value;
 }
 
 void Settings::merge_environment(char** environ_list) {

@@ -1,0 +1,59 @@
+// The silent login as the player meets it: the headless game against a service on loopback.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "game_process.h"
+#include "scripted_service.h"
+
+namespace bv::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(LoginFlow, RetriesUntilTheServiceAcceptsThenSeedsTheCoins) {
+  ScriptedService service({login_answer(1), "", "<html>busy</html>", login_answer(2)});
+  const auto dir = fresh_folder("login-retry");
+  const GameRun run = run_game(dir,
+                               "expect-shown UI/splashScreen\n"
+                               "until UI/loadingScreen shown 20\n"
+                               "pref COIN\n",
+                               {"--service", service.api_link()});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(service.logins().size(), 4u);
+  EXPECT_EQ(run.out, "250\n");
+  // Each attempt carries the device and the time of that attempt.
+  for (const auto& form : service.login_forms()) {
+    EXPECT_TRUE(form.starts_with("device_id=")) << form;
+    EXPECT_NE(form.find("&signup_time="), std::string::npos) << form;
+  }
+  EXPECT_EQ(service.login_forms()[0].substr(0, 42), service.login_forms()[3].substr(0, 42));
+  EXPECT_NE(run.log.find("empty answer"), std::string::npos) << "the empty answer's error is logged";
+}
+
+TEST(LoginFlow, ServiceThatKeepsRefusingIsAskedLessAndLessOften) {
+  ScriptedService service({login_answer(1)});
+  const auto dir = fresh_folder("login-backoff");
+  std::ofstream(dir / "settings.json") << R"({"retry.backoff_cap_s": 0.8})";
+  const GameRun run = run_game(dir, "advance 6\nexpect-shown UI/splashScreen\n",
+                               {"--realtime", "--service", service.api_link(), "--settings", (dir / "settings.json").string()});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const auto logins = service.logins();
+  // 2 s splash wait, then about 4 s of retries: the first at once, then pauses that double
+  // from 0.1 s up to the 0.8 s cap (each between half and all of its step).
+  ASSERT_GE(logins.size(), 5u);
+  EXPECT_LE(logins.size(), 20u) << "never a request storm";
+  const auto last_gap = logins[logins.size() - 1] - logins[logins.size() - 2];
+  EXPECT_GE(last_gap, 350ms);
+  EXPECT_LE(last_gap, 1500ms);
+}
+
+TEST(LoginFlow, UnreachableServiceKeepsTheSplashScreenWithoutFailing) {
+  const auto dir = fresh_folder("login-down");
+  const GameRun run = run_game(dir, "advance 5\nexpect-shown UI/splashScreen\nexpect-hidden UI/loadingScreen\n",
+                               {"--realtime", "--service", "http://127.0.0.1:9/api/"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+}
+
+}  // namespace
+}  // namespace bv::test

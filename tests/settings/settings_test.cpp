@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/settings/settings.h"
+
+namespace bv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path write(const std::string& name, const std::string& text) {
+  const fs::path p = fs::temp_directory_path() / ("bv-settings-" + name + ".json");
+  std::ofstream(p) << text;
+  return p;
+}
+
+TEST(Settings, FileThenEnvironmentOverrideKeepingTypes) {
+  auto s = platform::Settings::load(write("base", R"({"APILink":"","http.stall_timeout_s":60,"keep":"me"})"));
+  s.merge_file(write("extra", R"({"http.stall_timeout_s":2.5,"new":true})"));
+  std::string a = "BRAINVALE_APILINK=http://x/api/", b = "BRAINVALE_HTTP_STALL_TIMEOUT_S=7", c = "OTHER=1";
+  char* env[] = {a.data(), b.data(), c.data(), nullptr};
+  s.merge_environment(env);
+  EXPECT_EQ(s.get_string("APILink"), "http://x/api/");
+  EXPECT_DOUBLE_EQ(s.get_double("http.stall_timeout_s"), 7);
+  EXPECT_EQ(s.get_string("keep"), "me");
+  EXPECT_TRUE(s.get_bool("new"));
+  EXPECT_EQ(s.get_int("missing", 42), 42);
+}
+
+TEST(Settings, BadFilesAreRefusedWithTheirName) {
+  for (const char* text : {"{", "[1,2]", "\"text\""}) {
+    const fs::path p = write("bad", text);
+    try {
+      (void)platform::Settings::load(p);
+      ADD_FAILURE() << text;
+    } catch (const platform::SettingsError& e) {
+      EXPECT_NE(std::string(e.what()).find(p.string()), std::string::npos);
+    }
+  }
+  EXPECT_THROW((void)platform::Settings::load("/nonexistent/settings.json"), platform::SettingsError);
+}
+
+}  // namespace
+}  // namespace bv::test
