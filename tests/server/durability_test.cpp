@@ -67,6 +67,15 @@ TEST(Durability, SchemaIsVersionedAndNewerDataIsRefused) {
   }
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((dir.path() / server::SqliteStore::file_name).c_str(), &db), SQLITE_OK);
+  std::string journal;
+  sqlite3_exec(
+      db, "PRAGMA journal_mode",
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) = values[0];
+        return 0;
+      },
+      &journal, nullptr);
+  EXPECT_EQ(journal, "wal");
   ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 999", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
   EXPECT_THROW(server::SqliteStore::open(dir.path()), server::StoreError);

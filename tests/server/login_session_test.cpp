@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "server/service_harness.h"
+#include "server/session_table.hpp"
 #include "service/protocol/codec.hpp"
 #include "service/protocol/records.hpp"
 
@@ -91,6 +92,18 @@ TEST_F(LoginSession, RequestsForAnotherUserAreRefusedAndChangeNothing) {
   EXPECT_EQ(victim.balance(), 100);
   EXPECT_EQ(victim.complete(1, 101).body.at("Success"), 0);  // no play was started for them
   EXPECT_EQ(victim.call(Endpoint::CheckDailyReward).body.at("success"), 1);  // check-in still due
+}
+
+TEST(SessionCookie, FoundAmongOtherCookies) {
+  struct Case {
+    const char* header;
+    std::vector<std::string> tokens;
+  };
+  for (const Case& c : {Case{"", {}}, Case{"bv_session=ab12", {"ab12"}}, Case{"a=1; bv_session=ab12; b=2", {"ab12"}},
+                        Case{"bv_session=one;bv_session=two", {"one", "two"}}, Case{"xbv_session=1; bv_sessionx=2", {}},
+                        Case{"  bv_session = ab12  ", {"ab12"}}}) {
+    EXPECT_EQ(server::session_cookies(c.header), c.tokens) << c.header;
+  }
 }
 
 TEST_F(LoginSession, MainLevelListNeedsNoSession) {
