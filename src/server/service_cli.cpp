@@ -2,8 +2,23 @@
 
 #include <charconv>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 namespace bv::server {
+
+namespace {
+
+int parse_port(const std::string& value) {
+  int port = -1;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), port);
+  if (ec != std::errc() || end != value.data() + value.size() || port < 0 || port > 65535) {
+    throw std::invalid_argument("--port takes a number from 0 to 65535, not \"" + value + "\"");
+  }
+  return port;
+}
+
+}  // namespace
 
 ServiceCommand parse_service_command(const std::vector<std::string>& args) {
   ServiceCommand out;
@@ -13,27 +28,25 @@ ServiceCommand parse_service_command(const std::vector<std::string>& args) {
       out.help = true;
       continue;
     }
-    if (i + 1 >= args.size()) throw std::invalid_argument(flag == "" ? "empty argument" : "unknown flag or missing value: " + flag);
+    using Text = std::optional<std::string> ServiceCommand::*;
+    static constexpr std::pair<std::string_view, Text> text_flags[] = {
+        {"--bind", &ServiceCommand::bind},
+        {"--data-dir", &ServiceCommand::data_dir},
+        {"--content", &ServiceCommand::content_dir},
+        {"--settings", &ServiceCommand::settings_file},
+        {"--check-content", &ServiceCommand::check_content},
+    };
+    std::optional<std::string>* text = nullptr;
+    for (const auto& [name, member] : text_flags) {
+      if (flag == name) text = &(out.*member);
+    }
+    if (text == nullptr && flag != "--port") throw std::invalid_argument("unknown flag: " + flag);
+    if (i + 1 >= args.size()) throw std::invalid_argument(flag + " needs a value");
     const std::string& value = args[++i];
-    if (flag == "--port") {
-      int port = -1;
-      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), port);
-      if (ec != std::errc() || end != value.data() + value.size() || port < 0 || port > 65535) {
-        throw std::invalid_argument("--port takes a number from 0 to 65535, not \"" + value + "\"");
-      }
-      out.port = port;
-    } else if (flag == "--bind") {
-      out.bind = value;
-    } else if (flag == "--data-dir") {
-      out.data_dir = value;
-    } else if (flag == "--content") {
-      out.content_dir = value;
-    } else if (flag == "--settings") {
-      out.settings_file = value;
-    } else if (flag == "--check-content") {
-      out.check_content = value;
+    if (text != nullptr) {
+      *text = value;
     } else {
-      throw std::invalid_argument("unknown flag: " + flag);
+      out.port = parse_port(value);
     }
   }
   return out;
