@@ -17,8 +17,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct DailyFixture : ShellFixture {
+// The server outlives the scene, whose HTTP client still holds a kept-alive connection to it.
+struct ServerFirst {
   LoopbackServer server;
+};
+
+struct DailyFixture : ServerFirst, ShellFixture {
   std::vector<std::string> timer_answers;
   std::atomic<int> timer_requests{0};
   std::atomic<int> reward_requests{0};
