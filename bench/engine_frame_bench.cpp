@@ -1,0 +1,62 @@
+// One headless frame of a busy scene: 1,000 nodes, 200 running tweens and 200 waiting routines,
+// beside the same tree with nothing running (the baseline of the ratio).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/node.h"
+#include "engine/routine.h"
+#include "engine/scene.h"
+#include "engine/tween.h"
+
+namespace {
+
+using namespace bv::engine;
+
+constexpr double kStep = 1.0 / 60.0;
+
+struct BusyScene {
+  Log log;
+  Scene scene{log, [](std::string_view) { return Texture{}; }};
+  std::vector<std::shared_ptr<Node>> nodes;
+
+  explicit BusyScene(bool busy) {
+    // Ten panels of a hundred nodes, each with a label or an image.
+    for (int p = 0; p < 10; ++p) {
+      auto panel = Node::make("panel" + std::to_string(p));
+      scene.root().add(panel);
+      for (int i = 0; i < 99; ++i) {
+        auto n = Node::make("n" + std::to_string(i));
+        if (i % 2 == 0) n->text.emplace().text = "label";
+        else n->image.emplace();
+        panel->add(n);
+        nodes.push_back(n);
+      }
+      nodes.push_back(panel);
+    }
+    if (!busy) return;
+    for (int i = 0; i < 200; ++i) {
+      Sequence s;
+      s.scale_to(nodes[i], {1.2f, 1.2f, 1}, 0.5).scale_to(nodes[i], {1, 1, 1}, 0.5).loops(-1);
+      scene.tweens().play(std::move(s));
+      nodes[200 + i]->start(wait_forever());
+    }
+  }
+  static Routine wait_forever() {
+    for (;;) co_await seconds(3600.0);
+  }
+};
+
+void frame(benchmark::State& state, bool busy) {
+  BusyScene s(busy);
+  for (auto _ : state) s.scene.frame(kStep);
+}
+
+void BM_FrameIdleTree(benchmark::State& state) { frame(state, false); }
+void BM_FrameBusyTree(benchmark::State& state) { frame(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_FrameIdleTree);
+BENCHMARK(BM_FrameBusyTree);
+BENCHMARK_MAIN();
