@@ -80,5 +80,6 @@ int main(int argc, char** argv) {
   });
   const int code = frontend::sdl::run_window(scene, options, log);
   std::ofstream(out, std::ios::app) << "closed " << code << std::endl;
+  SDL_Quit();  // also ends SDL's desktop-bus connection, which subsystem holds leave open
   return code;
 }

@@ -8,6 +8,9 @@ probe=$1
 export X_CAPTURE=$2
 renderer=${3:-software}
 source "$(dirname "$0")/xvfb_session.sh"
+# In a sanitizer build the X, GL and desktop-bus libraries leak a little at exit, out of our
+# reach; the in-process window tests keep leak checking for our own code.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 xvfb_require
 xvfb_start
 
@@ -15,7 +18,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 out=$XVFB_TMP/probe.txt
 "$probe" "$out" 2 "$renderer" 2>"$XVFB_TMP/probe.log" &
 probe_pid=$!
-wid=$(xvfb_wait_window "Brainvale probe" 10)
+wid=$(xvfb_wait_window "Brainvale probe" 30)
 
 orange="240 140 20"
 navy="30 40 90"

@@ -70,7 +70,8 @@ struct RenderSlot {
 
 class Loop {
  public:
-  explicit Loop(engine::Scene& scene) : scene_(scene), view_(scene.view_size()) {}
+  Loop(engine::Scene& scene, engine::Log& log, Uint64 opened)
+      : scene_(scene), log_(log), opened_(opened), view_(scene.view_size()) {}
 
   // Hands one event to the scene; false when the window is to close.
   bool handle(const SDL_Event& e) {
@@ -120,6 +121,10 @@ class Loop {
       const Uint64 start = SDL_GetPerformanceCounter();
       scene_.frame(frame_step(static_cast<double>(start - last) / static_cast<double>(SDL_GetPerformanceFrequency()), slept));
       last = start;
+      if (!shown_) {
+        shown_ = true;
+        log_.info("Window first frame : " + std::to_string(static_cast<int>(seconds_since(opened_) * 1000)) + " ms");
+      }
       const int wait = wait_before_next_frame(scene_.animating(), seconds_since(start), scene_.clock().now(), scene_.next_wake());
       slept = wait / 1000.0;
       if (wait > 0 && SDL_WaitEventTimeout(&e, wait) && !handle(e)) return;
@@ -130,12 +135,16 @@ class Loop {
   void pointer(engine::PointerPhase phase, engine::Vec2 at) { scene_.input().queue_pointer(phase, at); }
 
   engine::Scene& scene_;
+  engine::Log& log_;
+  Uint64 opened_;
   engine::Vec2 view_;
+  bool shown_ = false;
 };
 
 }  // namespace
 
 int run_window(engine::Scene& scene, const WindowOptions& options, engine::Log& log) {
+  const Uint64 opened = SDL_GetPerformanceCounter();
   if (options.renderer == RendererChoice::software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const SubsystemHold video(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (!video.ok()) {
@@ -164,7 +173,7 @@ int run_window(engine::Scene& scene, const WindowOptions& options, engine::Log& 
   });
   const Uint32 wake_type = SDL_RegisterEvents(1);
   const WakerBinding binding(options.waker.get(), wake_type == static_cast<Uint32>(-1) ? 0 : wake_type);
-  Loop loop(scene);
+  Loop loop(scene, log, opened);
   loop.run();
   return 0;
 }
