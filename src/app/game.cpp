@@ -66,7 +66,10 @@ void Game::build_scene() {
   platform::HttpSettings http;
   http.connect_timeout_s = settings_.get_double("http.connect_timeout_s", http.connect_timeout_s);
   http.stall_timeout_s = settings_.get_double("http.stall_timeout_s", http.stall_timeout_s);
-  http.max_body_bytes = static_cast<std::size_t>(settings_.get_int("http.max_body_bytes", static_cast<std::int64_t>(http.max_body_bytes)));
+  const std::int64_t max_body = settings_.get_int("http.max_body_bytes", static_cast<std::int64_t>(http.max_body_bytes));
+  if (http.connect_timeout_s <= 0 || http.stall_timeout_s <= 0 || max_body <= 0)
+    throw platform::SettingsError("settings: http.connect_timeout_s, http.stall_timeout_s and http.max_body_bytes must be above 0");
+  http.max_body_bytes = static_cast<std::size_t>(max_body);
   if (!options_.headless) {
     waker_ = std::make_shared<frontend::sdl::Waker>();
     http.on_result = frontend::sdl::Waker::function(waker_);

@@ -57,3 +57,34 @@ TEST(LoginFlow, UnreachableServiceKeepsTheSplashScreenWithoutFailing) {
 
 }  // namespace
 }  // namespace bv::test
+
+namespace bv::test {
+namespace {
+
+TEST(GameStart, SecondStartOnTheBuiltInServiceFindsTheSameAccount) {
+  const auto dir = fresh_folder("same-account");
+  const std::string script = "until UI/mainScreen shown 20\npref COIN\n";
+  const GameRun first = run_game(dir, script);
+  ASSERT_EQ(first.exit_code, 0) << first.err;
+  const GameRun second = run_game(dir, script);
+  ASSERT_EQ(second.exit_code, 0) << second.err;
+  EXPECT_EQ(second.out, "100\n");
+  const auto created = [](const std::string& log) { return log.find("account created") != std::string::npos; };
+  EXPECT_TRUE(created(first.log));
+  // The log file is appended to: the second run adds no new account.
+  EXPECT_EQ(second.log.find("account created"), first.log.find("account created"));
+  EXPECT_EQ(second.log.find("account created", first.log.size()), std::string::npos);
+}
+
+TEST(GameStart, BadSettingsStopTheStartWithOneMessageNamingFileAndKey) {
+  const auto dir = fresh_folder("bad-settings");
+  const auto file = (dir / "bad.json").string();
+  std::ofstream(file) << R"({"http.stall_timeout_s": "soon"})";
+  const GameRun run = run_game(dir, "frames 1\n", {"--settings", file});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find(file), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("http.stall_timeout_s"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace bv::test

@@ -42,5 +42,19 @@ TEST(Settings, BadFilesAreRefusedWithTheirName) {
   EXPECT_THROW((void)platform::Settings::load("/nonexistent/settings.json"), platform::SettingsError);
 }
 
+TEST(Settings, WrongTypeNamesTheKeyAndWhereItCameFrom) {
+  auto s = platform::Settings::load(write("typed", R"({"http.stall_timeout_s":"soon","APILink":3})"));
+  try {
+    (void)s.get_double("http.stall_timeout_s", 60);
+    ADD_FAILURE();
+  } catch (const platform::SettingsError& e) {
+    const std::string m = e.what();
+    EXPECT_NE(m.find("bv-settings-typed.json"), std::string::npos) << m;
+    EXPECT_NE(m.find("\"http.stall_timeout_s\" must be a number"), std::string::npos) << m;
+  }
+  EXPECT_THROW((void)s.get_string("APILink"), platform::SettingsError);
+  EXPECT_DOUBLE_EQ(s.get_double("absent", 60), 60);
+}
+
 }  // namespace
 }  // namespace bv::test

@@ -37,11 +37,15 @@ Settings::Settings(nlohmann::json values) : values_(std::move(values)) {
   if (!values_.is_object()) values_ = nlohmann::json::object();
 }
 
-Settings Settings::load(const std::filesystem::path& file) { return Settings(read_object(file)); }
+Settings Settings::load(const std::filesystem::path& file) {
+  Settings s;
+  s.merge_file(file);
+  return s;
+}
 
 void Settings::merge_file(const std::filesystem::path& file) {
   const nlohmann::json extra = read_object(file);
-  for (const auto& [key, value] : extra.items()) values_[key] = value;
+  for (const auto& [key, value] : extra.items()) set(key, value, file.string());
 }
 
 void Settings::merge_environment(char** environ_list) {
@@ -49,29 +53,47 @@ void Settings::merge_environment(char** environ_list) {
   for (auto& [key, value] : values_.items()) {
     const std::string name = env_name(key) + "=";
     for (char** e = environ_list; *e != nullptr; ++e) {
-      if (std::string_view(*e).starts_with(name)) value = typed_like(value, std::string(*e + name.size()));
+      if (std::string_view(*e).starts_with(name)) {
+        value = typed_like(value, std::string(*e + name.size()));
+        sources_[key] = "the environment (" + name.substr(0, name.size() - 1) + ")";
+      }
     }
   }
 }
 
+void Settings::wrong_type(std::string_view key, const char* expected) const {
+  const auto source = sources_.find(key);
+  const std::string where = source == sources_.end() ? "settings" : source->second;
+  throw SettingsError("settings: " + where + ": \"" + std::string(key) + "\" must be " + expected + ", not " +
+                      values_.find(key)->dump());
+}
+
 std::string Settings::get_string(std::string_view key, std::string_view fallback) const {
   const auto it = values_.find(key);
-  return it != values_.end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
+  if (it == values_.end()) return std::string(fallback);
+  if (!it->is_string()) wrong_type(key, "a text");
+  return it->get<std::string>();
 }
 
 std::int64_t Settings::get_int(std::string_view key, std::int64_t fallback) const {
   const auto it = values_.find(key);
-  return it != values_.end() && it->is_number() ? it->get<std::int64_t>() : fallback;
+  if (it == values_.end()) return fallback;
+  if (!it->is_number_integer()) wrong_type(key, "a whole number");
+  return it->get<std::int64_t>();
 }
 
 double Settings::get_double(std::string_view key, double fallback) const {
   const auto it = values_.find(key);
-  return it != values_.end() && it->is_number() ? it->get<double>() : fallback;
+  if (it == values_.end()) return fallback;
+  if (!it->is_number()) wrong_type(key, "a number");
+  return it->get<double>();
 }
 
 bool Settings::get_bool(std::string_view key, bool fallback) const {
   const auto it = values_.find(key);
-  return it != values_.end() && it->is_boolean() ? it->get<bool>() : fallback;
+  if (it == values_.end()) return fallback;
+  if (!it->is_boolean()) wrong_type(key, "true or false");
+  return it->get<bool>();
 }
 
 }  // namespace bv::platform
