@@ -12,7 +12,9 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(LoginFlow, RetriesUntilTheServiceAcceptsThenSeedsTheCoins) {
-  ScriptedService service({login_answer(1), "", "<html>busy</html>", login_answer(2)});
+  // Refused, nothing, an HTML page, truncated JSON, a JSON array, 20 MB of text, then accepted.
+  ScriptedService service({login_answer(1), "", "<html>busy</html>", login_answer(2).substr(0, 30), "[1,2]",
+                           std::string(20 << 20, 'x'), login_answer(2)});
   const auto dir = fresh_folder("login-retry");
   const GameRun run = run_game(dir,
                                "expect-shown UI/splashScreen\n"
@@ -20,14 +22,14 @@ TEST(LoginFlow, RetriesUntilTheServiceAcceptsThenSeedsTheCoins) {
                                "pref COIN\n",
                                {"--service", service.api_link()});
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(service.logins().size(), 4u);
+  EXPECT_EQ(service.logins().size(), 7u);
   EXPECT_EQ(run.out, "250\n");
   // Each attempt carries the device and the time of that attempt.
   for (const auto& form : service.login_forms()) {
     EXPECT_TRUE(form.starts_with("device_id=")) << form;
     EXPECT_NE(form.find("&signup_time="), std::string::npos) << form;
   }
-  EXPECT_EQ(service.login_forms()[0].substr(0, 42), service.login_forms()[3].substr(0, 42));
+  EXPECT_EQ(service.login_forms()[0].substr(0, 42), service.login_forms()[6].substr(0, 42));
   EXPECT_NE(run.log.find("empty answer"), std::string::npos) << "the empty answer's error is logged";
 }
 
