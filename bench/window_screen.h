@@ -46,7 +46,7 @@ inline void build_still_screen(engine::Scene& s) {
   title.text.emplace() = {"Brainvale", 72, {60, 40, 120, 255}, engine::TextAlign::center, false, 40};
   engine::Node& mark = picture(s, panel, "main_screen/question_mark_1", 520, 560, 110, 150);
   mark.rotation.z = 12;
-  const char* buttons[][2] = {{"Button/play", "Play"}, {"Button/generic_blue", "Settings"}, {"Button/generic_green", "Share"}};
+  const char* buttons[][2] = {{"Button/generic_orange", "Play"}, {"Button/generic_blue", "Settings"}, {"Button/generic_green", "Share"}};
   for (int i = 0; i < 3; ++i) {
     engine::Node& b = picture(s, panel, buttons[i][0], 310, 420 - i * 150, 380, 130);
     b.button.emplace();

@@ -111,6 +111,21 @@ TEST_F(RenderFixture, RotationTurnsCounterClockwiseAboutThePivot) {
                          {140, 100, kBack, "where the unturned bar would be"}});
 }
 
+TEST_F(RenderFixture, NegativeScaleMirrorsThePicture) {
+  // Left half green, right half yellow; mirrored in x the yellow half shows on the left, and
+  // mirrored in y a top/bottom sprite shows its top half at the bottom.
+  Node& h = add("mirror_x", scene.root(), 0, 100, 100, 200);
+  h.image.emplace().sprite = halves(true, kGreen, kYellow);
+  h.scale = {-1, 1, 1};
+  Node& v = add("mirror_y", scene.root(), 100, 0, 200, 100);
+  v.image.emplace().sprite = halves(false, kBlue, kRed);
+  v.scale = {1, -1, 1};
+  expect_points(shot(), {{20, 150, kYellow, "left side of the x mirror"},
+                         {80, 150, kGreen, "right side of the x mirror"},
+                         {150, 20, kBlue, "bottom of the y mirror"},
+                         {150, 80, kRed, "top of the y mirror"}});
+}
+
 TEST_F(RenderFixture, NestedScaleShrinksChildrenAboutTheParentsPivot) {
   Node& parent = add("parent", scene.root(), 0, 0, 200, 200);
   parent.scale = {0.5f, 0.5f, 1};

@@ -1,6 +1,49 @@
 #include "frontend/sdl/quad.h"
 
+#include <cmath>
+
 namespace bv::frontend::sdl {
+namespace {
+
+bool same(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+
+// True when the quad is an unturned rectangle on the target (possibly mirrored).
+bool upright(const Quad& q) {
+  return same(q[0].position.y, q[1].position.y) && same(q[1].position.x, q[2].position.x) &&
+         same(q[2].position.y, q[3].position.y) && same(q[3].position.x, q[0].position.x);
+}
+
+// SDL's rectangle copy: its software renderer blits rectangles far faster than it fills triangles.
+void draw_upright(SDL_Renderer& renderer, SDL_Texture* texture, const Quad& q) {
+  // Corners: 0 lower-left, 1 lower-right, 2 upper-right, 3 upper-left of the picture.
+  const float x0 = std::fmin(q[0].position.x, q[1].position.x), x1 = std::fmax(q[0].position.x, q[1].position.x);
+  const float y0 = std::fmin(q[0].position.y, q[3].position.y), y1 = std::fmax(q[0].position.y, q[3].position.y);
+  const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+  const SDL_Color c = q[0].color;
+  if (!texture) {
+    SDL_SetRenderDrawColor(&renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(&renderer, &dst);
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  const int sx0 = static_cast<int>(std::lround(q[3].tex_coord.x * w)), sx1 = static_cast<int>(std::lround(q[1].tex_coord.x * w));
+  const int sy0 = static_cast<int>(std::lround(q[3].tex_coord.y * h)), sy1 = static_cast<int>(std::lround(q[1].tex_coord.y * h));
+  if (sx1 <= sx0 || sy1 <= sy0) return;
+  const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+  int flip = SDL_FLIP_NONE;
+  if (q[1].position.x < q[0].position.x) flip |= SDL_FLIP_HORIZONTAL;
+  if (q[3].position.y > q[0].position.y) flip |= SDL_FLIP_VERTICAL;
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  if (flip == SDL_FLIP_NONE) {
+    SDL_RenderCopyF(&renderer, texture, &src, &dst);
+  } else {
+    SDL_RenderCopyExF(&renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  }
+}
+
+}  // namespace
 
 Quad make_quad(const engine::Affine& to_view, const TargetMap& map, const engine::Rect& local, const UvRect& uv, SDL_Color color) {
   const float x0 = local.x, y0 = local.y, x1 = local.x + local.w, y1 = local.y + local.h;
@@ -11,8 +54,24 @@ Quad make_quad(const engine::Affine& to_view, const TargetMap& map, const engine
 }
 
 void draw_quad(SDL_Renderer& renderer, SDL_Texture* texture, const Quad& quad) {
+  if (upright(quad)) {
+    draw_upright(renderer, texture, quad);
+    return;
+  }
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(&renderer, texture, quad.data(), static_cast<int>(quad.size()), kIndices, 6);
+}
+
+bool same_quad(const Quad& a, const Quad& b) {
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const SDL_Vertex &p = a[i], &q = b[i];
+    if (p.position.x != q.position.x || p.position.y != q.position.y || p.tex_coord.x != q.tex_coord.x ||
+        p.tex_coord.y != q.tex_coord.y || p.color.r != q.color.r || p.color.g != q.color.g || p.color.b != q.color.b ||
+        p.color.a != q.color.a) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace bv::frontend::sdl

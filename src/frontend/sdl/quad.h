@@ -24,7 +24,11 @@ using Quad = std::array<SDL_Vertex, 4>;
 [[nodiscard]] Quad make_quad(const engine::Affine& to_view, const TargetMap& map, const engine::Rect& local, const UvRect& uv,
                              SDL_Color color);
 
-// Draws the quad as two triangles, textured when `texture` is set, tinted by its vertex colours.
+// Draws the quad, textured when `texture` is set and tinted by its (uniform) vertex colour: as a
+// rectangle copy when it stands upright on the target, else as two triangles.
 void draw_quad(SDL_Renderer& renderer, SDL_Texture* texture, const Quad& quad);
+
+// True when both quads have the same corners, texture coordinates and colours.
+[[nodiscard]] bool same_quad(const Quad& a, const Quad& b);
 
 }  // namespace bv::frontend::sdl

@@ -1,5 +1,6 @@
 #include "frontend/sdl/scene_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "frontend/sdl/image_layout.h"
@@ -23,6 +24,8 @@ struct SceneRenderer::Pass {
   SceneRenderer& self;
   TargetMap map;
 
+  void add(CachedTexture t, const Quad& q) { self.items_.push_back({t.texture, t.serial, q}); }
+
   void node(const engine::Node& n, const engine::NodeSpace& space) {
     if (!n.visible()) return;
     // A collapsed transform (zero scale) draws nothing, but its children are collapsed too.
@@ -40,11 +43,11 @@ struct SceneRenderer::Pass {
   void picture(const engine::Texture& bitmap, engine::Color color, float shade, const engine::NodeSpace& space, bool aspect,
                engine::FillMethod fill, float amount) {
     if (color.a == 0) return;
-    SDL_Texture* texture = bitmap ? self.textures_.get(bitmap) : nullptr;
-    if (bitmap && !texture) return;
+    const CachedTexture texture = bitmap ? self.textures_.get(bitmap) : CachedTexture{};
+    if (bitmap && !texture.texture) return;
     const Placement p = place_picture(space.size, picture_size(bitmap), aspect && bitmap, fill, amount);
     if (p.local.w <= 0 || p.local.h <= 0) return;
-    draw_quad(self.renderer_, texture, make_quad(space.to_view, map, p.local, p.uv, to_sdl(color, shade)));
+    add(texture, make_quad(space.to_view, map, p.local, p.uv, to_sdl(color, shade)));
   }
 
   void image(const engine::Image& img, const engine::NodeSpace& space, float shade) {
@@ -63,14 +66,14 @@ struct SceneRenderer::Pass {
     const RenderedText& r = self.texts_.get(t, space.size);
     if (!r.texture) return;
     const engine::Rect at = place_text(space.size, {static_cast<float>(r.width), static_cast<float>(r.height)}, t.align);
-    draw_quad(self.renderer_, r.texture.get(), make_quad(space.to_view, map, at, {}, to_sdl(t.color)));
+    add({r.texture.get(), r.serial}, make_quad(space.to_view, map, at, {}, to_sdl(t.color)));
   }
 
   // Particles fly from the node's pivot in its own units, turn, and fade out over their life.
   void particles(const engine::Node& n, const engine::ParticleBurst& burst, const engine::NodeSpace& space) {
     if (burst.particles.empty()) return;
     const engine::Texture bitmap = burst.sprite ? burst.sprite->bitmap : nullptr;
-    SDL_Texture* texture = bitmap ? self.textures_.get(bitmap) : nullptr;
+    const CachedTexture texture = bitmap ? self.textures_.get(bitmap) : CachedTexture{};
     const engine::Vec2 pivot{n.rect.pivot.x * space.size.x, n.rect.pivot.y * space.size.y};
     const float half = burst.size / 2;
     for (const auto& p : burst.particles) {
@@ -79,22 +82,31 @@ struct SceneRenderer::Pass {
       engine::Color c = burst.color;
       c.a = static_cast<std::uint8_t>(std::lround(c.a * left));
       const engine::Affine at = space.to_view * engine::Affine::translate(pivot + p.position) * engine::Affine::rotate(p.rotation);
-      draw_quad(self.renderer_, texture, make_quad(at, map, {-half, -half, burst.size, burst.size}, {}, to_sdl(c)));
+      add(texture, make_quad(at, map, {-half, -half, burst.size, burst.size}, {}, to_sdl(c)));
     }
   }
 };
 
 SceneRenderer::SceneRenderer(SDL_Renderer& renderer, std::filesystem::path fonts_root, engine::Log& log)
-    : renderer_(renderer), textures_(renderer), texts_(renderer, std::move(fonts_root), log) {}
+    : renderer_(renderer), textures_(renderer, serial_), texts_(renderer, serial_, std::move(fonts_root), log) {}
 
-void SceneRenderer::draw(engine::Scene& scene, engine::Vec2 target) {
-  // Plain rectangles (no texture) blend with the draw blend mode.
-  SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
+bool SceneRenderer::collect(engine::Scene& scene, engine::Vec2 target) {
+  std::swap(previous_, items_);
+  items_.clear();
   Pass pass{*this, {scene.view_size(), target}};
   engine::Node& root = scene.root();
   pass.node(root, root.space());
   textures_.end_frame();
   texts_.end_frame();
+  return !std::equal(items_.begin(), items_.end(), previous_.begin(), previous_.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.texture == b.texture && a.serial == b.serial && same_quad(a.quad, b.quad);
+  });
+}
+
+void SceneRenderer::submit() {
+  // Plain rectangles (no texture) blend with the draw blend mode.
+  SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
+  for (const DrawItem& item : items_) draw_quad(renderer_, item.texture, item.quad);
 }
 
 }  // namespace bv::frontend::sdl

@@ -1,34 +1,57 @@
 #pragma once
 // Draws the shown tree of a scene with an SDL renderer: one pass in child order, every node
 // with its full transform (anchors, scale, rotation about the pivot, nested).
+//
+// Drawing is in two steps: collect() walks the tree into a list of quads and tells whether the
+// list differs from the last one; submit() draws the list. A window redraws only when
+// something changed, so a still screen costs a walk of the tree per frame, not a redraw.
 #include <SDL.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "frontend/sdl/quad.h"
 #include "frontend/sdl/text_cache.h"
 #include "frontend/sdl/texture_cache.h"
 
 namespace bv::frontend::sdl {
+
+struct DrawItem {
+  SDL_Texture* texture = nullptr;  // null: a plain rectangle of the quad's colour
+  std::uint64_t serial = 0;
+  Quad quad;
+};
 
 class SceneRenderer {
  public:
   // Fonts are read from <fonts_root>/<font>.ttf. The renderer must outlive this object.
   SceneRenderer(SDL_Renderer& renderer, std::filesystem::path fonts_root, engine::Log& log);
 
-  // Draws the scene into the renderer's target of `target` pixels (or logical units), which
-  // shows the whole view. Clears nothing and presents nothing.
-  void draw(engine::Scene& scene, engine::Vec2 target);
+  // Collects what the scene shows on a target of `target` pixels (or logical units) showing the
+  // whole view; true when it differs from what was collected before.
+  bool collect(engine::Scene& scene, engine::Vec2 target);
+  // Draws what was collected last. Clears nothing and presents nothing.
+  void submit();
+  // collect() and submit().
+  void draw(engine::Scene& scene, engine::Vec2 target) {
+    collect(scene, target);
+    submit();
+  }
 
+  [[nodiscard]] const std::vector<DrawItem>& items() const { return items_; }
   [[nodiscard]] std::size_t cached_textures() const { return textures_.size(); }
   [[nodiscard]] std::size_t cached_texts() const { return texts_.size(); }
 
  private:
   struct Pass;
   SDL_Renderer& renderer_;
+  TextureSerial serial_;
   TextureCache textures_;
   TextCache texts_;
+  std::vector<DrawItem> items_;
+  std::vector<DrawItem> previous_;
 };
 
 // How much a pressed button's picture is darkened (each colour channel is multiplied by it).

@@ -68,6 +68,7 @@ RenderedText TextCache::make(const engine::Text& text, int box_w, int box_h) {
   out.width = surface->w;
   out.height = surface->h;
   out.size = size;
+  out.serial = serial_.take();
   return out;
 }
 

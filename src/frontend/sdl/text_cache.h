@@ -13,6 +13,7 @@
 #include "engine/widgets.h"
 #include "frontend/sdl/font_cache.h"
 #include "frontend/sdl/sdl_handles.h"
+#include "frontend/sdl/texture_cache.h"
 
 namespace bv::frontend::sdl {
 
@@ -21,13 +22,15 @@ struct RenderedText {
   int width = 0;
   int height = 0;
   int size = 0;  // the point size used after shrinking to fit
+  std::uint64_t serial = 0;
   std::uint64_t last_used = 0;
 };
 
 class TextCache {
  public:
-  TextCache(SDL_Renderer& renderer, std::filesystem::path fonts_root, engine::Log& log, std::uint64_t keep_frames = 300)
-      : renderer_(renderer), fonts_(std::move(fonts_root), log), keep_frames_(keep_frames) {}
+  TextCache(SDL_Renderer& renderer, TextureSerial& serial, std::filesystem::path fonts_root, engine::Log& log,
+            std::uint64_t keep_frames = 300)
+      : renderer_(renderer), serial_(serial), fonts_(std::move(fonts_root), log), keep_frames_(keep_frames) {}
 
   // The label as laid out in a box of `box` units: wrapped to its width when the label wraps,
   // shrunk (not below min_size) until it fits the box.
@@ -41,6 +44,7 @@ class TextCache {
   SurfacePtr render_at(const engine::Text& text, int size, int box_w);
 
   SDL_Renderer& renderer_;
+  TextureSerial& serial_;
   FontCache fonts_;
   std::uint64_t keep_frames_;
   std::uint64_t frame_ = 0;

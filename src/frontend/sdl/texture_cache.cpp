@@ -13,8 +13,8 @@ TexturePtr make_texture(SDL_Renderer& renderer, const engine::Bitmap& bitmap) {
   return t;
 }
 
-SDL_Texture* TextureCache::get(const engine::Texture& bitmap) {
-  if (!bitmap) return nullptr;
+CachedTexture TextureCache::get(const engine::Texture& bitmap) {
+  if (!bitmap) return {};
   auto it = entries_.find(bitmap.get());
   // A freed bitmap's address can be reused by a new one: the weak key tells them apart.
   if (it != entries_.end() && it->second.bitmap.lock() != bitmap) {
@@ -23,11 +23,11 @@ SDL_Texture* TextureCache::get(const engine::Texture& bitmap) {
   }
   if (it == entries_.end()) {
     TexturePtr t = make_texture(renderer_, *bitmap);
-    if (!t) return nullptr;
-    it = entries_.emplace(bitmap.get(), Entry{bitmap, std::move(t), frame_}).first;
+    if (!t) return {};
+    it = entries_.emplace(bitmap.get(), Entry{bitmap, std::move(t), serial_.take(), frame_}).first;
   }
   it->second.last_used = frame_;
-  return it->second.texture.get();
+  return {it->second.texture.get(), it->second.serial};
 }
 
 void TextureCache::end_frame() {

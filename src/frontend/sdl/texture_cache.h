@@ -11,12 +11,24 @@
 
 namespace bv::frontend::sdl {
 
+// Numbers every texture made, so that a new texture at a freed one's address is told apart.
+struct TextureSerial {
+  std::uint64_t next = 1;
+  std::uint64_t take() { return next++; }
+};
+
+struct CachedTexture {
+  SDL_Texture* texture = nullptr;
+  std::uint64_t serial = 0;
+};
+
 class TextureCache {
  public:
-  TextureCache(SDL_Renderer& renderer, std::uint64_t keep_frames = 300) : renderer_(renderer), keep_frames_(keep_frames) {}
+  TextureCache(SDL_Renderer& renderer, TextureSerial& serial, std::uint64_t keep_frames = 300)
+      : renderer_(renderer), serial_(serial), keep_frames_(keep_frames) {}
 
   // The texture of `bitmap`, made on first use; null when it cannot be made.
-  SDL_Texture* get(const engine::Texture& bitmap);
+  CachedTexture get(const engine::Texture& bitmap);
   // Ends a frame: forgets textures whose bitmap is gone or that were not drawn for keep_frames.
   void end_frame();
   [[nodiscard]] std::size_t size() const { return entries_.size(); }
@@ -25,9 +37,11 @@ class TextureCache {
   struct Entry {
     std::weak_ptr<const engine::Bitmap> bitmap;  // weak: the cache never keeps a picture alive
     TexturePtr texture;
+    std::uint64_t serial = 0;
     std::uint64_t last_used = 0;
   };
   SDL_Renderer& renderer_;
+  TextureSerial& serial_;
   std::uint64_t keep_frames_;
   std::uint64_t frame_ = 0;
   std::unordered_map<const engine::Bitmap*, Entry> entries_;

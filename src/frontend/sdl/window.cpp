@@ -70,15 +70,16 @@ struct RenderSlot {
 
 class Loop {
  public:
-  Loop(engine::Scene& scene, engine::Log& log, Uint64 opened)
-      : scene_(scene), log_(log), opened_(opened), view_(scene.view_size()) {}
+  Loop(engine::Scene& scene, engine::Log& log, Uint64 opened, bool& redraw)
+      : scene_(scene), log_(log), opened_(opened), view_(scene.view_size()), redraw_(redraw) {}
 
   // Hands one event to the scene; false when the window is to close.
   bool handle(const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT: return false;
       case SDL_WINDOWEVENT:
-        return e.window.event != SDL_WINDOWEVENT_CLOSE;  // expose, resize: the next frame redraws
+        redraw_ = true;  // exposed, resized, restored: the next frame draws in full
+        return e.window.event != SDL_WINDOWEVENT_CLOSE;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         // Touches arrive as finger events; SDL's copies of them as mouse events are skipped.
@@ -138,6 +139,7 @@ class Loop {
   engine::Log& log_;
   Uint64 opened_;
   engine::Vec2 view_;
+  bool& redraw_;
   bool shown_ = false;
 };
 
@@ -165,15 +167,19 @@ int run_window(engine::Scene& scene, const WindowOptions& options, engine::Log& 
   log.info("Window renderer : " + std::string(info.name ? info.name : "?"));
 
   SceneRenderer drawer(*renderer, options.fonts, log);
+  bool redraw = true;
+  // Draws and presents only frames that differ from the last one shown (or need a full redraw).
   const RenderSlot slot(scene, [&] {
+    if (!drawer.collect(scene, view) && !redraw) return;
+    redraw = false;
     SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer.get());
-    drawer.draw(scene, view);
+    drawer.submit();
     SDL_RenderPresent(renderer.get());
   });
   const Uint32 wake_type = SDL_RegisterEvents(1);
   const WakerBinding binding(options.waker.get(), wake_type == static_cast<Uint32>(-1) ? 0 : wake_type);
-  Loop loop(scene, log, opened);
+  Loop loop(scene, log, opened, redraw);
   loop.run();
   return 0;
 }

@@ -70,13 +70,22 @@ class SdlImageCodec final : public ImageCodec {
     if (!rw) return {std::nullopt, SDL_GetError()};
     SurfacePtr loaded(IMG_Load_RW(rw.get(), 0));
     if (!loaded) return {std::nullopt, IMG_GetError()};
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) return {std::nullopt, SDL_GetError()};
-    engine::Bitmap out{rgba->w, rgba->h, {}};
-    const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
-    out.rgba.resize(row * static_cast<std::size_t>(rgba->h));
-    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y) std::memcpy(out.rgba.data() + row * y, src + static_cast<std::size_t>(rgba->pitch) * y, row);
+    // Most pictures already decode to RGBA; only the others are converted.
+    SurfacePtr converted;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+      converted.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+      if (!converted) return {std::nullopt, SDL_GetError()};
+    }
+    const SDL_Surface& rgba = converted ? *converted : *loaded;
+    engine::Bitmap out{rgba.w, rgba.h, {}};
+    const std::size_t row = static_cast<std::size_t>(rgba.w) * 4;
+    out.rgba.resize(row * static_cast<std::size_t>(rgba.h));
+    const auto* src = static_cast<const std::uint8_t*>(rgba.pixels);
+    if (static_cast<std::size_t>(rgba.pitch) == row) {
+      std::memcpy(out.rgba.data(), src, out.rgba.size());
+    } else {
+      for (int y = 0; y < rgba.h; ++y) std::memcpy(out.rgba.data() + row * y, src + static_cast<std::size_t>(rgba.pitch) * y, row);
+    }
     return {std::move(out), {}};
   }
 
