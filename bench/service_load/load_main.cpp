@@ -1,0 +1,118 @@
+// service_load: a bounded closed-loop load on the local game service over loopback, one
+// player per connection, beside the same requests to a fixed-body server (the ceiling).
+//   service_load --service URL --probe
+//       prints the size of the question-set answer (for a ceiling body of the same size)
+//   service_load --service URL --ceiling URL [--connections N] [--seconds S] [--warm-up S]
+//       measures ceiling, login, question set and level complete, and prints a table
+//   --only NAME runs one scenario ("ceiling", "login", "question set", "level complete")
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "service_scenarios.hpp"
+
+namespace {
+
+using namespace bv::load;
+
+struct Options {
+  std::string service;
+  std::string ceiling;
+  bool probe = false;
+  int connections = 32;
+  double seconds = 5;
+  double warm_up = 1;
+  std::string only;  // one scenario by name, for profiling; the ceiling then runs without a load
+};
+
+std::string without_slash(std::string url) {
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  return url;
+}
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view flag = argv[i];
+    if (flag == "--probe") {
+      o.probe = true;
+      continue;
+    }
+    if (i + 1 >= argc) throw std::invalid_argument("missing value after " + std::string(flag));
+    const std::string value = argv[++i];
+    if (flag == "--service") o.service = without_slash(value);
+    else if (flag == "--ceiling") o.ceiling = without_slash(value);
+    else if (flag == "--connections") o.connections = std::max(1, std::atoi(value.c_str()));
+    else if (flag == "--seconds") o.seconds = std::max(0.1, std::atof(value.c_str()));
+    else if (flag == "--warm-up") o.warm_up = std::max(0.0, std::atof(value.c_str()));
+    else if (flag == "--only") o.only = value;
+    else throw std::invalid_argument("unknown flag " + std::string(flag));
+  }
+  if (o.service.empty() || (!o.probe && o.only.empty() && o.ceiling.empty())) throw std::invalid_argument("--service and --ceiling are needed");
+  return o;
+}
+
+struct Row {
+  std::string name;
+  std::string unit;
+  LatencySummary result;
+  double requests_per_op;
+};
+
+void print_row(const Row& row, double ceiling_rps) {
+  const double ratio = ceiling_rps > 0 ? row.result.per_second * row.requests_per_op / ceiling_rps : 0;
+  std::printf("%-16s %-9s %11.0f %8.2f %8.2f %8.2f %7zu %9.2f\n", row.name.c_str(), row.unit.c_str(),
+              row.result.per_second, row.result.p50_ms, row.result.p99_ms, row.result.max_ms, row.result.errors, ratio);
+}
+
+int run(const Options& o) {
+  const LevelChoice level = first_open_level(o.service);
+  if (o.probe) {
+    std::cout << "Question set bytes : " << question_set_bytes(o.service, level) << "\n";
+    return 0;
+  }
+  const LoadWindow window{std::chrono::milliseconds(static_cast<long>(o.warm_up * 1000)),
+                          std::chrono::milliseconds(static_cast<long>(o.seconds * 1000))};
+  const auto wanted = [&](std::string_view name) { return o.only.empty() || o.only == name; };
+  const auto measure = [&](const std::vector<Operation>& load) { return run_load(load, window); };
+  std::vector<Row> rows;
+  if (!o.ceiling.empty() && wanted("ceiling")) {
+    rows.push_back({"ceiling", "requests", measure(fixed_body_load(o.ceiling, o.connections, level)), 1});
+  }
+  if (wanted("login")) rows.push_back({"login", "requests", measure(login_load(o.service, o.connections)), 1});
+  if (wanted("question set")) {
+    rows.push_back({"question set", "requests", measure(question_set_load(o.service, o.connections, level)), 1});
+  }
+  if (wanted("level complete")) {
+    rows.push_back({"level complete", "pairs", measure(level_complete_load(o.service, o.connections, level)), 2});
+  }
+
+  std::printf("Connections : %d, %.1f s measured after %.1f s warm-up, sub level %d of main level %d\n", o.connections,
+              o.seconds, o.warm_up, level.sub_level_id, level.main_level_id);
+  std::printf("%-16s %-9s %11s %8s %8s %8s %7s %9s\n", "scenario", "unit", "per second", "p50 ms", "p99 ms", "max ms",
+              "errors", "/ceiling");
+  const double ceiling_rps = rows.front().name == "ceiling" ? rows.front().result.per_second : 0;
+  for (const Row& row : rows) print_row(row, ceiling_rps);
+  if (!o.only.empty()) return 0;
+  std::printf("(a pair is a question set and its level complete: 2 requests, so /ceiling counts it twice)\n");
+  const LatencySummary& q = rows[2].result;
+  const bool met = q.per_second >= 0.4 * ceiling_rps && q.p99_ms < 10 && q.errors == 0;
+  std::printf("Bar (question set >= 40%% of ceiling, p99 < 10 ms) : %s\n", met ? "met" : "not met");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(parse(argc, argv));
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "service_load: " << e.what() << "\n";
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "service_load: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,167 @@
+#include "service_scenarios.hpp"
+
+#include <memory>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "load_client.hpp"
+#include "service/protocol/endpoints.hpp"
+#include "service/protocol/requests.hpp"
+
+namespace bv::load {
+namespace {
+
+using protocol::Endpoint;
+
+std::string path_of(Endpoint e) { return "/api/" + std::string(protocol::endpoint_info(e).default_path); }
+
+// The answer counts only with the endpoint's acceptance in it, not just HTTP 200:
+// refusals of the rules are 200 too.
+bool accepted(const std::optional<Reply>& reply, std::string_view marker) {
+  return reply && reply->status == 200 && reply->body.find(marker) != std::string::npos;
+}
+
+constexpr std::string_view login_ok = "\"sucess\":2";
+constexpr std::string_view questions_ok = "\"success\":1";
+constexpr std::string_view complete_ok = "\"Success\":1";
+
+// A game client on one connection: its login, then the forms of its play.
+class Player {
+ public:
+  Player(const std::string& base_url, std::string device_id) : client_(base_url), device_id_(std::move(device_id)) {
+    login_body_ = form_body(protocol::LoginRequest{device_id_, "2026-01-01 09:00:00"}.fields());
+  }
+
+  bool login() {
+    auto reply = client_.post(path_of(Endpoint::Login), login_body_);
+    if (!accepted(reply, login_ok)) return false;
+    client_.set_cookie(cookie_pair(reply->set_cookie));
+    user_id_ = nlohmann::json::parse(reply->body).at("user").at("user_id").get<std::int32_t>();
+    return true;
+  }
+
+  void must_login() {
+    if (!login()) throw std::runtime_error("login of " + device_id_ + " was not accepted");
+  }
+
+  void play(LevelChoice level) {
+    protocol::QuestionRequest q;
+    q.device_id = device_id_;
+    q.user_id = user_id_;
+    q.current_time = "2026-01-01 09:00:05";
+    q.main_level_id = level.main_level_id;
+    q.sub_level_id = level.sub_level_id;
+    questions_body_ = form_body(q.fields());
+    protocol::LevelCompleteRequest c;
+    c.user_id = user_id_;
+    c.main_level_id = level.main_level_id;
+    c.sub_level_id = level.sub_level_id;
+    complete_body_ = form_body(c.fields());
+  }
+
+  bool login_again() { return accepted(client_.post(path_of(Endpoint::Login), login_body_), login_ok); }
+  bool question_set() { return accepted(client_.post(path_of(Endpoint::Question), questions_body_), questions_ok); }
+  bool level_complete() {
+    return accepted(client_.post(path_of(Endpoint::LevelComplete), complete_body_), complete_ok);
+  }
+  bool any_answer() {
+    auto reply = client_.post(path_of(Endpoint::Question), questions_body_);
+    return reply && reply->status == 200;
+  }
+  std::optional<Reply> post(Endpoint e, const protocol::FormFields& fields) {
+    return client_.post(path_of(e), form_body(fields));
+  }
+  std::int32_t user_id() const { return user_id_; }
+  void set_user(std::int32_t user_id, const std::string& cookie) {
+    user_id_ = user_id;
+    client_.set_cookie(cookie);
+  }
+
+ private:
+  LoadClient client_;
+  std::string device_id_;
+  std::int32_t user_id_ = 0;
+  std::string login_body_;
+  std::string questions_body_;
+  std::string complete_body_;
+};
+
+nlohmann::json answer_of(const std::optional<Reply>& reply, std::string_view what) {
+  if (!reply || reply->status != 200) throw std::runtime_error(std::string(what) + " did not answer 200");
+  return nlohmann::json::parse(reply->body);
+}
+
+template <class Make>
+std::vector<Operation> per_connection(int connections, Make make) {
+  std::vector<Operation> out;
+  for (int i = 0; i < connections; ++i) out.push_back(make(i));
+  return out;
+}
+
+std::shared_ptr<Player> player_in(const std::string& base_url, const std::string& device, LevelChoice level) {
+  auto p = std::make_shared<Player>(base_url, device);
+  p->must_login();
+  p->play(level);
+  return p;
+}
+
+}  // namespace
+
+LevelChoice first_open_level(const std::string& base_url) {
+  Player scout(base_url, "load-scout");
+  scout.must_login();
+  const auto mains = answer_of(scout.post(Endpoint::MainLevel, {}), "main_levels");
+  LevelChoice out;
+  out.main_level_id = mains.at("level").at(0).at("level_id").get<std::int32_t>();
+  const auto subs = answer_of(scout.post(Endpoint::SubLevel, protocol::SubLevelRequest{scout.user_id(), out.main_level_id}.fields()),
+                              "sub_levels");
+  out.sub_level_id = subs.at("level").at(0).at("sub_level_id").get<std::int32_t>();
+  return out;
+}
+
+std::size_t question_set_bytes(const std::string& base_url, LevelChoice level) {
+  auto p = player_in(base_url, "load-scout", level);
+  protocol::QuestionRequest q;
+  q.device_id = "load-scout";
+  q.user_id = p->user_id();
+  q.current_time = "2026-01-01 09:00:05";
+  q.main_level_id = level.main_level_id;
+  q.sub_level_id = level.sub_level_id;
+  auto reply = p->post(Endpoint::Question, q.fields());
+  if (!accepted(reply, questions_ok)) throw std::runtime_error("the question set was not handed out");
+  return reply->body.size();
+}
+
+std::vector<Operation> login_load(const std::string& base_url, int connections) {
+  return per_connection(connections, [&](int i) -> Operation {
+    auto p = std::make_shared<Player>(base_url, "load-login-" + std::to_string(i));
+    return [p] { return p->login_again(); };
+  });
+}
+
+std::vector<Operation> question_set_load(const std::string& base_url, int connections, LevelChoice level) {
+  return per_connection(connections, [&](int i) -> Operation {
+    auto p = player_in(base_url, "load-questions-" + std::to_string(i), level);
+    return [p] { return p->question_set(); };
+  });
+}
+
+std::vector<Operation> level_complete_load(const std::string& base_url, int connections, LevelChoice level) {
+  return per_connection(connections, [&](int i) -> Operation {
+    auto p = player_in(base_url, "load-complete-" + std::to_string(i), level);
+    return [p] { return p->question_set() && p->level_complete(); };
+  });
+}
+
+std::vector<Operation> fixed_body_load(const std::string& base_url, int connections, LevelChoice level) {
+  return per_connection(connections, [&](int i) -> Operation {
+    auto p = std::make_shared<Player>(base_url, "load-fixed-" + std::to_string(i));
+    // The same request bytes as the question-set load, cookie included.
+    p->set_user(i + 1, "bv_session=" + std::string(64, 'a'));
+    p->play(level);
+    return [p] { return p->any_answer(); };
+  });
+}
+
+}  // namespace bv::load

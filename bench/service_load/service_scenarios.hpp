@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "load_runner.hpp"
+
+namespace bv::load {
+
+// The sub level every scenario plays: the first (always open) one of the first main level.
+struct LevelChoice {
+  std::int32_t main_level_id = 0;
+  std::int32_t sub_level_id = 0;
+};
+
+// Asks the service's own level lists, with a login of its own. Throws std::runtime_error
+// when the service does not answer as the protocol says.
+LevelChoice first_open_level(const std::string& base_url);
+
+// One operation per connection, each connection a player of its own, logged in before the
+// load starts (the login scenario logs in as its load instead).
+std::vector<Operation> login_load(const std::string& base_url, int connections);
+std::vector<Operation> question_set_load(const std::string& base_url, int connections, LevelChoice level);
+// One operation is a pair: a question set (which starts a play) and its level complete.
+std::vector<Operation> level_complete_load(const std::string& base_url, int connections, LevelChoice level);
+// The question-set request, as the service load sends it, to a server answering a fixed body.
+std::vector<Operation> fixed_body_load(const std::string& base_url, int connections, LevelChoice level);
+
+// Size of the question-set answer, for a fixed body of the same size.
+std::size_t question_set_bytes(const std::string& base_url, LevelChoice level);
+
+}  // namespace bv::load
