@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 #include <vector>
 
+#include "engine/controller.h"
 #include "frontend/sdl/window.h"
 
 namespace bv::test {
@@ -64,6 +66,48 @@ TEST_F(LoopFixture, ARoutineWakesTheLoopOnTime) {
   }(resumed_at, start));
   ASSERT_EQ(frontend::sdl::run_window(scene, options, log), 0);
   EXPECT_NEAR(resumed_at, 0.6, 0.08);
+}
+
+// Turns its node a little in every frame, as per-frame code (not a tween) would.
+class Spinner : public engine::Controller {
+ public:
+  void on_frame() override { node().rotation.z += 1; }
+};
+
+TEST_F(LoopFixture, PerFrameChangesKeepTheFrameRate) {
+  auto n = engine::Node::make("spinner");
+  n->image.emplace();
+  scene.root().add(n).add_controller(std::make_unique<Spinner>());
+  scene.before_frame.attach([this] {
+    if (since(start) > 0.5) quit_soon();
+  });
+  ASSERT_EQ(frontend::sdl::run_window(scene, options, log), 0);
+  EXPECT_GE(frames.size(), 20u) << "the picture changes every frame: about 30 frames in half a second";
+  EXPECT_LE(frames.size(), 40u) << "but no more than sixty a second";
+}
+
+TEST_F(LoopFixture, TheFrameAfterARoutineWakesComesAtOnce) {
+  // Per-frame code reads what a routine set in the frame before (a countdown label): that
+  // next frame must not wait for the idle cap.
+  std::vector<double> resumes;
+  auto n = engine::Node::make("ticker");
+  scene.root().add(n);
+  n->start([](std::vector<double>& at, Clock::time_point t0) -> engine::Routine {
+    for (int i = 0; i < 3; ++i) {
+      co_await engine::seconds(0.3);
+      at.push_back(since(t0));
+    }
+    quit_soon();
+  }(resumes, start));
+  std::vector<double> frame_times;
+  scene.before_frame.attach([&] { frame_times.push_back(since(start)); });
+  ASSERT_EQ(frontend::sdl::run_window(scene, options, log), 0);
+  ASSERT_EQ(resumes.size(), 3u);
+  for (std::size_t i = 0; i + 1 < resumes.size(); ++i) {
+    const auto next = std::upper_bound(frame_times.begin(), frame_times.end(), resumes[i]);
+    ASSERT_NE(next, frame_times.end());
+    EXPECT_LT(*next - resumes[i], 0.05) << "after wake " << i;
+  }
 }
 
 TEST_F(LoopFixture, TheWakerWakesTheLoopAtOnceFromAnotherThread) {

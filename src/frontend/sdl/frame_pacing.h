@@ -15,10 +15,10 @@ inline constexpr int kIdleWaitCapMs = 250;
 // stall beyond it is cut to kMaxFrameStep.
 [[nodiscard]] double frame_step(double elapsed, double slept = 0);
 
-// How long to wait for an event before the next frame, in milliseconds. A moving scene waits
-// out the rest of its frame interval; a still scene waits until its next routine wakes
-// (`next_wake` in scene time, negative when none), at most `cap_ms`.
-[[nodiscard]] int wait_before_next_frame(bool animating, double spent_in_frame, double now, double next_wake,
+// How long to wait for an event before the next frame, in milliseconds. A busy scene (moving,
+// or changed in the last frame) waits out the rest of its frame interval; a still scene waits
+// until its next routine wakes (`next_wake` in scene time, negative when none), at most `cap_ms`.
+[[nodiscard]] int wait_before_next_frame(bool busy, double spent_in_frame, double now, double next_wake,
                                          int cap_ms = kIdleWaitCapMs);
 
 }  // namespace bv::frontend::sdl

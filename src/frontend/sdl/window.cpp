@@ -68,17 +68,23 @@ struct RenderSlot {
   RenderSlot& operator=(const RenderSlot&) = delete;
 };
 
+// What the render slot and the loop tell each other about a frame.
+struct FrameNotes {
+  bool redraw = true;  // the window needs a full redraw whatever changed
+  bool drew = false;   // the last frame showed something new
+};
+
 class Loop {
  public:
-  Loop(engine::Scene& scene, engine::Log& log, Uint64 opened, bool& redraw)
-      : scene_(scene), log_(log), opened_(opened), view_(scene.view_size()), redraw_(redraw) {}
+  Loop(engine::Scene& scene, engine::Log& log, Uint64 opened, FrameNotes& notes)
+      : scene_(scene), log_(log), opened_(opened), view_(scene.view_size()), notes_(notes) {}
 
   // Hands one event to the scene; false when the window is to close.
   bool handle(const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT: return false;
       case SDL_WINDOWEVENT:
-        redraw_ = true;  // exposed, resized, restored: the next frame draws in full
+        notes_.redraw = true;  // exposed, resized, restored: the next frame draws in full
         return e.window.event != SDL_WINDOWEVENT_CLOSE;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -110,25 +116,36 @@ class Loop {
     }
   }
 
-  // Runs frames until the window closes.
+  // Runs frames until the window closes. After a frame in which something happened (an event,
+  // a routine's wake, a new picture) the next one follows at the frame rate, so that changes
+  // made in per-frame code settle at once; a still screen sleeps.
   void run() {
     Uint64 last = SDL_GetPerformanceCounter();
     double slept = 0;
+    bool happened = true;
     SDL_Event e;
     for (;;) {
       while (SDL_PollEvent(&e)) {
         if (!handle(e)) return;
+        happened = true;
       }
       const Uint64 start = SDL_GetPerformanceCounter();
+      const double due = scene_.next_wake();
       scene_.frame(frame_step(static_cast<double>(start - last) / static_cast<double>(SDL_GetPerformanceFrequency()), slept));
       last = start;
+      happened = happened || notes_.drew || (due >= 0 && due <= scene_.clock().now() + engine::kTimeEpsilon);
       if (!shown_) {
         shown_ = true;
         log_.info("Window first frame : " + std::to_string(static_cast<int>(seconds_since(opened_) * 1000)) + " ms");
       }
-      const int wait = wait_before_next_frame(scene_.animating(), seconds_since(start), scene_.clock().now(), scene_.next_wake());
+      const int wait =
+          wait_before_next_frame(happened || scene_.animating(), seconds_since(start), scene_.clock().now(), scene_.next_wake());
       slept = wait / 1000.0;
-      if (wait > 0 && SDL_WaitEventTimeout(&e, wait) && !handle(e)) return;
+      happened = false;
+      if (wait > 0 && SDL_WaitEventTimeout(&e, wait)) {
+        if (!handle(e)) return;
+        happened = true;
+      }
     }
   }
 
@@ -139,7 +156,7 @@ class Loop {
   engine::Log& log_;
   Uint64 opened_;
   engine::Vec2 view_;
-  bool& redraw_;
+  FrameNotes& notes_;
   bool shown_ = false;
 };
 
@@ -167,11 +184,12 @@ int run_window(engine::Scene& scene, const WindowOptions& options, engine::Log& 
   log.info("Window renderer : " + std::string(info.name ? info.name : "?"));
 
   SceneRenderer drawer(*renderer, options.fonts, log);
-  bool redraw = true;
+  FrameNotes notes;
   // Draws and presents only frames that differ from the last one shown (or need a full redraw).
   const RenderSlot slot(scene, [&] {
-    if (!drawer.collect(scene, view) && !redraw) return;
-    redraw = false;
+    notes.drew = drawer.collect(scene, view);
+    if (!notes.drew && !notes.redraw) return;
+    notes.redraw = false;
     SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer.get());
     drawer.submit();
@@ -179,7 +197,7 @@ int run_window(engine::Scene& scene, const WindowOptions& options, engine::Log& 
   });
   const Uint32 wake_type = SDL_RegisterEvents(1);
   const WakerBinding binding(options.waker.get(), wake_type == static_cast<Uint32>(-1) ? 0 : wake_type);
-  Loop loop(scene, log, opened, redraw);
+  Loop loop(scene, log, opened, notes);
   loop.run();
   return 0;
 }
