@@ -236,6 +236,22 @@ TEST_F(RenderFixture, CaptureAtAnotherSizeScalesTheWholeView) {
   EXPECT_TRUE(near(pixel(*b, 90, 45), kBack)) << describe(pixel(*b, 90, 45));
 }
 
+TEST_F(RenderFixture, TextInASmallerCaptureKeepsItsPlaceAndProportion) {
+  Node& n = add("label", scene.root(), 0, 60, 200, 140);
+  n.text.emplace() = {"Hi", 40, {0, 0, 0, 255}, engine::TextAlign::left, false, 0};
+  const Ink full = ink(shot());
+  frontend::sdl::OffscreenRenderer half({.width = 100, .height = 100}, log);
+  const auto b = half.capture(scene);
+  ASSERT_TRUE(b);
+  const Ink k = ink(*b);
+  ASSERT_GT(k.count, 5);
+  // Rendered at half the size, not shrunk from the full-size picture: the same shape at half scale.
+  EXPECT_NEAR(k.x0, full.x0 / 2.0, 2);
+  EXPECT_NEAR(k.x1, full.x1 / 2.0, 2);
+  EXPECT_NEAR(k.y0, full.y0 / 2.0, 2);
+  EXPECT_NEAR(k.y1, full.y1 / 2.0, 2);
+}
+
 TEST_F(RenderFixture, SavesTheCaptureAsAPngThatReadsBack) {
   add("low_left", scene.root(), 0, 0, 100, 100).image.emplace().color = kRed;
   const engine::Bitmap b = shot();

@@ -23,6 +23,7 @@ engine::Vec2 picture_size(const engine::Texture& t) {
 struct SceneRenderer::Pass {
   SceneRenderer& self;
   TargetMap map;
+  float pixels_per_unit;  // target pixels per view unit, for text
 
   void add(CachedTexture t, const Quad& q) { self.items_.push_back({t.texture, t.serial, q}); }
 
@@ -63,9 +64,10 @@ struct SceneRenderer::Pass {
 
   void text(const engine::Text& t, const engine::NodeSpace& space) {
     if (t.text.empty() || t.color.a == 0) return;
-    const RenderedText& r = self.texts_.get(t, space.size);
+    const RenderedText& r = self.texts_.get(t, space.size, pixels_per_unit);
     if (!r.texture) return;
-    const engine::Rect at = place_text(space.size, {static_cast<float>(r.width), static_cast<float>(r.height)}, t.align);
+    const engine::Vec2 size{static_cast<float>(r.width) / pixels_per_unit, static_cast<float>(r.height) / pixels_per_unit};
+    const engine::Rect at = place_text(space.size, size, t.align);
     add({r.texture.get(), r.serial}, make_quad(space.to_view, map, at, {}, to_sdl(t.color)));
   }
 
@@ -93,7 +95,12 @@ SceneRenderer::SceneRenderer(SDL_Renderer& renderer, std::filesystem::path fonts
 bool SceneRenderer::collect(engine::Scene& scene, engine::Vec2 target) {
   std::swap(previous_, items_);
   items_.clear();
-  Pass pass{*this, {scene.view_size(), target}};
+  // With a logical size set (a window), SDL scales logical units to the window's pixels.
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(&renderer_, &sx, &sy);
+  const engine::Vec2 view = scene.view_size();
+  const float pixels = std::max(0.05f, std::min(sx * target.x / view.x, sy * target.y / view.y));
+  Pass pass{*this, {view, target}, pixels};
   engine::Node& root = scene.root();
   pass.node(root, root.space());
   textures_.end_frame();

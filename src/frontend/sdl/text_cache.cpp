@@ -1,5 +1,6 @@
 #include "frontend/sdl/text_cache.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bv::frontend::sdl {
@@ -18,12 +19,14 @@ bool fits(const SDL_Surface* s, int box_w, int box_h) { return s && s->w <= box_
 
 }  // namespace
 
-const RenderedText& TextCache::get(const engine::Text& text, engine::Vec2 box) {
-  const int box_w = static_cast<int>(std::lround(box.x));
-  const int box_h = static_cast<int>(std::lround(box.y));
-  Key key{text.font, text.text, text.size, text.min_size, text.wrap, static_cast<int>(text.align), box_w, box_h};
+const RenderedText& TextCache::get(const engine::Text& text, engine::Vec2 box, float scale) {
+  const auto px = [scale](float units) { return static_cast<int>(std::lround(units * scale)); };
+  const int box_w = px(box.x), box_h = px(box.y);
+  const int size = std::max(1, px(static_cast<float>(text.size)));
+  const int min_size = text.min_size > 0 ? std::max(1, px(static_cast<float>(text.min_size))) : 0;
+  Key key{text.font, text.text, size, min_size, text.wrap, static_cast<int>(text.align), box_w, box_h};
   auto it = entries_.find(key);
-  if (it == entries_.end()) it = entries_.emplace(std::move(key), make(text, box_w, box_h)).first;
+  if (it == entries_.end()) it = entries_.emplace(std::move(key), make(text, size, min_size, box_w, box_h)).first;
   it->second.last_used = frame_;
   return it->second;
 }
@@ -38,16 +41,15 @@ SurfacePtr TextCache::render_at(const engine::Text& text, int size, int box_w) {
   return SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(font, text.text.c_str(), white, wrap));
 }
 
-RenderedText TextCache::make(const engine::Text& text, int box_w, int box_h) {
+RenderedText TextCache::make(const engine::Text& text, int size, int min_size, int box_w, int box_h) {
   RenderedText out;
   if (text.text.empty()) return out;
-  int size = text.size;
   SurfacePtr surface = render_at(text, size, box_w);
-  if (surface && text.min_size > 0 && text.min_size < size && !fits(surface.get(), box_w, box_h)) {
+  if (surface && min_size > 0 && min_size < size && !fits(surface.get(), box_w, box_h)) {
     // The largest size that fits, found by halving; the smallest allowed when none fits.
-    int lo = text.min_size, hi = size - 1;
+    int lo = min_size, hi = size - 1;
     SurfacePtr best;
-    int best_size = text.min_size;
+    int best_size = min_size;
     while (lo <= hi) {
       const int mid = (lo + hi) / 2;
       SurfacePtr s = render_at(text, mid, box_w);

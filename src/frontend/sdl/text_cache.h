@@ -19,9 +19,9 @@ namespace bv::frontend::sdl {
 
 struct RenderedText {
   TexturePtr texture;  // null for an empty string or a missing font
-  int width = 0;
+  int width = 0;       // in pixels of the target
   int height = 0;
-  int size = 0;  // the point size used after shrinking to fit
+  int size = 0;  // the point size used after shrinking to fit, in pixels of the target
   std::uint64_t serial = 0;
   std::uint64_t last_used = 0;
 };
@@ -33,14 +33,15 @@ class TextCache {
       : renderer_(renderer), serial_(serial), fonts_(std::move(fonts_root), log), keep_frames_(keep_frames) {}
 
   // The label as laid out in a box of `box` units: wrapped to its width when the label wraps,
-  // shrunk (not below min_size) until it fits the box.
-  const RenderedText& get(const engine::Text& text, engine::Vec2 box);
+  // shrunk (not below min_size) until it fits the box. It is rendered at `scale` target pixels
+  // per unit, so that glyphs are drawn at the size they are shown, neither blurred nor blocky.
+  const RenderedText& get(const engine::Text& text, engine::Vec2 box, float scale = 1);
   void end_frame();
   [[nodiscard]] std::size_t size() const { return entries_.size(); }
 
  private:
   using Key = std::tuple<std::string, std::string, int, int, bool, int, int, int>;
-  RenderedText make(const engine::Text& text, int box_w, int box_h);
+  RenderedText make(const engine::Text& text, int size, int min_size, int box_w, int box_h);
   SurfacePtr render_at(const engine::Text& text, int size, int box_w);
 
   SDL_Renderer& renderer_;
