@@ -9,8 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-// A burst of 100 new connections overflows the library's default backlog of 5.
-#define CPPHTTPLIB_LISTEN_BACKLOG 256
+// The build raises the library's listen backlog (a burst of 100 new connections overflows 5).
 #include <httplib.h>
 
 #include "engine/scene.h"

@@ -1,8 +1,12 @@
 #include "http/loopback_server.h"
 
+#include <sys/socket.h>
+
 #include <gtest/gtest.h>
 
 namespace bv::test {
+
+void LoopbackServer::Server::widen_backlog() { ::listen(svr_sock_, SOMAXCONN); }
 
 LoopbackServer::LoopbackServer(std::size_t threads) {
   // Without these every request on loopback waits ~40 ms or a free thread.
@@ -20,6 +24,7 @@ LoopbackServer::~LoopbackServer() {
 
 void LoopbackServer::start() {
   port_ = server_.bind_to_any_port("127.0.0.1");
+  server_.widen_backlog();
   ASSERT_GT(port_, 0) << "no free loopback port";
   thread_ = std::thread([this] { server_.listen_after_bind(); });
   // stop() is ignored until the accept loop runs.

@@ -30,7 +30,13 @@ class LoopbackServer {
  private:
   void release();
 
-  httplib::Server server_;
+  // The packaged library listens with a queue of 5; a burst of new connections would wait a
+  // second for SYN retries. Listening again on the bound socket widens the queue.
+  class Server final : public httplib::Server {
+   public:
+    void widen_backlog();
+  };
+  Server server_;
   int port_ = 0;
   std::thread thread_;
   std::mutex mutex_;

@@ -27,10 +27,6 @@ class Options {
 
 constexpr long max_redirects = 5;
 
-long whole_seconds_at_least_one(double seconds) {
-  return std::max(1L, static_cast<long>(std::ceil(seconds)));
-}
-
 long milliseconds_at_least_one(double seconds) {
   return std::max(1L, static_cast<long>(std::llround(seconds * 1000)));
 }
@@ -49,9 +45,6 @@ CURLcode apply_limits(CURL* easy, const HttpSettings& settings,
       .set(CURLOPT_NOSIGNAL, 1L)
       .set(CURLOPT_CONNECTTIMEOUT_MS,
            milliseconds_at_least_one(settings.connect_timeout_s))
-      .set(CURLOPT_LOW_SPEED_LIMIT, 1L)
-      .set(CURLOPT_LOW_SPEED_TIME,
-           whole_seconds_at_least_one(settings.stall_timeout_s))
       // Refuses an announced Content-Length over the cap before any body.
       .set(CURLOPT_MAXFILESIZE_LARGE, as_curl_size(settings.max_body_bytes))
       .set(CURLOPT_SSL_VERIFYPEER, 1L)

@@ -38,6 +38,11 @@ std::optional<std::string> Transfer::prepare(CURLSH* cookies,
     curl_easy_setopt(easy_.get(), CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy_.get(), CURLOPT_ERRORBUFFER, error_.data());
     curl_easy_setopt(easy_.get(), CURLOPT_PRIVATE, this);
+    stall_s_ = settings.stall_timeout_s;
+    last_progress_ = std::chrono::steady_clock::now();
+    curl_easy_setopt(easy_.get(), CURLOPT_XFERINFOFUNCTION, &Transfer::on_progress);
+    curl_easy_setopt(easy_.get(), CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(easy_.get(), CURLOPT_NOPROGRESS, 0L);
   }
   if (code != CURLE_OK) return curl_easy_strerror(code);
   return std::nullopt;
@@ -61,6 +66,20 @@ std::size_t Transfer::on_body(char* data, std::size_t size, std::size_t count,
   return bytes;
 }
 
+int Transfer::on_progress(void* self, curl_off_t, curl_off_t down_now, curl_off_t,
+                          curl_off_t up_now) {
+  auto& transfer = *static_cast<Transfer*>(self);
+  const auto now = std::chrono::steady_clock::now();
+  if (down_now + up_now != transfer.last_bytes_) {
+    transfer.last_bytes_ = down_now + up_now;
+    transfer.last_progress_ = now;
+    return 0;
+  }
+  if (std::chrono::duration<double>(now - transfer.last_progress_).count() < transfer.stall_s_) return 0;
+  transfer.stalled_ = true;
+  return 1;  // non-zero aborts the transfer
+}
+
 HttpResult Transfer::finish(CURLcode code) {
   if (code != CURLE_OK) return transport_failure(failure_text(code));
   long status = 0;
@@ -72,6 +91,9 @@ HttpResult Transfer::finish(CURLcode code) {
 std::string Transfer::failure_text(CURLcode code) const {
   if (over_cap_ || code == CURLE_FILESIZE_EXCEEDED) {
     return "answer body larger than " + std::to_string(max_body_) + " bytes";
+  }
+  if (stalled_) {
+    return "Operation too slow: no data for " + std::to_string(stall_s_) + " s";
   }
   if (error_[0] != '\0') return error_.data();
   return curl_easy_strerror(code);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -41,6 +42,11 @@ class Transfer {
  private:
   static std::size_t on_body(char* data, std::size_t size, std::size_t count,
                              void* self);
+  // Aborts the transfer when no byte moved either way for the stall time-out.
+  // (curl's own low-speed limit averages over seconds, so a POST whose upload
+  // finished early could wait several times the setting.)
+  static int on_progress(void* self, curl_off_t down_total, curl_off_t down_now,
+                         curl_off_t up_total, curl_off_t up_now);
   std::optional<std::string> prepare(CURLSH* cookies,
                                      const HttpSettings& settings);
   std::string failure_text(CURLcode code) const;
@@ -53,6 +59,10 @@ class Transfer {
   std::string body_;
   std::size_t max_body_ = 0;
   bool over_cap_ = false;
+  double stall_s_ = 0;
+  std::chrono::steady_clock::time_point last_progress_{};
+  curl_off_t last_bytes_ = -1;
+  bool stalled_ = false;
   std::array<char, CURL_ERROR_SIZE> error_{};
 };
 
