@@ -8,8 +8,8 @@
 #include <thread>
 
 #include <benchmark/benchmark.h>
+#include <sys/socket.h>
 
-// The build raises the library's listen backlog (a burst of 100 new connections overflows 5).
 #include <httplib.h>
 
 #include "engine/scene.h"
@@ -39,6 +39,7 @@ class SlowService {
                            "application/json");
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
+    server_.widen_backlog();
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::yield();
   }
@@ -49,7 +50,11 @@ class SlowService {
   std::string api_link() const { return "http://127.0.0.1:" + std::to_string(port_) + "/api/"; }
 
  private:
-  httplib::Server server_;
+  // The packaged library listens with a queue of 5; 100 new connections at once need more.
+  struct Server final : httplib::Server {
+    void widen_backlog() { ::listen(svr_sock_, SOMAXCONN); }
+  };
+  Server server_;
   int port_ = 0;
   std::thread thread_;
 };
