@@ -194,7 +194,7 @@ void Scene::apply_layout(Node& n) {
 }
 
 bool Scene::animating() const {
-  return tweens_.active() > 0 || live_particles_ > 0 || scheduler_.polling() || input_.has_events() || !destroy_queue_.empty();
+  return tweens_.needs_frames() || live_particles_ > 0 || scheduler_.polling() || input_.has_events() || !destroy_queue_.empty();
 }
 
 }  // namespace bv::engine

@@ -95,6 +95,35 @@ std::size_t TweenSystem::active() const {
          added_.size();
 }
 
+Sequence& Sequence::bind(const std::shared_ptr<Node>& node) {
+  bound_ = node;
+  has_bound_ = true;
+  return *this;
+}
+
+bool Sequence::needs_frames() const {
+  const auto shown = [](const std::weak_ptr<Node>& weak) {
+    const auto node = weak.lock();
+    return node && node->visible();
+  };
+  bool calls = static_cast<bool>(on_complete_);
+  bool judged = has_bound_;
+  if (has_bound_ && shown(bound_)) return true;
+  for (const Step& step : steps_) {
+    if (step.kind == Kind::call) calls = true;
+    if (!step.has_node) continue;
+    judged = true;
+    if (shown(step.node)) return true;
+  }
+  // With no node to judge by, assume it shows.
+  return !judged || (calls && loops_ >= 0);
+}
+
+bool TweenSystem::needs_frames() const {
+  if (!added_.empty()) return true;
+  return std::any_of(entries_.begin(), entries_.end(), [](const auto& e) { return !e->dead && e->seq.needs_frames(); });
+}
+
 void TweenSystem::update(double dt) {
   updating_ = true;
   for (std::size_t i = 0; i < entries_.size(); ++i) {

@@ -40,8 +40,12 @@ class Sequence {
   // Number of times the whole sequence plays; -1 plays it without end.
   Sequence& loops(int count);
   Sequence& on_complete(std::function<void()> fn);
+  // The node a sequence of calls animates (a picture switched by calls, say), so the scene
+  // knows whether it is on screen.
+  Sequence& bind(const std::shared_ptr<Node>& node);
 
   [[nodiscard]] double duration() const;
+  [[nodiscard]] bool needs_frames() const;
 
  private:
   friend class TweenSystem;
@@ -62,6 +66,8 @@ class Sequence {
   std::vector<Step> steps_;
   int loops_ = 1;
   std::function<void()> on_complete_;
+  std::weak_ptr<Node> bound_;
+  bool has_bound_ = false;
   // Play state.
   std::size_t index_ = 0;
   double step_time_ = 0;
@@ -82,6 +88,10 @@ class TweenSystem {
   // Advances every sequence by dt seconds.
   void update(double dt);
   [[nodiscard]] std::size_t active() const;
+  // Whether a sequence changes what is on screen or ends with an effect: one that touches a
+  // node shown in the hierarchy, or a finite one with calls or a completion callback. Endless
+  // animations of hidden screens need no frames of their own.
+  [[nodiscard]] bool needs_frames() const;
 
  private:
   struct Entry {

@@ -111,7 +111,7 @@ void MainScreen::start_title_light() {
       if (auto n = weak.lock(); n && n->image) n->image->sprite = sprite;
     });
   }
-  endless_.push_back(scene().tweens().play(std::move(s.loops(-1))));
+  endless_.push_back(scene().tweens().play(std::move(s.loops(-1).bind(light))));
 }
 
 void MainScreen::pop_question_marks() {

@@ -101,3 +101,35 @@ TEST(Tween, FillAmountMovesFromWhateverItIs) {
   f.frames(60);
   EXPECT_FLOAT_EQ(bar->image->fill_amount, 1.0f);
 }
+
+// A still screen lets the window sleep: endless animations of hidden screens ask for no frames,
+// while anything on screen, or a finite sequence whose completion has an effect, does.
+TEST(Tween, OnlyWhatShowsOrEndsWithAnEffectKeepsTheSceneAnimating) {
+  bv::test::SceneFixture f;
+  auto hidden = f.add("hidden");
+  hidden->hide();
+  auto shown = f.add("shown");
+  f.frames(1);
+  bv::engine::Sequence wobble;
+  wobble.rotate_to(hidden, {0, 0, 10}, 0.2).rotate_to(hidden, {0, 0, -10}, 0.2).loops(-1);
+  f.scene.tweens().play(std::move(wobble));
+  f.frames(1);
+  EXPECT_FALSE(f.scene.animating());
+  hidden->show();
+  EXPECT_TRUE(f.scene.animating());
+  hidden->hide();
+  bool done = false;
+  bv::engine::Sequence finite;
+  finite.scale_to(hidden, {2, 2, 2}, 0.5).on_complete([&] { done = true; });
+  f.scene.tweens().play(std::move(finite));
+  f.frames(1);
+  EXPECT_TRUE(f.scene.animating());
+  f.frames(40);
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(f.scene.animating());
+  bv::engine::Sequence light;
+  light.interval(0.1).call([] {}).loops(-1).bind(shown);
+  f.scene.tweens().play(std::move(light));
+  f.frames(1);
+  EXPECT_TRUE(f.scene.animating());
+}
