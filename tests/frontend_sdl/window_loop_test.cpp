@@ -110,6 +110,60 @@ TEST_F(LoopFixture, TheFrameAfterARoutineWakesComesAtOnce) {
   }
 }
 
+// The one window this process has open.
+SDL_Window* open_window() {
+  for (Uint32 id = 1; id < 1000; ++id) {
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+  }
+  return nullptr;
+}
+
+void push_finger(Uint32 type, float x, float y) {
+  SDL_Window* w = open_window();
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  e.tfinger.windowID = w ? SDL_GetWindowID(w) : 0;
+  SDL_PushEvent(&e);
+}
+
+TEST_F(LoopFixture, TouchesMapThroughTheLetterboxToViewUnits) {
+  // A 900 x 800 window shows the 720 x 1280 view at 0.625, centred between bars 225 pixels
+  // wide. A button at view (100, 400) is at window pixel (287.5, 550): a touch there must go
+  // through the letterbox, not be read as a fraction of the whole window (which would be x = 230).
+  options.width = 900;
+  options.height = 800;
+  auto n = engine::Node::make("button");
+  n->rect.anchor_min = n->rect.anchor_max = {0, 0};
+  n->rect.offset_min = {50, 350};
+  n->rect.offset_max = {150, 450};
+  n->image.emplace();
+  int clicks = 0;
+  n->button.emplace().on_click.attach([&] { ++clicks; });
+  scene.root().add(n);
+  std::vector<engine::Vec2> pointers;
+  int frame = 0;
+  scene.before_frame.attach([&] {
+    ++frame;
+    if (frame > 2) pointers.push_back(scene.input().pointer());
+    if (frame == 2) {
+      push_finger(SDL_FINGERDOWN, 0.1f, 0.6875f);  // on the left bar
+      push_finger(SDL_FINGERUP, 0.1f, 0.6875f);
+    } else if (frame == 4) {
+      push_finger(SDL_FINGERDOWN, 287.5f / 900, 0.6875f);
+      push_finger(SDL_FINGERUP, 287.5f / 900, 0.6875f);
+    } else if (frame == 6) {
+      quit_soon();
+    }
+  });
+  ASSERT_EQ(frontend::sdl::run_window(scene, options, log), 0);
+  EXPECT_EQ(clicks, 1) << "one touch on the bar (no click), one on the button";
+  ASSERT_FALSE(pointers.empty());
+  EXPECT_NEAR(pointers.back().x, 100, 1);
+  EXPECT_NEAR(pointers.back().y, 400, 1);
+}
+
 TEST_F(LoopFixture, TheWakerWakesTheLoopAtOnceFromAnotherThread) {
   options.waker = std::make_shared<frontend::sdl::Waker>();
   std::atomic<int> wakes{0};
