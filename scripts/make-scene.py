@@ -17,7 +17,7 @@ def screen(name, title):
          "image":{"sprite":"ui/header_bar"},"children":[label("title",title,46,stretch=True)]}]}
 letters="BRAINVALE"
 letter_nodes=[{"name":f"letter{i+1}","size":[66,84],"pos":[-264+i*66,0],"image":{"sprite":f"main_screen/title/letters/{c}"}} for i,c in enumerate(letters)]
-qpos=[[-250,510],[240,530],[-230,-330],[240,-300],[0,-470]]
+qpos=[[-250,510],[130,500],[-230,-330],[240,-300],[0,-470]]
 qmarks=[{"name":f"question{i+1}","size":[110,150],"pos":p,"image":{"sprite":f"main_screen/question_mark_{i%3+1}"}} for i,p in enumerate(qpos)]
 main_screen={"name":"mainScreen","active":False,"stretch":True,
   "controllers":[{"type":"MainScreen","fields":{"soundImg":"soundButton/soundImg","titleLight":"title/titleLight","nameShadow":"title/nameShadow",

@@ -1,5 +1,8 @@
 #include "shell/director.h"
 
+#include <string>
+
+#include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "platform/settings/settings.h"
@@ -42,7 +45,17 @@ void Director::on_create() {
     *b = RetryBackoff::from_settings(settings);
 }
 
+namespace {
+
+std::string name_of(const engine::NodeRef& ref) {
+  auto node = ref.lock();
+  return node ? node->name() : "none";
+}
+
+}  // namespace
+
 void Director::_Push(const NodeRef& _disable, const NodeRef& _enable, bool reset) {
+  scene().log().info("Director : Push " + name_of(_disable) + " -> " + name_of(_enable) + (reset ? " (reset)" : ""));
   if (auto hide = live(_disable)) {
     hide->hide();
     disableGO.push_back(hide);
@@ -63,6 +76,7 @@ void Director::_Push(const NodeRef& _disable, const NodeRef& _enable, bool reset
 
 void Director::_Pop() {
   if (disableGO.empty()) return;
+  scene().log().info("Director : Pop " + name_of(enableGO.back()) + " -> " + name_of(disableGO.back()));
   const NodeRef hidden = disableGO.back();
   disableGO.pop_back();
   const NodeRef shown = enableGO.back();

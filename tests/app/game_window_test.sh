@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The game itself in a window on a private X server: it starts on the built-in service, draws a
+# frame that is not blank, and a click on the title screen's Play button reaches the same
+# handler as the script driver's tap (the push to the main level list); Escape goes back.
+#   game_window_test.sh GAME X_CAPTURE
+set -euo pipefail
+game=$1
+export X_CAPTURE=$2
+source "$(dirname "$0")/../frontend_sdl/xvfb_session.sh"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+xvfb_require
+xvfb_start
+
+fail() { echo "FAIL: $*" >&2; tail -n 20 "$XVFB_TMP/data/brainvale.log" >&2 2>/dev/null || true; exit 1; }
+log=$XVFB_TMP/data/brainvale.log
+"$game" --data-dir "$XVFB_TMP/data" 2>"$XVFB_TMP/game.err" &
+game_pid=$!
+wid=$(xvfb_wait_window "Brainvale" 30) || fail "no game window"
+
+# The title screen asks for the VIP timer when it is shown; its intro then takes 3.15 s.
+for i in $(seq 300); do grep -q "DailyTimer : " "$log" 2>/dev/null && break; sleep 0.05; done
+grep -q "DailyTimer : " "$log" || fail "the title screen never showed"
+sleep 3.6
+
+read -r px py < <(xvfb_view_point "$wid" 360 520)
+shot=$(xvfb_capture "$wid" "$XVFB_TMP/title.png" "$px,$py")
+echo "title: $(tr '\n' ' ' <<<"$shot")"
+[ "$(sed -n 's/^colours : //p' <<<"$shot")" -ge 50 ] || fail "the title frame is nearly blank"
+
+xvfb_click "$wid" "$px" "$py"
+for i in $(seq 100); do grep -q "Director : Push mainScreen -> mainLevel" "$log" && break; sleep 0.05; done
+grep -q "Director : Push mainScreen -> mainLevel" "$log" || fail "the click on Play did not push the main level list"
+
+xvfb_key "$wid" Escape
+for i in $(seq 100); do grep -q "Director : Pop mainLevel -> mainScreen" "$log" && break; sleep 0.05; done
+grep -q "Director : Pop mainLevel -> mainScreen" "$log" || fail "Escape did not go back"
+
+cp "$XVFB_TMP/title.png" "${GAME_WINDOW_SHOT:-/dev/null}" 2>/dev/null || true
+kill "$game_pid"
+wait "$game_pid" 2>/dev/null || true
+echo "game window test passed"
