@@ -162,6 +162,32 @@ class Loop {
 
 }  // namespace
 
+namespace {
+
+// The window and its renderer, showing a view of `view` units scaled to fit.
+struct Screen {
+  WindowPtr window;
+  RendererPtr renderer;
+};
+
+std::optional<Screen> open_screen(const WindowOptions& options, engine::Vec2 view, engine::Log& log) {
+  Screen s;
+  s.window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (s.window) s.renderer = make_renderer(*s.window, options, log);
+  if (!s.renderer) {
+    log.error("Window : " + std::string(SDL_GetError()));
+    return std::nullopt;
+  }
+  SDL_RenderSetLogicalSize(s.renderer.get(), static_cast<int>(view.x), static_cast<int>(view.y));
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(s.renderer.get(), &info);
+  log.info("Window renderer : " + std::string(info.name ? info.name : "?"));
+  return s;
+}
+
+}  // namespace
+
 int run_window(engine::Scene& scene, const WindowOptions& options, engine::Log& log) {
   const Uint64 opened = SDL_GetPerformanceCounter();
   if (options.renderer == RendererChoice::software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -170,18 +196,10 @@ int run_window(engine::Scene& scene, const WindowOptions& options, engine::Log& 
     log.error("Window : " + std::string(SDL_GetError()));
     return 1;
   }
-  WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                    options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-  RendererPtr renderer = window ? make_renderer(*window, options, log) : nullptr;
-  if (!renderer) {
-    log.error("Window : " + std::string(SDL_GetError()));
-    return 1;
-  }
   const engine::Vec2 view = scene.view_size();
-  SDL_RenderSetLogicalSize(renderer.get(), static_cast<int>(view.x), static_cast<int>(view.y));
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer.get(), &info);
-  log.info("Window renderer : " + std::string(info.name ? info.name : "?"));
+  const auto screen = open_screen(options, view, log);
+  if (!screen) return 1;
+  SDL_Renderer* renderer = screen->renderer.get();
 
   SceneRenderer drawer(*renderer, options.fonts, log);
   FrameNotes notes;
@@ -190,10 +208,10 @@ int run_window(engine::Scene& scene, const WindowOptions& options, engine::Log& 
     notes.drew = drawer.collect(scene, view);
     if (!notes.drew && !notes.redraw) return;
     notes.redraw = false;
-    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer.get());
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
     drawer.submit();
-    SDL_RenderPresent(renderer.get());
+    SDL_RenderPresent(renderer);
   });
   const Uint32 wake_type = SDL_RegisterEvents(1);
   const WakerBinding binding(options.waker.get(), wake_type == static_cast<Uint32>(-1) ? 0 : wake_type);
