@@ -30,7 +30,13 @@ Game::Game(const AppOptions& options, char** environment) : options_(options) {
   log_.info("Brainvale : " BV_VERSION);
   log_.info("DataFolder : " + paths_.data.string());
   if (settings_.get_string("APILink").empty()) start_service();
+  log_.info("Start : service ready at " + std::to_string(elapsed_ms()) + " ms");
   build_scene();
+  log_.info("Start : scene loaded at " + std::to_string(elapsed_ms()) + " ms");
+}
+
+long Game::elapsed_ms() const {
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_).count());
 }
 
 Game::~Game() {
@@ -115,6 +121,12 @@ int Game::run_window() {
 
 int Game::run_headless() {
   frontend::headless::HeadlessRunner runner(*scene_, {.step = 1.0 / 60.0, .realtime = options_.realtime});
+  auto first = std::make_shared<bool>(true);
+  scene_->before_frame.attach([this, first] {
+    if (!*first) return;
+    *first = false;
+    log_.info("Headless first frame : " + std::to_string(elapsed_ms()) + " ms");
+  });
   frontend::sdl::OffscreenOptions shot_options;
   shot_options.fonts = assets() / "fonts";
   auto renderer = std::make_shared<frontend::sdl::OffscreenRenderer>(shot_options, log_);

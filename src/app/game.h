@@ -2,6 +2,7 @@
 // One run of the game: settings, data folder, log, preference store, HTTP client, the built-in
 // game service when no service address is configured, and the scene with its controllers.
 // Members are destroyed in reverse order: the scene goes first, while everything it uses lives.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -38,7 +39,9 @@ class Game {
   int run_window();
   int run_headless();
   [[nodiscard]] std::filesystem::path assets() const;
+  [[nodiscard]] long elapsed_ms() const;
 
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   AppOptions options_;
   engine::Log log_;
   platform::Settings settings_;
