@@ -88,6 +88,7 @@ void Game::build_scene() {
     audio_ = frontend::sdl::make_mixer_audio(assets(), log_);
 
   scene_ = std::make_unique<engine::Scene>(log_, frontend::sdl::sprite_files(assets() / "sprites", log_));
+  scene_->sprites().set_probe(frontend::sdl::sprite_file_probe(assets() / "sprites", log_));
   scene_->random().seed(options_.seed ? *options_.seed : (options_.headless ? 1 : std::random_device{}()));
   auto& services = scene_->services();
   services.put<platform::Settings>(std::make_shared<platform::Settings>(settings_));

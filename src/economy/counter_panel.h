@@ -44,7 +44,8 @@ class CounterPanel : public engine::Controller {
   ~CounterPanel() override {
     // A destroyed panel's handler must not stay on the hook.
     Kind::hook.detach_owner(this);
-    if (Kind::Instance == static_cast<typename Kind::Panel*>(this)) Kind::Instance = nullptr;
+    // Compared as addresses: the panel part of this object is already gone here.
+    if (static_cast<const void*>(Kind::Instance) == static_cast<const void*>(this)) Kind::Instance = nullptr;
   }
 
   // The handler on the hook.

@@ -1,6 +1,7 @@
 #pragma once
 // Decoded pictures: what sprites and raw-image textures hold.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +18,26 @@ struct Bitmap {
 using Texture = std::shared_ptr<const Bitmap>;
 
 // A picture of the packaged resources, named by its resource path ("Button/sound_on").
-struct Sprite {
-  std::string path;
-  Texture bitmap;
+// The picture may be decoded only when it is first drawn, so a scene of many sprites starts
+// quickly and a headless run that never draws decodes none.
+class Sprite {
+ public:
+  Sprite(std::string path, Texture bitmap) : path(std::move(path)), bitmap_(std::move(bitmap)) {}
+  Sprite(std::string path, std::function<Texture()> decode) : path(std::move(path)), decode_(std::move(decode)) {}
+
+  const std::string path;
+  // The decoded picture; null when it could not be decoded. Frame thread only.
+  [[nodiscard]] const Texture& bitmap() const {
+    if (decode_) {
+      bitmap_ = decode_();
+      decode_ = nullptr;
+    }
+    return bitmap_;
+  }
+
+ private:
+  mutable Texture bitmap_;
+  mutable std::function<Texture()> decode_;
 };
 
 using SpriteRef = std::shared_ptr<const Sprite>;

@@ -124,7 +124,7 @@ void SceneLoader::read_widgets(Node& n, const json& spec, const std::string& at)
     bool native = false;
     each_key(*it, at + ".raw_image", {"texture", "color", "raycast", "native_size", "preserve_aspect"},
              [&](const std::string& k, const json& v, const std::string& w) {
-               if (k == "texture") raw.texture = sprite(v, w)->bitmap;
+               if (k == "texture") raw.texture = sprite(v, w)->bitmap();
                if (k == "color") raw.color = color(v, w);
                if (k == "raycast") raw.raycast = v.is_boolean() && v.get<bool>();
                if (k == "native_size") native = v.is_boolean() && v.get<bool>();

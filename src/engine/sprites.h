@@ -14,13 +14,19 @@ class Sprites {
   // Reads the picture at a resource path; returns null when there is none.
   using Loader = std::function<Texture(std::string_view path)>;
 
+  // Tells whether a picture exists at a path without decoding it.
+  using Probe = std::function<bool(std::string_view path)>;
+
   explicit Sprites(Loader loader) : loader_(std::move(loader)) {}
+  // With a probe, sprites are decoded when first drawn instead of when first asked for.
+  void set_probe(Probe probe) { probe_ = std::move(probe); }
 
   // The sprite at `path`, or null when the resources hold no such picture.
   SpriteRef get(std::string_view path);
 
  private:
   Loader loader_;
+  Probe probe_;
   std::unordered_map<std::string, SpriteRef> cache_;
 };
 

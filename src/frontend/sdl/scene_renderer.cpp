@@ -53,7 +53,7 @@ struct SceneRenderer::Pass {
 
   void image(const engine::Image& img, const engine::NodeSpace& space, float shade) {
     // An image without a sprite is a plain rectangle of its colour.
-    const engine::Texture bitmap = img.sprite ? img.sprite->bitmap : nullptr;
+    const engine::Texture bitmap = img.sprite ? img.sprite->bitmap() : nullptr;
     picture(bitmap, img.color, shade, space, img.preserve_aspect, img.fill, img.fill_amount);
   }
 
@@ -74,7 +74,7 @@ struct SceneRenderer::Pass {
   // Particles fly from the node's pivot in its own units, turn, and fade out over their life.
   void particles(const engine::Node& n, const engine::ParticleBurst& burst, const engine::NodeSpace& space) {
     if (burst.particles.empty()) return;
-    const engine::Texture bitmap = burst.sprite ? burst.sprite->bitmap : nullptr;
+    const engine::Texture bitmap = burst.sprite ? burst.sprite->bitmap() : nullptr;
     const CachedTexture texture = bitmap ? self.textures_.get(bitmap) : CachedTexture{};
     const engine::Vec2 pivot{n.rect.pivot.x * space.size.x, n.rect.pivot.y * space.size.y};
     const float half = burst.size / 2;

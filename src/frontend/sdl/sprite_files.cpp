@@ -31,4 +31,20 @@ engine::Sprites::Loader sprite_files(std::filesystem::path root, engine::Log& lo
   };
 }
 
+engine::Sprites::Probe sprite_file_probe(std::filesystem::path root, engine::Log& log) {
+  return [root = std::move(root), &log](std::string_view path) {
+    const auto file = resource_file(root, path, ".png");
+    if (!file) {
+      log.warning("Sprite refused : " + std::string(path));
+      return false;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(*file, error)) {
+      log.warning("Sprite missing : " + std::string(path));
+      return false;
+    }
+    return true;
+  };
+}
+
 }  // namespace bv::frontend::sdl

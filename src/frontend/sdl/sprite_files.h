@@ -12,4 +12,8 @@ namespace bv::frontend::sdl {
 // outlive the loader.
 [[nodiscard]] engine::Sprites::Loader sprite_files(std::filesystem::path root, engine::Log& log);
 
+// Whether a sprite file exists (and its path is safe), without reading it; a missing or
+// refused one logs one warning line.
+[[nodiscard]] engine::Sprites::Probe sprite_file_probe(std::filesystem::path root, engine::Log& log);
+
 }  // namespace bv::frontend::sdl
