@@ -5,7 +5,8 @@
 #   bench/run-service-load.sh BUILD_DIR
 # Environment: CONNECTIONS (32), DURATION seconds per scenario (5), WARM_UP seconds (1),
 # SERVICE_THREADS (the service's worker threads; defaults to CONNECTIONS, as each kept-alive
-# connection holds one), DATA_PARENT (folder for the temporary data folder; system temp).
+# connection holds one), DATA_PARENT (folder for the temporary data folder; system temp),
+# SERVICE_PROGRAM (another brainvale-service to measure; the build's own by default).
 set -euo pipefail
 build=${1:?usage: run-service-load.sh BUILD_DIR}
 connections=${CONNECTIONS:-32}
@@ -40,16 +41,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts a server that prints "Listening : URL" and echoes the URL.
+# Starts a server that prints "Listening : URL" and sets server_url. Not in a subshell, so
+# the clean-up sees its pid.
 start_server() {
   local name=$1
   shift
   "${server_pin[@]}" "$@" >"$work/$name.out" 2>"$work/$name.err" &
   pids+=($!)
+  server_url=
   for _ in $(seq 100); do
-    local url
-    url=$(sed -n 's/^Listening : //p' "$work/$name.out")
-    if [ -n "$url" ]; then echo "$url"; return; fi
+    server_url=$(sed -n 's/^Listening : //p' "$work/$name.out")
+    [ -n "$server_url" ] && return
     sleep 0.1
   done
   echo "$name did not start:" >&2
@@ -58,12 +60,18 @@ start_server() {
 }
 
 printf '{"service.threads": %d}\n' "$service_threads" >"$work/settings.json"
-service_url=$(start_server service "$build/src/server/brainvale-service" --data-dir "$work/data" --settings "$work/settings.json")
+start_server service "${SERVICE_PROGRAM:-$build/src/server/brainvale-service}" --data-dir "$work/data" \
+  --settings "$work/settings.json"
+service_url=$server_url
+service_pid=${pids[-1]}
 body_bytes=$("$build/bench/service_load/service_load" --service "$service_url" --probe | sed -n 's/^Question set bytes : //p')
-ceiling_url=$(start_server ceiling "$build/bench/service_load/service_load_ceiling" --threads "$connections" --body-bytes "$body_bytes")
+start_server ceiling "$build/bench/service_load/service_load_ceiling" --threads "$connections" --body-bytes "$body_bytes"
+ceiling_url=$server_url
+ceiling_pid=${pids[-1]}
 
 echo "Service load : $build_type build, $placement"
+echo "Machine : $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) before the run (other work on the server cores lowers both sides)"
 echo "Service : $service_threads worker threads, data folder on $(df --output=fstype "$work" | tail -1) ($work)"
 echo "Ceiling : fixed body of $body_bytes bytes (the question-set answer's size), $connections worker threads"
 "${load_pin[@]}" "$build/bench/service_load/service_load" --service "$service_url" --ceiling "$ceiling_url" \
-  --connections "$connections" --seconds "$duration" --warm-up "$warm_up"
+  --service-pid "$service_pid" --ceiling-pid "$ceiling_pid" --connections "$connections" --seconds "$duration" --warm-up "$warm_up"

@@ -13,6 +13,13 @@ struct LatencySummary {
   double p50_ms = 0;
   double p99_ms = 0;
   double max_ms = 0;
+  double server_cpu_s = 0;              // CPU the server used in the window, when measured
+  std::size_t starved_connections = 0;  // connections that finished nothing in the window
+
+  // Server CPU per operation in microseconds; 0 when not measured.
+  double cpu_us_per_op() const {
+    return operations > 0 ? server_cpu_s * 1e6 / static_cast<double>(operations) : 0;
+  }
 };
 
 // Nearest-rank percentiles of the samples (nanoseconds); sorts them.

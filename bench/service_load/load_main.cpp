@@ -4,6 +4,7 @@
 //       prints the size of the question-set answer (for a ceiling body of the same size)
 //   service_load --service URL --ceiling URL [--connections N] [--seconds S] [--warm-up S]
 //       measures ceiling, login, question set and level complete, and prints a table
+//   --service-pid P, --ceiling-pid P add the servers' CPU use (from /proc) to the table
 //   --only NAME runs one scenario ("ceiling", "login", "question set", "level complete")
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,8 @@ struct Options {
   int connections = 32;
   double seconds = 5;
   double warm_up = 1;
+  int service_pid = 0;  // when given, the server's CPU per operation is measured too
+  int ceiling_pid = 0;
   std::string only;  // one scenario by name, for profiling; the ceiling then runs without a load
 };
 
@@ -48,6 +51,8 @@ Options parse(int argc, char** argv) {
     else if (flag == "--seconds") o.seconds = std::max(0.1, std::atof(value.c_str()));
     else if (flag == "--warm-up") o.warm_up = std::max(0.0, std::atof(value.c_str()));
     else if (flag == "--only") o.only = value;
+    else if (flag == "--service-pid") o.service_pid = std::atoi(value.c_str());
+    else if (flag == "--ceiling-pid") o.ceiling_pid = std::atoi(value.c_str());
     else throw std::invalid_argument("unknown flag " + std::string(flag));
   }
   if (o.service.empty() || (!o.probe && o.only.empty() && o.ceiling.empty())) throw std::invalid_argument("--service and --ceiling are needed");
@@ -61,10 +66,12 @@ struct Row {
   double requests_per_op;
 };
 
-void print_row(const Row& row, double ceiling_rps) {
-  const double ratio = ceiling_rps > 0 ? row.result.per_second * row.requests_per_op / ceiling_rps : 0;
-  std::printf("%-16s %-9s %11.0f %8.2f %8.2f %8.2f %7zu %9.2f\n", row.name.c_str(), row.unit.c_str(),
-              row.result.per_second, row.result.p50_ms, row.result.p99_ms, row.result.max_ms, row.result.errors, ratio);
+void print_row(const Row& row, double ceiling_rps, double window_s) {
+  const LatencySummary& r = row.result;
+  const double ratio = ceiling_rps > 0 ? r.per_second * row.requests_per_op / ceiling_rps : 0;
+  std::printf("%-16s %-9s %11.0f %8.2f %8.2f %8.2f %7zu %8zu %9.2f %9.0f %6.2f\n", row.name.c_str(), row.unit.c_str(),
+              r.per_second, r.p50_ms, r.p99_ms, r.max_ms, r.errors, r.starved_connections, ratio, r.cpu_us_per_op(),
+              r.server_cpu_s / window_s);
 }
 
 int run(const Options& o) {
@@ -76,10 +83,12 @@ int run(const Options& o) {
   const LoadWindow window{std::chrono::milliseconds(static_cast<long>(o.warm_up * 1000)),
                           std::chrono::milliseconds(static_cast<long>(o.seconds * 1000))};
   const auto wanted = [&](std::string_view name) { return o.only.empty() || o.only == name; };
-  const auto measure = [&](const std::vector<Operation>& load) { return run_load(load, window); };
+  const CpuProbe service_cpu = o.service_pid > 0 ? process_cpu(o.service_pid) : CpuProbe{};
+  const auto measure = [&](const std::vector<Operation>& load) { return run_load(load, window, service_cpu); };
   std::vector<Row> rows;
   if (!o.ceiling.empty() && wanted("ceiling")) {
-    rows.push_back({"ceiling", "requests", measure(fixed_body_load(o.ceiling, o.connections, level)), 1});
+    const CpuProbe ceiling_cpu = o.ceiling_pid > 0 ? process_cpu(o.ceiling_pid) : CpuProbe{};
+    rows.push_back({"ceiling", "requests", run_load(fixed_body_load(o.ceiling, o.connections, level), window, ceiling_cpu), 1});
   }
   if (wanted("login")) rows.push_back({"login", "requests", measure(login_load(o.service, o.connections)), 1});
   if (wanted("question set")) {
@@ -91,14 +100,16 @@ int run(const Options& o) {
 
   std::printf("Connections : %d, %.1f s measured after %.1f s warm-up, sub level %d of main level %d\n", o.connections,
               o.seconds, o.warm_up, level.sub_level_id, level.main_level_id);
-  std::printf("%-16s %-9s %11s %8s %8s %8s %7s %9s\n", "scenario", "unit", "per second", "p50 ms", "p99 ms", "max ms",
-              "errors", "/ceiling");
+  std::printf("%-16s %-9s %11s %8s %8s %8s %7s %8s %9s %9s %6s\n", "scenario", "unit", "per second", "p50 ms", "p99 ms",
+              "max ms", "errors", "starved", "/ceiling", "cpu us/op", "cores");
   const double ceiling_rps = rows.front().name == "ceiling" ? rows.front().result.per_second : 0;
-  for (const Row& row : rows) print_row(row, ceiling_rps);
+  for (const Row& row : rows) print_row(row, ceiling_rps, o.seconds);
   if (!o.only.empty()) return 0;
-  std::printf("(a pair is a question set and its level complete: 2 requests, so /ceiling counts it twice)\n");
+  std::printf("(a pair is a question set and its level complete: 2 requests, so /ceiling counts it twice;\n"
+              " starved: connections that finished nothing in the window, as when the server has fewer workers\n"
+              " than connections; cpu us/op and cores: the server process's CPU in the window)\n");
   const LatencySummary& q = rows[2].result;
-  const bool met = q.per_second >= 0.4 * ceiling_rps && q.p99_ms < 10 && q.errors == 0;
+  const bool met = q.per_second >= 0.4 * ceiling_rps && q.p99_ms < 10 && q.errors == 0 && q.starved_connections == 0;
   std::printf("Bar (question set >= 40%% of ceiling, p99 < 10 ms) : %s\n", met ? "met" : "not met");
   return 0;
 }

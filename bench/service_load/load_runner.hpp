@@ -16,9 +16,16 @@ struct LoadWindow {
   std::chrono::milliseconds measured{5000};
 };
 
+// CPU seconds a server process has used so far; empty when not measured.
+using CpuProbe = std::function<double()>;
+
 // Runs every operation in a closed loop on a thread of its own (one connection each, one
 // request in flight per connection) for the warm-up and the measured window; only
 // operations that end inside the measured window count. Latency is per operation.
-LatencySummary run_load(const std::vector<Operation>& connections, const LoadWindow& window);
+// The probe, when given, is read at both edges of the measured window.
+LatencySummary run_load(const std::vector<Operation>& connections, const LoadWindow& window, const CpuProbe& cpu = {});
+
+// CPU seconds of a process by its pid (Linux /proc), all its threads together.
+CpuProbe process_cpu(int pid);
 
 }  // namespace bv::load
