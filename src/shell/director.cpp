@@ -89,31 +89,41 @@ void Director::ResizeGameView(float BannerAdSize) {
   if (auto view = gameView.lock()) view->rect.offset_max = {0, -BannerAdSize};
 }
 
-void Director::ButtonAnimation(const std::shared_ptr<engine::Node>& t, std::function<void()> done) {
-  SoundManager::Play_ButtonClick();
-  if (!t || t->scene() == nullptr) return;
+namespace {
+
+struct ScaleStep {
+  engine::Vec3 to;
+  double seconds;
+};
+
+// One scale sequence on `t`, each step eased out quadratically, then `done`.
+void play_scale(const std::shared_ptr<engine::Node>& t, std::initializer_list<ScaleStep> steps, std::function<void()> done) {
   engine::Sequence seq;
-  seq.scale_to(t, {0.8f, 1.2f, 1}, 0.1).scale_to(t, {1.2f, 0.8f, 1}, 0.1).scale_to(t, {1, 1, 1}, 0.05);
+  for (const ScaleStep& step : steps) seq.scale_to(t, step.to, step.seconds);
   if (done) seq.on_complete(std::move(done));
   t->scene()->tweens().play(std::move(seq));
+}
+
+bool animatable(const std::shared_ptr<engine::Node>& t) { return t && t->scene() != nullptr; }
+
+}  // namespace
+
+void Director::ButtonAnimation(const std::shared_ptr<engine::Node>& t, std::function<void()> done) {
+  SoundManager::Play_ButtonClick();
+  if (!animatable(t)) return;
+  play_scale(t, {{{0.8f, 1.2f, 1}, 0.1}, {{1.2f, 0.8f, 1}, 0.1}, {{1, 1, 1}, 0.05}}, std::move(done));
 }
 
 void Director::OpenPopUpAnimation(const std::shared_ptr<engine::Node>& t, std::function<void()> done) {
-  if (!t || t->scene() == nullptr) return;
+  if (!animatable(t)) return;
   t->scale = {0, 0, 0};
-  engine::Sequence seq;
-  seq.scale_to(t, {1.2f, 1.2f, 1}, 0.2).scale_to(t, {0.9f, 0.9f, 1}, 0.2).scale_to(t, {1, 1, 1}, 0.1);
-  if (done) seq.on_complete(std::move(done));
-  t->scene()->tweens().play(std::move(seq));
+  play_scale(t, {{{1.2f, 1.2f, 1}, 0.2}, {{0.9f, 0.9f, 1}, 0.2}, {{1, 1, 1}, 0.1}}, std::move(done));
 }
 
 void Director::ClosePopUpAnimation(const std::shared_ptr<engine::Node>& t, std::function<void()> done) {
-  if (!t || t->scene() == nullptr) return;
+  if (!animatable(t)) return;
   t->scale = {1, 1, 1};
-  engine::Sequence seq;
-  seq.scale_to(t, {1.2f, 1.2f, 1}, 0.1).scale_to(t, {1, 1, 1}, 0.2);
-  if (done) seq.on_complete(std::move(done));
-  t->scene()->tweens().play(std::move(seq));
+  play_scale(t, {{{1.2f, 1.2f, 1}, 0.1}, {{1, 1, 1}, 0.2}}, std::move(done));
 }
 
 engine::SpriteRef Director::GetSound() {
