@@ -106,8 +106,8 @@ int run(const Options& o) {
   for (const Row& row : rows) print_row(row, ceiling_rps, o.seconds);
   if (!o.only.empty()) return 0;
   std::printf("(a pair is a question set and its level complete: 2 requests, so /ceiling counts it twice;\n"
-              " starved: connections that finished nothing in the window, as when the server has fewer workers\n"
-              " than connections; cpu us/op and cores: the server process's CPU in the window)\n");
+              " starved: connections that finished nothing in the window (fewer server workers than connections,\n"
+              " or a request held up longer than the window); cpu us/op and cores: the server process's CPU in the window)\n");
   const LatencySummary& q = rows[2].result;
   const bool met = q.per_second >= 0.4 * ceiling_rps && q.p99_ms < 10 && q.errors == 0 && q.starved_connections == 0;
   std::printf("Bar (question set >= 40%% of ceiling, p99 < 10 ms) : %s\n", met ? "met" : "not met");
