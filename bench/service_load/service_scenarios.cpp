@@ -61,12 +61,13 @@ class Player {
   }
 
   bool login_again() { return accepted(client_.post(path_of(Endpoint::Login), login_body_), login_ok); }
-  bool question_set() { return accepted(client_.post(path_of(Endpoint::Question), questions_body_), questions_ok); }
+  std::optional<Reply> fetch_questions() { return client_.post(path_of(Endpoint::Question), questions_body_); }
+  bool question_set() { return accepted(fetch_questions(), questions_ok); }
   bool level_complete() {
     return accepted(client_.post(path_of(Endpoint::LevelComplete), complete_body_), complete_ok);
   }
   bool any_answer() {
-    auto reply = client_.post(path_of(Endpoint::Question), questions_body_);
+    auto reply = fetch_questions();
     return reply && reply->status == 200;
   }
   std::optional<Reply> post(Endpoint e, const protocol::FormFields& fields) {
@@ -121,14 +122,7 @@ LevelChoice first_open_level(const std::string& base_url) {
 }
 
 std::size_t question_set_bytes(const std::string& base_url, LevelChoice level) {
-  auto p = player_in(base_url, "load-scout", level);
-  protocol::QuestionRequest q;
-  q.device_id = "load-scout";
-  q.user_id = p->user_id();
-  q.current_time = "2026-01-01 09:00:05";
-  q.main_level_id = level.main_level_id;
-  q.sub_level_id = level.sub_level_id;
-  auto reply = p->post(Endpoint::Question, q.fields());
+  auto reply = player_in(base_url, "load-scout", level)->fetch_questions();
   if (!accepted(reply, questions_ok)) throw std::runtime_error("the question set was not handed out");
   return reply->body.size();
 }
