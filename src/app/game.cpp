@@ -61,6 +61,7 @@ void Game::start_service() {
   server::ServiceSettings s = server::service_settings_from_json(settings_.values());
   s.bind = "127.0.0.1";
   s.port = 0;
+  s.threads = 8;  // one player
   s.data_dir = paths_.data / "service";
   s.content_dir = server::resolve_content_dir(s.content_dir);
   service_ = server::GameService::start(std::move(s), [this](std::string_view line) { log_.debug(line); });

@@ -80,6 +80,14 @@ void serve(const ApiContext& ctx, const httplib::Request& req, httplib::Response
     }
   }
   const Answer answer = (ctx.rules.*operation)(request);
+  if constexpr (endpoint == Endpoint::Question) {
+    if (answer.success == 1) {
+      res.status = 200;
+      res.set_content(ctx.question_answers.get(request.sub_level_id, [&] { return protocol::encode(answer).dump(); }),
+                      std::string(json_type));
+      return;
+    }
+  }
   if constexpr (endpoint == Endpoint::Login) {
     if (answer.user) res.set_header("Set-Cookie", session_set_cookie(ctx.sessions.open(answer.user->user_id)));
   }

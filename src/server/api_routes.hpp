@@ -9,6 +9,7 @@
 
 #include <httplib.h>
 
+#include "server/answer_cache.hpp"
 #include "server/content_pack.hpp"
 #include "server/game_rules.hpp"
 #include "server/session_table.hpp"
@@ -28,6 +29,7 @@ struct ApiContext {
   std::string manifest_json;
   std::unordered_set<std::string> pictures;  // pack pictures that may be served
   LogSink log;
+  mutable AnswerCache question_answers;  // accepted question sets, by sub level
 };
 
 // POST api/<endpoint path> for the ten endpoints, GET api/<manifest path>, GET pictures/<path>,

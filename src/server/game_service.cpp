@@ -154,7 +154,7 @@ std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSin
   p->rules = std::make_unique<GameRules>(p->pack, links, *p->store, *p->clock, *p->random, rules);
 
   p->context.reset(new ApiContext{*p->rules, p->sessions, p->pack, std::move(paths), std::move(manifest_path), {},
-                                  pack_pictures(p->pack), p->log});
+                                  pack_pictures(p->pack), p->log, {}});
   p->context->manifest_json = protocol::encode(resource_manifest(p->pack, links)).dump();
   install_routes(server, *p->context);
   p->settings = std::move(settings);

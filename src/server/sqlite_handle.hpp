@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ class SqliteDb {
 
   sqlite3* get() const { return db_.get(); }
   void exec(const char* sql);
+  // Runs a statement without parameters or rows (BEGIN, COMMIT) from the statement cache.
+  void run(std::string_view sql);
   // Throws StoreError naming `what` and SQLite's message when `code` is an error.
   void check(int code, std::string_view what) const;
 
@@ -25,13 +28,30 @@ class SqliteDb {
   struct Closer {
     void operator()(sqlite3* db) const;
   };
+  friend class Statement;
+  struct Cached {
+    sqlite3_stmt* stmt = nullptr;
+    bool in_use = false;
+  };
+  struct CacheCloser {
+    void operator()(std::map<std::string, Cached, std::less<>>* cache) const;
+  };
+
   std::unique_ptr<sqlite3, Closer> db_;
+  // Statements stay prepared for the life of the connection: parsing SQL on every request was
+  // a fifth of the service's work. Declared after db_, so they are finalized before it closes.
+  std::unique_ptr<std::map<std::string, Cached, std::less<>>, CacheCloser> cache_;
 };
 
-// A prepared statement with positional parameters (1-based), stepped row by row.
+// A prepared statement with positional parameters (1-based), stepped row by row. It borrows the
+// connection's cached statement for its SQL (reset when it goes), or prepares its own when that
+// one is in use by an outer statement.
 class Statement {
  public:
   Statement(SqliteDb& db, std::string_view sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
 
   Statement& bind(int index, std::int64_t value);
   Statement& bind(int index, std::string_view value);
@@ -49,7 +69,9 @@ class Statement {
     void operator()(sqlite3_stmt* stmt) const;
   };
   SqliteDb& db_;
-  std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
+  std::unique_ptr<sqlite3_stmt, Finalizer> owned_;
+  SqliteDb::Cached* borrowed_ = nullptr;
+  sqlite3_stmt* stmt_ = nullptr;
 };
 
 }  // namespace bv::server

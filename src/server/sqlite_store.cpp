@@ -219,11 +219,11 @@ void SqliteStore::release(std::unique_ptr<SqliteDb> db) {
 
 void SqliteStore::run(const char* begin, const std::function<void(StoreTx&)>& work) {
   std::unique_ptr<SqliteDb> db = acquire();
-  db->exec(begin);
+  db->run(begin);
   try {
     SqliteTx tx(*db);
     work(tx);
-    db->exec("COMMIT");
+    db->run("COMMIT");
   } catch (...) {
     // A connection left inside a transaction must not go back to the pool.
     if (sqlite3_get_autocommit(db->get()) == 0) sqlite3_exec(db->get(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -233,7 +233,13 @@ void SqliteStore::run(const char* begin, const std::function<void(StoreTx&)>& wo
   release(std::move(db));
 }
 
-void SqliteStore::write(const std::function<void(StoreTx&)>& work) { run("BEGIN IMMEDIATE", work); }
+// Writers of this process take turns on a mutex rather than in SQLite's busy handler, which
+// sleeps in growing steps (1, 2, 5, 10 ms ...) and left the cores idle under load. Another
+// process on the same file still meets the busy handler.
+void SqliteStore::write(const std::function<void(StoreTx&)>& work) {
+  const std::lock_guard lock(write_mutex_);
+  run("BEGIN IMMEDIATE", work);
+}
 
 void SqliteStore::read(const std::function<void(StoreTx&)>& work) { run("BEGIN", work); }
 

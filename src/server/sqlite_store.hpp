@@ -34,6 +34,7 @@ class SqliteStore final : public Store {
 
   std::filesystem::path file_;
   std::mutex mutex_;
+  std::mutex write_mutex_;
   std::vector<std::unique_ptr<SqliteDb>> idle_;
 };
 
