@@ -109,5 +109,31 @@ TEST(MalformedRequests, OversizedBodiesAndUnknownPathsGetJsonAnswers) {
   EXPECT_EQ(get->status, 405);
 }
 
+// Text fields reach the storage only as bound parameters: SQL in them is just text.
+TEST(MalformedRequests, SqlInTextFieldsIsOnlyText) {
+  TempDir dir;
+  ServiceHarness harness(dir.path());
+  harness.start();
+  Player bystander(*harness.service);
+  bystander.login("dev-bystander");
+  const std::string sql = "x'); DROP TABLE users; --\" OR 1=1";
+  Player attacker(*harness.service);
+  const Answer first = attacker.post(Endpoint::Login, {{"device_id", sql}, {"signup_time", sql}});
+  ASSERT_EQ(first.status, 200);
+  EXPECT_EQ(first.body["user"]["device_id"], sql);
+  const std::int32_t id = first.body["user"]["user_id"];
+  EXPECT_EQ(attacker.login(sql), id) << "the same account, found by its odd device id";
+  const Answer questions = attacker.post(Endpoint::Question, {{"device_id", sql}, {"user_type", "2"},
+                                                              {"user_id", std::to_string(attacker.user_id)},
+                                                              {"current_time", sql}, {"main_level_id", "1"},
+                                                              {"sub_level_id", "101"}});
+  EXPECT_EQ(questions.status, 200);
+  const Answer complete = attacker.post(Endpoint::LevelComplete, {{"user_id", std::to_string(attacker.user_id)},
+                                                                  {"sub_level_id", "101"}, {"main_level_id", "1"},
+                                                                  {"earn_coin", "100"}, {"earn_type", sql}});
+  EXPECT_EQ(complete.status, 200);
+  EXPECT_EQ(bystander.balance(), 100) << "other accounts are untouched";
+}
+
 }  // namespace
 }  // namespace bv::test
