@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <random>
 #include <stdexcept>
@@ -29,7 +30,15 @@ Game::Game(const AppOptions& options, char** environment) : options_(options) {
   log_.set_stderr_level(options_.headless ? engine::LogLevel::warning : engine::LogLevel::info);
   log_.info("Brainvale : " BV_VERSION);
   log_.info("DataFolder : " + paths_.data.string());
-  if (settings_.get_string("APILink").empty()) start_service();
+  // The built-in service loads its content and storage while the devices open.
+  std::future<std::unique_ptr<server::GameService>> service;
+  if (settings_.get_string("APILink").empty()) service = start_service();
+  open_devices();
+  if (service.valid()) {
+    service_ = service.get();
+    settings_.set("APILink", service_->api_link());
+    log_.info("GameService : " + service_->base_url());
+  }
   log_.info("Start : service ready at " + std::to_string(elapsed_ms()) + " ms");
   build_scene();
   log_.info("Start : scene loaded at " + std::to_string(elapsed_ms()) + " ms");
@@ -57,19 +66,19 @@ fs::path Game::assets() const {
   return configured.empty() ? fs::path(BV_SOURCE_ROOT) / "assets" : fs::path(configured);
 }
 
-void Game::start_service() {
+std::future<std::unique_ptr<server::GameService>> Game::start_service() {
   server::ServiceSettings s = server::service_settings_from_json(settings_.values());
   s.bind = "127.0.0.1";
   s.port = 0;
   s.threads = 8;  // one player
   s.data_dir = paths_.data / "service";
   s.content_dir = server::resolve_content_dir(s.content_dir);
-  service_ = server::GameService::start(std::move(s), [this](std::string_view line) { log_.debug(line); });
-  settings_.set("APILink", service_->api_link());
-  log_.info("GameService : " + service_->base_url());
+  return std::async(std::launch::async, [this, s = std::move(s)]() mutable {
+    return server::GameService::start(std::move(s), [this](std::string_view line) { log_.debug(line); });
+  });
 }
 
-void Game::build_scene() {
+void Game::open_devices() {
   platform::HttpSettings http;
   http.connect_timeout_s = settings_.get_double("http.connect_timeout_s", http.connect_timeout_s);
   http.stall_timeout_s = settings_.get_double("http.stall_timeout_s", http.stall_timeout_s);
@@ -87,7 +96,9 @@ void Game::build_scene() {
     audio_ = std::make_shared<frontend::headless::RecordingAudio>(assets());
   else
     audio_ = frontend::sdl::make_mixer_audio(assets(), log_);
+}
 
+void Game::build_scene() {
   scene_ = std::make_unique<engine::Scene>(log_, frontend::sdl::sprite_files(assets() / "sprites", log_));
   scene_->sprites().set_probe(frontend::sdl::sprite_file_probe(assets() / "sprites", log_));
   scene_->random().seed(options_.seed ? *options_.seed : (options_.headless ? 1 : std::random_device{}()));

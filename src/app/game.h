@@ -4,6 +4,7 @@
 // Members are destroyed in reverse order: the scene goes first, while everything it uses lives.
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 
 #include "app/app_options.h"
@@ -34,7 +35,8 @@ class Game {
 
  private:
   void load_settings(char** environment);
-  void start_service();
+  [[nodiscard]] std::future<std::unique_ptr<server::GameService>> start_service();
+  void open_devices();
   void build_scene();
   int run_window();
   int run_headless();
