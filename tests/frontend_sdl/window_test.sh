@@ -14,7 +14,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 xvfb_require
 xvfb_start
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { echo "FAIL: $*" >&2; cat "$out" >&2 2>/dev/null || true; exit 1; }
 out=$XVFB_TMP/probe.txt
 "$probe" "$out" 2 "$renderer" 2>"$XVFB_TMP/probe.log" &
 probe_pid=$!

@@ -4,6 +4,7 @@
 #include "frontend/sdl/pointer_map.h"
 #include "frontend/sdl/scene_renderer.h"
 #include "frontend/sdl/sdl_handles.h"
+#include "frontend/sdl/x11_errors.h"
 
 namespace bv::frontend::sdl {
 
@@ -191,6 +192,7 @@ std::optional<Screen> open_screen(const WindowOptions& options, engine::Vec2 vie
 int run_window(engine::Scene& scene, const WindowOptions& options, engine::Log& log) {
   const Uint64 opened = SDL_GetPerformanceCounter();
   if (options.renderer == RendererChoice::software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  tolerate_x11_errors();
   const SubsystemHold video(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (!video.ok()) {
     log.error("Window : " + std::string(SDL_GetError()));
