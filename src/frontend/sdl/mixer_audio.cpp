@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/sdl/alsa_quiet.h"
 #include "frontend/sdl/resource_path.h"
 #include "frontend/sdl/sdl_handles.h"
 #include "frontend/sdl/silent_audio.h"
@@ -16,7 +17,7 @@ constexpr const char* kExtensions[] = {".wav", ".ogg"};
 // The open mixer. Clips and players hold it, so it closes after the last of them.
 class Device {
  public:
-  Device() : audio_(SDL_INIT_AUDIO) {
+  Device() : audio_((quiet_alsa_diagnostics(), SDL_INIT_AUDIO)) {
     if (!audio_.ok()) {
       error_ = SDL_GetError();
       return;
