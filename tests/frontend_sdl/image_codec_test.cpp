@@ -1,10 +1,9 @@
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <cstdio>
 #include <cstring>
+
+#include <jpeglib.h>
 
 #include "frontend_sdl/pixels.h"
 #include "platform/image/image_codec.h"
@@ -22,7 +21,7 @@ engine::Bitmap four_colours() {
 }
 
 TEST(ImageCodec, PngRoundTripKeepsEveryPixelAndAlpha) {
-  const auto codec = platform::make_sdl_image_codec();
+  const auto codec = platform::make_image_codec();
   const engine::Bitmap original = four_colours();
   const auto png = codec->encode_png(original);
   ASSERT_TRUE(png) << png.error;
@@ -35,21 +34,43 @@ TEST(ImageCodec, PngRoundTripKeepsEveryPixelAndAlpha) {
   EXPECT_EQ(back.value->rgba, original.rgba);
 }
 
-TEST(ImageCodec, DecodesJpeg) {
-  // A JPEG made by SDL_image's own writer from a solid orange picture.
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_RGBA32);
-  ASSERT_NE(s, nullptr);
-  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 240, 120, 20, 255));
-  const auto file = fresh_dir("jpeg") / "orange.jpg";
-  ASSERT_EQ(IMG_SaveJPG(s, file.string().c_str(), 95), 0) << IMG_GetError();
-  SDL_FreeSurface(s);
-  std::FILE* f = std::fopen(file.string().c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  std::vector<std::uint8_t> bytes(4096);
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-  std::fclose(f);
+// A solid orange 16 x 8 JPEG, written by libjpeg's own compressor.
+std::vector<std::uint8_t> orange_jpeg() {
+  jpeg_compress_struct info;
+  jpeg_error_mgr error;
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &out, &size);
+  info.image_width = 16;
+  info.image_height = 8;
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 95, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(16 * 3);
+  for (std::size_t x = 0; x < 16; ++x) {
+    row[x * 3] = 240;
+    row[x * 3 + 1] = 120;
+    row[x * 3 + 2] = 20;
+  }
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&info, &r, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::vector<std::uint8_t> bytes(out, out + size);
+  std::free(out);
+  return bytes;
+}
 
-  const auto decoded = platform::make_sdl_image_codec()->decode(bytes);
+TEST(ImageCodec, DecodesJpeg) {
+  const std::vector<std::uint8_t> bytes = orange_jpeg();
+
+  const auto decoded = platform::make_image_codec()->decode(bytes);
   ASSERT_TRUE(decoded) << decoded.error;
   EXPECT_EQ(decoded.value->width, 16);
   EXPECT_EQ(decoded.value->height, 8);
@@ -57,11 +78,13 @@ TEST(ImageCodec, DecodesJpeg) {
 }
 
 TEST(ImageCodec, RefusesWhatIsNotAPicture) {
-  const auto codec = platform::make_sdl_image_codec();
+  const auto codec = platform::make_image_codec();
   const std::vector<std::uint8_t> empty;
   const std::vector<std::uint8_t> text{'h', 'e', 'l', 'l', 'o'};
   const std::vector<std::uint8_t> cut_png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13};
-  for (const auto* bytes : {&empty, &text, &cut_png}) {
+  const std::vector<std::uint8_t> jpeg = orange_jpeg();
+  const std::vector<std::uint8_t> cut_jpeg(jpeg.begin(), jpeg.begin() + 40);
+  for (const auto* bytes : {&empty, &text, &cut_png, &cut_jpeg}) {
     const auto r = codec->decode(*bytes);
     EXPECT_FALSE(r);
     EXPECT_FALSE(r.error.empty());
@@ -69,7 +92,7 @@ TEST(ImageCodec, RefusesWhatIsNotAPicture) {
 }
 
 TEST(ImageCodec, RefusesToEncodeABitmapWhoseSizeLies) {
-  const auto codec = platform::make_sdl_image_codec();
+  const auto codec = platform::make_image_codec();
   engine::Bitmap short_pixels{4, 4, std::vector<std::uint8_t>(4 * 4 * 4 - 1)};
   engine::Bitmap empty{0, 0, {}};
   EXPECT_FALSE(codec->encode_png(short_pixels));

@@ -46,7 +46,7 @@ struct SpriteFolder {
     });
   }
   void write_png(const std::filesystem::path& file, const engine::Bitmap& b) {
-    const auto png = platform::make_sdl_image_codec()->encode_png(b);
+    const auto png = platform::make_image_codec()->encode_png(b);
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.value->data()), png.value->size());
   }
 };

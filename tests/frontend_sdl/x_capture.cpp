@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
       px[0] = static_cast<std::uint8_t>(c[0]), px[1] = static_cast<std::uint8_t>(c[1]), px[2] = static_cast<std::uint8_t>(c[2]), px[3] = 255;
     }
   }
-  const auto png = platform::make_sdl_image_codec()->encode_png(bitmap);
+  const auto png = platform::make_image_codec()->encode_png(bitmap);
   if (!png) return 1;
   std::ofstream(argv[2], std::ios::binary).write(reinterpret_cast<const char*>(png.value->data()), static_cast<std::streamsize>(png.value->size()));
   std::printf("size : %d %d\ncolours : %zu\n", image->width, image->height, colours.size());

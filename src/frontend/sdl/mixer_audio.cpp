@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/sdl/alsa_quiet.h"
+#include "frontend/sdl/audio_device.h"
 #include "frontend/sdl/resource_path.h"
 #include "frontend/sdl/sdl_handles.h"
 #include "frontend/sdl/silent_audio.h"
@@ -12,81 +12,33 @@
 namespace bv::frontend::sdl {
 namespace {
 
-constexpr const char* kExtensions[] = {".wav", ".ogg"};
+constexpr const char* kExtensions[] = {".wav"};
 
-// The open mixer. Clips and players hold it, so it closes after the last of them.
-class Device {
+class DevicePlayer final : public engine::SoundPlayer {
  public:
-  Device() : audio_((quiet_alsa_diagnostics(), SDL_INIT_AUDIO)) {
-    if (!audio_.ok()) {
-      error_ = SDL_GetError();
-      return;
-    }
-    Mix_Init(MIX_INIT_OGG);
-    open_ = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
-    if (!open_) error_ = Mix_GetError();
-  }
-  ~Device() {
-    if (open_) Mix_CloseAudio();
-  }
-  Device(const Device&) = delete;
-  Device& operator=(const Device&) = delete;
-
-  [[nodiscard]] bool open() const { return open_; }
-  [[nodiscard]] const std::string& error() const { return error_; }
-
-  int take_channel() {
-    if (!free_.empty()) {
-      const int c = free_.back();
-      free_.pop_back();
-      return c;
-    }
-    const int c = channels_++;
-    Mix_AllocateChannels(channels_);
-    return c;
-  }
-  void give_back(int channel) {
-    Mix_HaltChannel(channel);
-    Mix_Volume(channel, MIX_MAX_VOLUME);
-    free_.push_back(channel);
-  }
-
- private:
-  SubsystemHold audio_;
-  bool open_ = false;
-  std::string error_;
-  int channels_ = 0;
-  std::vector<int> free_;
-};
-
-class MixerPlayer final : public engine::SoundPlayer {
- public:
-  explicit MixerPlayer(std::shared_ptr<Device> device) : device_(std::move(device)), channel_(device_->take_channel()) {}
-  ~MixerPlayer() override { device_->give_back(channel_); }
-  MixerPlayer(const MixerPlayer&) = delete;
-  MixerPlayer& operator=(const MixerPlayer&) = delete;
+  explicit DevicePlayer(std::shared_ptr<AudioDevice> device) : device_(std::move(device)), voice_(device_->take_voice()) {}
+  ~DevicePlayer() override { device_->give_back(voice_); }
+  DevicePlayer(const DevicePlayer&) = delete;
+  DevicePlayer& operator=(const DevicePlayer&) = delete;
 
   void set_clip(engine::ClipRef clip) override { clip_ = std::move(clip); }
   [[nodiscard]] engine::ClipRef clip() const override { return clip_; }
   void play() override {
-    const auto* chunk = clip_ ? static_cast<const Mix_Chunk*>(clip_->data.get()) : nullptr;
-    if (!chunk) return;
-    Mix_Volume(channel_, muted_ ? 0 : MIX_MAX_VOLUME);
-    // SDL_mixer reads the chunk and never changes it.
-    Mix_PlayChannel(channel_, const_cast<Mix_Chunk*>(chunk), loop_ ? -1 : 0);
+    if (!clip_ || !clip_->data) return;
+    device_->play(voice_, std::static_pointer_cast<const Samples>(clip_->data), loop_);
   }
-  void stop() override { Mix_HaltChannel(channel_); }
+  void stop() override { device_->stop(voice_); }
   void set_loop(bool loop) override { loop_ = loop; }
   void set_mute(bool mute) override {
     muted_ = mute;
-    Mix_Volume(channel_, muted_ ? 0 : MIX_MAX_VOLUME);
+    device_->set_volume(voice_, mute);
   }
   [[nodiscard]] bool muted() const override { return muted_; }
-  [[nodiscard]] bool playing() const override { return Mix_Playing(channel_) != 0; }
+  [[nodiscard]] bool playing() const override { return device_->playing(voice_); }
 
  private:
-  std::shared_ptr<Device> device_;
-  int channel_;
+  std::shared_ptr<AudioDevice> device_;
+  AudioDevice::Voice* voice_;
   engine::ClipRef clip_;
   bool loop_ = false;
   bool muted_ = false;
@@ -104,22 +56,20 @@ class FileAudio final : public engine::Audio {
     }
     auto clip = std::make_shared<engine::AudioClip>();
     clip->path = std::string(path);
-    if (Device* d = device(); d && d->open()) {
-      Mix_Chunk* chunk = Mix_LoadWAV(file->string().c_str());
-      if (!chunk) {
-        log_.warning("Sound unreadable : " + std::string(path) + " (" + Mix_GetError() + ")");
+    if (AudioDevice* d = device(); d && d->open()) {
+      std::string error;
+      auto samples = d->load_wav(*file, error);
+      if (!samples) {
+        log_.warning("Sound unreadable : " + std::string(path) + " (" + error + ")");
         return nullptr;
       }
-      // The chunk keeps the device open: it must be freed before the mixer closes.
-      clip->data = std::shared_ptr<const void>(chunk, [keep = device_](const void* c) {
-        Mix_FreeChunk(static_cast<Mix_Chunk*>(const_cast<void*>(c)));
-      });
+      clip->data = std::move(samples);
     }
     return clip;
   }
 
   std::unique_ptr<engine::SoundPlayer> make_player() override {
-    if (Device* d = device(); d && d->open()) return std::make_unique<MixerPlayer>(device_);
+    if (AudioDevice* d = device(); d && d->open()) return std::make_unique<DevicePlayer>(device_);
     return std::make_unique<SilentPlayer>();
   }
 
@@ -134,10 +84,10 @@ class FileAudio final : public engine::Audio {
   }
 
   // Opens the mixer on first use; once it failed, stays silent.
-  Device* device() {
+  AudioDevice* device() {
     if (!try_device_) return nullptr;
     if (!device_) {
-      device_ = std::make_shared<Device>();
+      device_ = std::make_shared<AudioDevice>();
       if (!device_->open()) log_.warning("Sound device : none (" + device_->error() + "), playing silently");
     }
     return device_.get();
@@ -146,7 +96,7 @@ class FileAudio final : public engine::Audio {
   std::filesystem::path root_;
   engine::Log& log_;
   bool try_device_;
-  std::shared_ptr<Device> device_;
+  std::shared_ptr<AudioDevice> device_;
 };
 
 }  // namespace

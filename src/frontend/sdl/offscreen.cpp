@@ -62,7 +62,7 @@ std::optional<engine::Bitmap> OffscreenRenderer::capture(engine::Scene& scene) {
 }
 
 bool save_png(const engine::Bitmap& bitmap, const std::filesystem::path& file, engine::Log& log) {
-  const auto png = platform::make_sdl_image_codec()->encode_png(bitmap);
+  const auto png = platform::make_image_codec()->encode_png(bitmap);
   if (!png) {
     log.error("Screenshot encode : " + png.error);
     return false;

@@ -10,7 +10,7 @@
 namespace bv::frontend::sdl {
 
 engine::Sprites::Loader sprite_files(std::filesystem::path root, engine::Log& log) {
-  std::shared_ptr<const platform::ImageCodec> codec = platform::make_sdl_image_codec();
+  std::shared_ptr<const platform::ImageCodec> codec = platform::make_image_codec();
   return [root = std::move(root), codec, &log](std::string_view path) -> engine::Texture {
     const auto file = resource_file(root, path, ".png");
     if (!file) {

@@ -27,7 +27,7 @@ class ImageCodec {
   [[nodiscard]] virtual CodecResult<std::vector<std::uint8_t>> encode_png(const engine::Bitmap& bitmap) const = 0;
 };
 
-// The desktop codec (SDL_image). Safe to use from any thread; needs no display.
-std::unique_ptr<ImageCodec> make_sdl_image_codec();
+// The codec on libpng and libjpeg. Safe to use from any thread; needs no display.
+std::unique_ptr<ImageCodec> make_image_codec();
 
 }  // namespace bv::platform

@@ -1,0 +1,40 @@
+#include "platform/image/png_codec.h"
+
+#include <png.h>
+
+namespace bv::platform::image {
+
+bool is_png(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
+}
+
+CodecResult<engine::Bitmap> decode_png(std::span<const std::uint8_t> bytes) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {std::nullopt, image.message};
+  image.format = PNG_FORMAT_RGBA;
+  engine::Bitmap out{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+  out.rgba.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+    const std::string message = image.message;
+    png_image_free(&image);
+    return {std::nullopt, message};
+  }
+  return {std::move(out), {}};
+}
+
+CodecResult<std::vector<std::uint8_t>> encode_png(const engine::Bitmap& bitmap) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(bitmap.width);
+  image.height = static_cast<png_uint_32>(bitmap.height);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, bitmap.rgba.data(), 0, nullptr)) return {std::nullopt, image.message};
+  std::vector<std::uint8_t> bytes(size);
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, bitmap.rgba.data(), 0, nullptr)) return {std::nullopt, image.message};
+  bytes.resize(size);
+  return {std::move(bytes), {}};
+}
+
+}  // namespace bv::platform::image

@@ -1,0 +1,15 @@
+#pragma once
+// PNG through libpng's simplified interface.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/image/image_codec.h"
+
+namespace bv::platform::image {
+
+bool is_png(std::span<const std::uint8_t> bytes);
+CodecResult<engine::Bitmap> decode_png(std::span<const std::uint8_t> bytes);
+CodecResult<std::vector<std::uint8_t>> encode_png(const engine::Bitmap& bitmap);
+
+}  // namespace bv::platform::image
