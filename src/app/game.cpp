@@ -116,6 +116,8 @@ void Game::build_scene() {
   const engine::ControllerRegistry registry = game_controllers();
   engine::SceneLoader loader(*scene_, registry, audio_.get());
   loader.load_file((assets() / "scene" / "main.json").string());
+  // The window draws at once: the first screen's pictures decode while it opens.
+  if (!options_.headless) engine::decode_shown_sprites(scene_->root(), scene_->sprites());
 }
 
 int Game::run() { return options_.headless ? run_headless() : run_window(); }

@@ -1,11 +1,13 @@
 #pragma once
 // Sprites of the packaged resources, loaded once by resource path ("Button/sound_on").
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "engine/bitmap.h"
+#include "engine/decode_job.h"
 
 namespace bv::engine {
 
@@ -20,6 +22,9 @@ class Sprites {
   explicit Sprites(Loader loader) : loader_(std::move(loader)) {}
   // With a probe, sprites are decoded when first drawn instead of when first asked for.
   void set_probe(Probe probe) { probe_ = std::move(probe); }
+  // Decodes `sprite` ahead of its first drawing on a thread of its own, in the order asked for
+  // (the loader must then be safe to call from that thread).
+  void decode_ahead(const SpriteRef& sprite);
 
   // The sprite at `path`, or null when the resources hold no such picture.
   SpriteRef get(std::string_view path);
@@ -27,7 +32,14 @@ class Sprites {
  private:
   Loader loader_;
   Probe probe_;
+  std::unique_ptr<BackgroundDecoder> decoder_;
   std::unordered_map<std::string, SpriteRef> cache_;
 };
+
+class Node;
+
+// Decodes ahead the pictures of what is shown below `root`: the first frame then finds them
+// ready (or nearly) while the window opens.
+void decode_shown_sprites(Node& root, Sprites& sprites);
 
 }  // namespace bv::engine

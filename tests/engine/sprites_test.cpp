@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <vector>
+
 #include "engine/sprites.h"
 
 namespace {
@@ -23,6 +27,23 @@ TEST(Sprites, WithAProbeDecodeOnlyWhenFirstDrawnAndOnce) {
   EXPECT_EQ(s->bitmap()->width, 2);
   EXPECT_EQ(sprites.get("Button/play")->bitmap()->height, 2);
   EXPECT_EQ(decoded, 1);
+}
+
+TEST(Sprites, BackgroundDecodingDecodesEachOnceWhoeverComesFirst) {
+  std::atomic<int> decoded{0};
+  Sprites sprites([&](std::string_view) {
+    ++decoded;
+    auto b = std::make_shared<Bitmap>();
+    b->width = 3;
+    return Texture(b);
+  });
+  sprites.set_probe([](std::string_view) { return true; });
+  std::vector<SpriteRef> all;
+  for (int i = 0; i < 50; ++i) all.push_back(sprites.get("s" + std::to_string(i)));
+  for (const auto& s : all) sprites.decode_ahead(s);
+  // The frame thread takes them in the opposite order: some it decodes, some it waits for.
+  for (auto it = all.rbegin(); it != all.rend(); ++it) EXPECT_EQ((*it)->bitmap()->width, 3);
+  EXPECT_EQ(decoded.load(), 50);
 }
 
 }  // namespace
