@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -111,6 +114,51 @@ TEST(MixerAudio, WithoutADeviceItWarnsOnceAndPlaysSilentlyTheSameWay) {
   player->stop();
   EXPECT_FALSE(player->playing());
   EXPECT_EQ(audio->load("sounds/none"), nullptr);
+}
+
+// SDL's "disk" driver writes what the mixer hands the device into a file: the mix itself.
+struct MixedOutput {
+  std::vector<std::int16_t> samples;
+  int peak() const {
+    int p = 0;
+    for (std::int16_t v : samples) p = std::max(p, std::abs(static_cast<int>(v)));
+    return p;
+  }
+};
+
+MixedOutput mix_of(int players, bool muted) {
+  SoundFolder f("disk");
+  const auto file = f.root / "mixed.raw";
+  ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  {
+    auto audio = frontend::sdl::make_mixer_audio(f.root, f.log);
+    const auto clip = audio->load("sounds/long");
+    std::vector<std::unique_ptr<engine::SoundPlayer>> voices;
+    for (int i = 0; i < players; ++i) {
+      voices.push_back(audio->make_player());
+      voices.back()->set_clip(clip);
+      voices.back()->set_mute(muted);
+      voices.back()->play();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  ::unsetenv("SDL_DISKAUDIOFILE");
+  std::ifstream in(file, std::ios::binary);
+  MixedOutput out;
+  std::int16_t v = 0;
+  while (in.read(reinterpret_cast<char*>(&v), sizeof v)) out.samples.push_back(v);
+  return out;
+}
+
+TEST(MixerAudio, VoicesAddUpAndMutedOnesAddNothing) {
+  const MixedOutput one = mix_of(1, false);
+  const MixedOutput two = mix_of(2, false);
+  const MixedOutput muted = mix_of(2, true);
+  ASSERT_GT(one.samples.size(), 4000u) << "the disk device wrote nothing";
+  // The test tone peaks at 8000; two voices of it add up to twice that.
+  EXPECT_NEAR(one.peak(), 8000, 400);
+  EXPECT_NEAR(two.peak(), 16000, 800);
+  EXPECT_EQ(muted.peak(), 0);
 }
 
 TEST(SilentAudio, FindsTheSameClipsAsTheMixer) {
