@@ -47,6 +47,7 @@ void ParseOnlyBaseline(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(DecodeQuestionSet)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ParseOnlyBaseline)->Arg(1000)->Unit(benchmark::kMillisecond);
+// Decoding 100 and 1,000 questions, beside a plain JSON parse of the same text.
+BENCHMARK(DecodeQuestionSet)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseOnlyBaseline)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

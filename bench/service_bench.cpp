@@ -128,45 +128,7 @@ void FramesWithTransfersInFlight(benchmark::State& state) {
   state.counters["frames"] = static_cast<double>(frames);
 }
 
-std::string question_answer(int count) {
-  bv::protocol::QuestionWrapper<bv::protocol::QuestionEntity> set;
-  set.success = 1;
-  for (int i = 0; i < count; ++i) {
-    bv::protocol::QuestionEntity q;
-    q.que_id = i;
-    q.question = "https://pictures.example/question/" + std::to_string(i) + ".png";
-    q.option_1 = "Answer " + std::to_string(i);
-    q.option_2 = "Second";
-    q.option_3 = "Third";
-    q.option_4 = "Fourth";
-    q.correct_ans = q.option_1;
-    q.que_time = 30;
-    set.questionDetail.push_back(q);
-  }
-  return bv::protocol::encode(set).dump();
-}
-
-void DecodeQuestionAnswer(benchmark::State& state) {
-  const std::string text = question_answer(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    auto set = bv::protocol::decode<bv::Web::QuestionSet>(text);
-    benchmark::DoNotOptimize(set);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
-}
-
-void ParseQuestionAnswerBaseline(benchmark::State& state) {
-  const std::string text = question_answer(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    auto json = nlohmann::json::parse(text);
-    benchmark::DoNotOptimize(json);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
-}
-
 }  // namespace
 
 BENCHMARK(FramesWithTransfersInFlight)->Arg(100)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(DecodeQuestionAnswer)->Arg(100)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ParseQuestionAnswerBaseline)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
