@@ -12,8 +12,7 @@ inline constexpr std::int32_t kCounterDefault = 5;
 
 inline std::int32_t read_counter(std::string_view key) {
   const engine::Prefs* store = PPManager::Store();
-  if (store == nullptr || !store->has_key(key)) return kCounterDefault;
-  return store->get_int(key, kCounterDefault);
+  return store == nullptr ? kCounterDefault : store->get_int(key, kCounterDefault);
 }
 
 // Values below 1 are stored as 0.
