@@ -48,11 +48,8 @@ long Game::elapsed_ms() const {
   return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_).count());
 }
 
-Game::~Game() {
-  scene_.reset();
-  http_.reset();
-  if (service_) service_->stop();
-}
+// Members go in reverse order: the scene (and the HTTP client it holds) before the service.
+Game::~Game() = default;
 
 void Game::load_settings(char** environment) {
   settings_ = platform::Settings::load(fs::path(BV_SOURCE_ROOT) / "config" / "settings.json");
