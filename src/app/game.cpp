@@ -30,18 +30,37 @@ Game::Game(const AppOptions& options, char** environment) : options_(options) {
   log_.set_stderr_level(options_.headless ? engine::LogLevel::warning : engine::LogLevel::info);
   log_.info("Brainvale : " BV_VERSION);
   log_.info("DataFolder : " + paths_.data.string());
-  // The built-in service loads its content and storage while the devices open.
-  std::future<std::unique_ptr<server::GameService>> service;
-  if (settings_.get_string("APILink").empty()) service = start_service();
+  if (settings_.get_string("APILink").empty()) start_service();
+  load_ = std::async(std::launch::async, [this] { load(); });
+}
+
+// The service's address is known at once, from its socket: the scene can be built against it
+// while the service still loads its content. Requests wait in the socket's queue meanwhile.
+void Game::start_service() {
+  auto socket = platform::ListeningSocket::loopback();
+  settings_.set("APILink", socket.base_url() + "api/");
+  log_.info("GameService : " + socket.base_url());
+  nlohmann::json settings = settings_.values();
+  std::filesystem::path data = paths_.data / "service";
+  service_start_ = std::async(std::launch::async, [this, settings = std::move(settings), data = std::move(data),
+                                                   socket = std::move(socket)]() mutable {
+    auto service = LocalService::start(BV_LOCAL_SERVICE_MODULE, settings, data, std::move(socket),
+                                       [this](std::string_view line) { log_.debug(line); });
+    log_.info("Start : service ready at " + std::to_string(elapsed_ms()) + " ms");
+    return service;
+  });
+}
+
+void Game::load() {
   open_devices();
-  if (service.valid()) {
-    service_ = service.get();
-    settings_.set("APILink", service_->api_link());
-    log_.info("GameService : " + service_->base_url());
-  }
-  log_.info("Start : service ready at " + std::to_string(elapsed_ms()) + " ms");
   build_scene();
   log_.info("Start : scene loaded at " + std::to_string(elapsed_ms()) + " ms");
+}
+
+engine::Scene& Game::started() {
+  if (load_.valid()) load_.get();
+  if (service_start_.valid()) service_ = service_start_.get();
+  return *scene_;
 }
 
 long Game::elapsed_ms() const {
@@ -63,18 +82,6 @@ fs::path Game::assets() const {
   return configured.empty() ? fs::path(BV_SOURCE_ROOT) / "assets" : fs::path(configured);
 }
 
-std::future<std::unique_ptr<server::GameService>> Game::start_service() {
-  server::ServiceSettings s = server::service_settings_from_json(settings_.values());
-  s.bind = "127.0.0.1";
-  s.port = 0;
-  s.threads = 8;  // one player
-  s.data_dir = paths_.data / "service";
-  s.content_dir = server::resolve_content_dir(s.content_dir);
-  return std::async(std::launch::async, [this, s = std::move(s)]() mutable {
-    return server::GameService::start(std::move(s), [this](std::string_view line) { log_.debug(line); });
-  });
-}
-
 void Game::open_devices() {
   platform::HttpSettings http;
   http.connect_timeout_s = settings_.get_double("http.connect_timeout_s", http.connect_timeout_s);
@@ -89,10 +96,13 @@ void Game::open_devices() {
   }
   http_ = platform::make_curl_http_client(http);
   prefs_ = std::make_shared<engine::Prefs>((paths_.data / "prefs.sqlite").string(), log_);
-  if (options_.headless)
+  if (options_.headless) {
     audio_ = std::make_shared<frontend::headless::RecordingAudio>(assets());
-  else
-    audio_ = frontend::sdl::make_mixer_audio(assets(), log_);
+  } else {
+    std::shared_ptr<frontend::sdl::MixerAudio> mixer = frontend::sdl::make_mixer_audio(assets(), log_);
+    open_sound_ = [mixer] { mixer->open_device(); };
+    audio_ = std::move(mixer);
+  }
 }
 
 void Game::build_scene() {
@@ -128,10 +138,21 @@ int Game::run_window() {
     if (!choice) throw std::runtime_error("--renderer must be software or accelerated");
     w.renderer = *choice;
   }
-  return frontend::sdl::run_window(*scene_, w, log_);
+  // The sound device opens after the first frame is shown, on the window's thread.
+  return frontend::sdl::run_window(
+      [this]() -> engine::Scene& {
+        engine::Scene& scene = started();
+        auto frames = std::make_shared<int>(0);
+        scene.before_frame.attach([this, frames] {
+          if (*frames < 2 && ++*frames == 2) open_sound_();
+        });
+        return scene;
+      },
+      w, log_);
 }
 
 int Game::run_headless() {
+  started();
   frontend::headless::HeadlessRunner runner(*scene_, {.step = 1.0 / 60.0, .realtime = options_.realtime});
   auto first = std::make_shared<bool>(true);
   scene_->before_frame.attach([this, first] {

@@ -1,9 +1,12 @@
 #pragma once
 // One run of the game: settings, data folder, log, preference store, HTTP client, the built-in
 // game service when no service address is configured, and the scene with its controllers.
-// Members are destroyed in reverse order: the scene goes first, while everything it uses lives.
+// The service starts and the scene loads on threads of their own while the window opens.
+// Members are destroyed in reverse order: the start-up threads are joined first, then the
+// scene goes, while everything it uses lives.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -15,7 +18,7 @@
 #include "engine/scene.h"
 #include "platform/http/http_client.h"
 #include "platform/settings/settings.h"
-#include "server/game_service.hpp"
+#include "app/local_service.h"
 
 namespace bv::frontend::sdl {
 class Waker;
@@ -35,9 +38,12 @@ class Game {
 
  private:
   void load_settings(char** environment);
-  [[nodiscard]] std::future<std::unique_ptr<server::GameService>> start_service();
+  void start_service();
+  void load();
   void open_devices();
   void build_scene();
+  // Waits for the start-up threads; rethrows what stopped them.
+  engine::Scene& started();
   int run_window();
   int run_headless();
   [[nodiscard]] std::filesystem::path assets() const;
@@ -49,11 +55,14 @@ class Game {
   platform::Settings settings_;
   DataPaths paths_;
   std::shared_ptr<frontend::sdl::Waker> waker_;
-  std::unique_ptr<server::GameService> service_;
+  std::unique_ptr<LocalService> service_;
   std::shared_ptr<engine::Prefs> prefs_;
   std::shared_ptr<platform::HttpClient> http_;
   std::shared_ptr<engine::Audio> audio_;
+  std::function<void()> open_sound_;  // opens the sound device of the window's mixer
   std::unique_ptr<engine::Scene> scene_;
+  std::future<std::unique_ptr<LocalService>> service_start_;
+  std::future<void> load_;
 };
 
 }  // namespace bv::app

@@ -1,6 +1,8 @@
 #include "server/game_service.hpp"
 
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -56,7 +58,35 @@ std::unordered_set<std::string> pack_pictures(const ContentPack& pack) {
 class ServiceHttp final : public httplib::Server {
  public:
   void widen_backlog() { ::listen(svr_sock_, SOMAXCONN); }
+  // Serves on a socket bound by someone else, in place of bind_to_port().
+  void adopt(socket_t sock) { svr_sock_ = sock; }
 };
+
+// Owns a handed-over listening socket until the server thread takes it.
+class SocketGuard {
+ public:
+  explicit SocketGuard(int fd) : fd_(fd) {}
+  ~SocketGuard() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  SocketGuard(const SocketGuard&) = delete;
+  SocketGuard& operator=(const SocketGuard&) = delete;
+  [[nodiscard]] int get() const { return fd_; }
+  void release() { fd_ = -1; }
+
+ private:
+  int fd_;
+};
+
+// The local port of a bound socket, or -1.
+int bound_port(int fd) {
+  sockaddr_storage address{};
+  socklen_t size = sizeof address;
+  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) return -1;
+  if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+  if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+  return -1;
+}
 
 // Only SO_REUSEADDR: the library's default also sets SO_REUSEPORT, which would let a
 // second service share a busy port instead of failing.
@@ -92,6 +122,7 @@ GameService::GameService(std::unique_ptr<Parts> parts) : parts_(std::move(parts)
 GameService::~GameService() { stop(); }
 
 std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSink log) {
+  SocketGuard handed(settings.listen_socket);
   auto p = std::make_unique<Parts>();
   p->log = std::move(log);
   if (settings.data_dir.empty()) throw std::runtime_error("the service needs a data folder (data_dir)");
@@ -136,7 +167,10 @@ std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSin
   const auto threads = static_cast<std::size_t>(std::max(1, settings.threads));
   // The library takes ownership of the queue it is handed.
   server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  if (settings.port == 0) {
+  if (handed.get() >= 0) {
+    p->port = bound_port(handed.get());
+    if (p->port <= 0) throw std::runtime_error("the listening socket handed to the service is not bound");
+  } else if (settings.port == 0) {
     p->port = server.bind_to_any_port(settings.bind);
   } else {
     p->port = server.bind_to_port(settings.bind, settings.port) ? settings.port : -1;
@@ -145,7 +179,7 @@ std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSin
     throw std::runtime_error("cannot listen on " + settings.bind + ":" + std::to_string(settings.port) +
                              " (port in use, or address not available)");
   }
-  server.widen_backlog();
+  if (handed.get() < 0) server.widen_backlog();
 
   const std::string base = "http://" + host_for_url(settings.bind) + ":" + std::to_string(p->port) + "/";
   PublicLinks links(settings.public_address.empty() ? base : settings.public_address);
@@ -159,10 +193,12 @@ std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSin
   install_routes(server, *p->context);
   p->settings = std::move(settings);
 
-  p->thread = std::thread([&server, &ended = p->listen_ended] {
+  p->thread = std::thread([&server, &ended = p->listen_ended, adopted = handed.get()] {
+    if (adopted >= 0) server.adopt(adopted);
     server.listen_after_bind();
     ended = true;
   });
+  handed.release();
   // stop() only takes effect once the loop runs, so do not hand out the service before.
   while (!server.is_running() && !p->listen_ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   std::unique_ptr<GameService> service(new GameService(std::move(p)));

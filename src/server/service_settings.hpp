@@ -19,6 +19,10 @@ namespace bv::server {
 struct ServiceSettings {
   std::string bind = "127.0.0.1";  // address to listen on
   int port = 0;                    // 0: any free port
+  // A socket already bound and listening, served on instead of binding `bind`:`port`
+  // (`bind` still names the host in addresses). start() takes it over, and closes it
+  // when the start fails. -1: none.
+  int listen_socket = -1;
   std::string public_address;      // front of picture addresses; empty: the service's own base_url()
   std::filesystem::path content_dir = "content";
   std::filesystem::path data_dir;  // required: where the service keeps its database

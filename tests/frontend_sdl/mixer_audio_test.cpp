@@ -47,11 +47,12 @@ bool becomes(const engine::SoundPlayer& p, bool playing, std::chrono::millisecon
 TEST(MixerAudio, EachPlayerPlaysOneClipOnItsOwnChannel) {
   SoundFolder f("dummy");
   auto audio = frontend::sdl::make_mixer_audio(f.root, f.log);
+  audio->open_device();
   const auto long_clip = audio->load("sounds/long");
   const auto short_clip = audio->load("sounds/short");
   ASSERT_NE(long_clip, nullptr);
-  ASSERT_NE(long_clip->data, nullptr) << "the dummy device should open";
-  ASSERT_TRUE(f.warnings.empty()) << f.warnings[0];
+  ASSERT_NE(long_clip->data, nullptr);
+  ASSERT_TRUE(f.warnings.empty()) << "the dummy device should open: " << f.warnings[0];
 
   auto music = audio->make_player();
   auto effects = audio->make_player();
@@ -94,6 +95,8 @@ TEST(MixerAudio, MissingAndEscapingClipsAreNullWithOneWarning) {
 TEST(MixerAudio, WithoutADeviceItWarnsOnceAndPlaysSilentlyTheSameWay) {
   SoundFolder f("no-such-audio-driver");
   auto audio = frontend::sdl::make_mixer_audio(f.root, f.log);
+  audio->open_device();
+  audio->open_device();
   const auto clip = audio->load("sounds/short");
   auto player = audio->make_player();
   auto other = audio->make_player();
@@ -116,7 +119,9 @@ TEST(MixerAudio, WithoutADeviceItWarnsOnceAndPlaysSilentlyTheSameWay) {
   EXPECT_EQ(audio->load("sounds/none"), nullptr);
 }
 
-// SDL's "disk" driver writes what the mixer hands the device into a file: the mix itself.
+// SDL's "disk" driver writes what the mixer hands the device into a file: the mix itself. The
+// players are set up and started before the device opens, as the game does while its window
+// opens: they sound once it is open.
 struct MixedOutput {
   std::vector<std::int16_t> samples;
   int peak() const {
@@ -140,6 +145,7 @@ MixedOutput mix_of(int players, bool muted) {
       voices.back()->set_mute(muted);
       voices.back()->play();
     }
+    audio->open_device();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
   ::unsetenv("SDL_DISKAUDIOFILE");

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <fstream>
 
+#include "platform/net/listening_socket.h"
 #include "server/service_cli.hpp"
 #include "server/service_harness.h"
 
@@ -84,6 +87,32 @@ TEST(ServiceStart, FailuresAreReportedClearly) {
       EXPECT_NE(std::string(e.what()).find(c.in_message), std::string::npos) << e.what();
     }
   }
+}
+
+// The game binds the socket itself so that it knows the address before the service has
+// loaded its content; requests sent meanwhile wait in the socket's queue.
+TEST(ServiceStart, ServesOnAHandedOverSocket) {
+  TempDir dir;
+  auto socket = platform::ListeningSocket::loopback();
+  ServiceHarness harness(dir.path());
+  harness.settings.listen_socket = socket.release();
+  harness.start();
+  EXPECT_EQ(harness.service->port(), socket.port());
+  EXPECT_EQ(harness.service->base_url(), socket.base_url());
+  Player player(*harness.service);
+  EXPECT_GT(player.login("handed-over"), 0);
+}
+
+TEST(ServiceStart, AHandedOverSocketIsClosedWhenTheStartFails) {
+  TempDir dir;
+  ServiceHarness harness(dir.path());
+  const int fd = platform::ListeningSocket::loopback().release();
+  harness.settings.listen_socket = fd;
+  harness.settings.content_dir = dir.path() / "no-pack";
+  EXPECT_THROW(harness.start(), std::runtime_error);
+  errno = 0;
+  EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+  EXPECT_EQ(errno, EBADF);
 }
 
 TEST(ServiceCommandLine, FlagsAndTheirValues) {

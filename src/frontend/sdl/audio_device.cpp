@@ -8,7 +8,7 @@
 namespace bv::frontend::sdl {
 
 struct AudioDevice::Voice {
-  std::shared_ptr<const Samples> clip;  // touched under the device lock only
+  std::shared_ptr<const Samples> clip;  // touched under the mixer's lock only
   std::size_t position = 0;
   bool loop = false;
   bool active = false;
@@ -22,28 +22,16 @@ constexpr int kRate = 44100;
 constexpr Uint16 kFormat = AUDIO_S16SYS;
 constexpr Uint8 kChannels = 2;
 
-// Holds the device lock for a scope: the mixing callback never sees a voice half changed.
-class DeviceLock {
- public:
-  explicit DeviceLock(SDL_AudioDeviceID id) : id_(id) {
-    if (id_ != 0) SDL_LockAudioDevice(id_);
-  }
-  ~DeviceLock() {
-    if (id_ != 0) SDL_UnlockAudioDevice(id_);
-  }
-  DeviceLock(const DeviceLock&) = delete;
-  DeviceLock& operator=(const DeviceLock&) = delete;
-
- private:
-  SDL_AudioDeviceID id_;
-};
-
 }  // namespace
 
-AudioDevice::AudioDevice() : audio_((quiet_alsa_diagnostics(), SDL_INIT_AUDIO)) {
-  if (!audio_.ok()) {
+AudioDevice::AudioDevice() = default;
+
+bool AudioDevice::start() {
+  if (audio_) return open();
+  quiet_alsa_diagnostics();
+  if (!audio_.emplace(SDL_INIT_AUDIO).ok()) {
     error_ = SDL_GetError();
-    return;
+    return false;
   }
   SDL_AudioSpec want{};
   want.freq = kRate;
@@ -55,16 +43,17 @@ AudioDevice::AudioDevice() : audio_((quiet_alsa_diagnostics(), SDL_INIT_AUDIO)) 
   id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);  // SDL converts to the real device
   if (id_ == 0) {
     error_ = SDL_GetError();
-    return;
+    return false;
   }
   SDL_PauseAudioDevice(id_, 0);
+  return true;
 }
 
 AudioDevice::~AudioDevice() {
   if (id_ != 0) SDL_CloseAudioDevice(id_);  // stops the callback before the voices go
 }
 
-std::shared_ptr<const Samples> AudioDevice::load_wav(const std::filesystem::path& file, std::string& error) const {
+std::shared_ptr<const Samples> AudioDevice::load_wav(const std::filesystem::path& file, std::string& error) {
   SDL_AudioSpec spec{};
   Uint8* data = nullptr;
   Uint32 length = 0;
@@ -94,7 +83,7 @@ std::shared_ptr<const Samples> AudioDevice::load_wav(const std::filesystem::path
 }
 
 AudioDevice::Voice* AudioDevice::take_voice() {
-  const DeviceLock lock(id_);
+  const std::lock_guard lock(mutex_);
   for (auto& v : voices_) {
     if (!v->taken) {
       v->taken = true;
@@ -107,12 +96,12 @@ AudioDevice::Voice* AudioDevice::take_voice() {
 }
 
 void AudioDevice::give_back(Voice* voice) {
-  const DeviceLock lock(id_);
+  const std::lock_guard lock(mutex_);
   *voice = Voice{};
 }
 
 void AudioDevice::play(Voice* voice, std::shared_ptr<const Samples> clip, bool loop) {
-  const DeviceLock lock(id_);
+  const std::lock_guard lock(mutex_);
   voice->clip = std::move(clip);
   voice->position = 0;
   voice->loop = loop;
@@ -120,27 +109,29 @@ void AudioDevice::play(Voice* voice, std::shared_ptr<const Samples> clip, bool l
 }
 
 void AudioDevice::stop(Voice* voice) {
-  const DeviceLock lock(id_);
+  const std::lock_guard lock(mutex_);
   voice->active = false;
 }
 
 void AudioDevice::set_volume(Voice* voice, bool silent) {
-  const DeviceLock lock(id_);
+  const std::lock_guard lock(mutex_);
   voice->silent = silent;
 }
 
 bool AudioDevice::playing(const Voice* voice) const {
-  const DeviceLock lock(id_);
+  const std::lock_guard lock(mutex_);
   return voice->active;
 }
 
 void AudioDevice::mix(void* self, Uint8* stream, int bytes) {
   std::memset(stream, 0, static_cast<std::size_t>(bytes));
-  static_cast<AudioDevice*>(self)->mix_into(reinterpret_cast<std::int16_t*>(stream),
+  auto& device = *static_cast<AudioDevice*>(self);
+  const std::lock_guard lock(device.mutex_);
+  device.mix_into(reinterpret_cast<std::int16_t*>(stream),
                                             static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
 }
 
-// Runs on SDL's audio thread with the device lock held.
+// Runs on SDL's audio thread with the mixer's lock held.
 void AudioDevice::mix_into(std::int16_t* out, std::size_t samples) {
   for (auto& voice : voices_) {
     Voice& v = *voice;

@@ -1,11 +1,15 @@
 #pragma once
-// The open sound device and its voices: SDL's own audio, mixed in its callback. Each voice plays
-// one clip at a time; clips are decoded once into the device's format (16-bit stereo).
+// The sound device and its voices: SDL's own audio, mixed in its callback. Each voice plays
+// one clip at a time; clips are decoded once into the mixer's format (16-bit stereo, 44.1 kHz;
+// SDL converts to the real device). Voices and clips work before the device is started, so
+// that the scene can set up its players while the window opens; until then they are silent.
 #include <SDL.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,16 +25,19 @@ class AudioDevice {
  public:
   struct Voice;
 
-  AudioDevice();
+  AudioDevice();  // the mixer alone: silent until start()
   ~AudioDevice();
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
+  // Opens SDL's default sound device and mixes into it from now on; false, with error() set,
+  // when there is none. Once only, on the thread that runs SDL's video.
+  bool start();
   [[nodiscard]] bool open() const { return id_ != 0; }
   [[nodiscard]] const std::string& error() const { return error_; }
 
-  // A WAV file in the device's format, or null with `error` set.
-  std::shared_ptr<const Samples> load_wav(const std::filesystem::path& file, std::string& error) const;
+  // A WAV file in the mixer's format, or null with `error` set. Needs no device.
+  static std::shared_ptr<const Samples> load_wav(const std::filesystem::path& file, std::string& error);
 
   Voice* take_voice();
   void give_back(Voice* voice);
@@ -44,10 +51,11 @@ class AudioDevice {
   static void mix(void* self, Uint8* stream, int bytes);
   void mix_into(std::int16_t* out, std::size_t samples);
 
-  SubsystemHold audio_;
+  std::optional<SubsystemHold> audio_;
   SDL_AudioDeviceID id_ = 0;
   SDL_AudioSpec spec_{};
   std::string error_;
+  mutable std::mutex mutex_;  // voices, shared with the mixing callback
   std::vector<std::unique_ptr<Voice>> voices_;
 };
 

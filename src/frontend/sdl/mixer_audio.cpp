@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/sdl/audio_device.h"
@@ -44,9 +45,15 @@ class DevicePlayer final : public engine::SoundPlayer {
   bool muted_ = false;
 };
 
-class FileAudio final : public engine::Audio {
+class FileAudio final : public MixerAudio {
  public:
-  FileAudio(std::filesystem::path root, engine::Log& log, bool try_device) : root_(std::move(root)), log_(log), try_device_(try_device) {}
+  FileAudio(std::filesystem::path root, engine::Log& log, bool mixing)
+      : root_(std::move(root)), log_(log), device_(mixing ? std::make_shared<AudioDevice>() : nullptr) {}
+
+  void open_device() override {
+    if (!device_ || std::exchange(device_tried_, true)) return;
+    if (!device_->start()) log_.warning("Sound device : none (" + device_->error() + "), playing silently");
+  }
 
   engine::ClipRef load(std::string_view path) override {
     const auto file = find(path);
@@ -56,9 +63,9 @@ class FileAudio final : public engine::Audio {
     }
     auto clip = std::make_shared<engine::AudioClip>();
     clip->path = std::string(path);
-    if (AudioDevice* d = device(); d && d->open()) {
+    if (device_) {
       std::string error;
-      auto samples = d->load_wav(*file, error);
+      auto samples = AudioDevice::load_wav(*file, error);
       if (!samples) {
         log_.warning("Sound unreadable : " + std::string(path) + " (" + error + ")");
         return nullptr;
@@ -69,7 +76,7 @@ class FileAudio final : public engine::Audio {
   }
 
   std::unique_ptr<engine::SoundPlayer> make_player() override {
-    if (AudioDevice* d = device(); d && d->open()) return std::make_unique<DevicePlayer>(device_);
+    if (device_) return std::make_unique<DevicePlayer>(device_);
     return std::make_unique<SilentPlayer>();
   }
 
@@ -83,29 +90,19 @@ class FileAudio final : public engine::Audio {
     return std::nullopt;
   }
 
-  // Opens the mixer on first use; once it failed, stays silent.
-  AudioDevice* device() {
-    if (!try_device_) return nullptr;
-    if (!device_) {
-      device_ = std::make_shared<AudioDevice>();
-      if (!device_->open()) log_.warning("Sound device : none (" + device_->error() + "), playing silently");
-    }
-    return device_.get();
-  }
-
   std::filesystem::path root_;
   engine::Log& log_;
-  bool try_device_;
-  std::shared_ptr<AudioDevice> device_;
+  std::shared_ptr<AudioDevice> device_;  // none: silent players
+  bool device_tried_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<engine::Audio> make_mixer_audio(std::filesystem::path root, engine::Log& log) {
+std::unique_ptr<MixerAudio> make_mixer_audio(std::filesystem::path root, engine::Log& log) {
   return std::make_unique<FileAudio>(std::move(root), log, true);
 }
 
-std::unique_ptr<engine::Audio> make_silent_audio(std::filesystem::path root, engine::Log& log) {
+std::unique_ptr<MixerAudio> make_silent_audio(std::filesystem::path root, engine::Log& log) {
   return std::make_unique<FileAudio>(std::move(root), log, false);
 }
 

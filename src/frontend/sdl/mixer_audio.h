@@ -5,9 +5,11 @@
 // Each player has a voice of its own, so a play cuts off only that player's previous sound;
 // mute silences the voice and leaves it playing.
 //
-// Without an audio device (a CI machine, a virtual display) the first load or player logs one
-// warning and everything works the same, silently: a silent player plays from play() until
-// stop(), as clips without sound have no length.
+// Clips load and players work at once; the sound device opens later, on open_device(), so that
+// looking for it does not hold up the first frame. Players sound from then on (a looping clip
+// started before is heard from its start). Without an audio device (a CI machine, a virtual
+// display) open_device() logs one warning and everything works the same, silently: a player
+// plays from play() until stop(), as nothing moves a clip on.
 #include <filesystem>
 #include <memory>
 
@@ -16,10 +18,16 @@
 
 namespace bv::frontend::sdl {
 
-// Opens the default sound device on first use. `log` must outlive it.
-[[nodiscard]] std::unique_ptr<engine::Audio> make_mixer_audio(std::filesystem::path root, engine::Log& log);
+class MixerAudio : public engine::Audio {
+ public:
+  // Opens the default sound device. Once, on the thread that runs SDL's video.
+  virtual void open_device() = 0;
+};
+
+// `log` must outlive it.
+[[nodiscard]] std::unique_ptr<MixerAudio> make_mixer_audio(std::filesystem::path root, engine::Log& log);
 
 // The same clip lookup and player behaviour with no sound at all.
-[[nodiscard]] std::unique_ptr<engine::Audio> make_silent_audio(std::filesystem::path root, engine::Log& log);
+[[nodiscard]] std::unique_ptr<MixerAudio> make_silent_audio(std::filesystem::path root, engine::Log& log);
 
 }  // namespace bv::frontend::sdl

@@ -171,7 +171,7 @@ struct Screen {
   RendererPtr renderer;
 };
 
-std::optional<Screen> open_screen(const WindowOptions& options, engine::Vec2 view, engine::Log& log) {
+std::optional<Screen> open_screen(const WindowOptions& options, engine::Log& log) {
   Screen s;
   s.window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                   options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
@@ -180,7 +180,6 @@ std::optional<Screen> open_screen(const WindowOptions& options, engine::Vec2 vie
     log.error("Window : " + std::string(SDL_GetError()));
     return std::nullopt;
   }
-  SDL_RenderSetLogicalSize(s.renderer.get(), static_cast<int>(view.x), static_cast<int>(view.y));
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(s.renderer.get(), &info);
   log.info("Window renderer : " + std::string(info.name ? info.name : "?"));
@@ -190,6 +189,10 @@ std::optional<Screen> open_screen(const WindowOptions& options, engine::Vec2 vie
 }  // namespace
 
 int run_window(engine::Scene& scene, const WindowOptions& options, engine::Log& log) {
+  return run_window([&scene]() -> engine::Scene& { return scene; }, options, log);
+}
+
+int run_window(const std::function<engine::Scene&()>& loaded, const WindowOptions& options, engine::Log& log) {
   const Uint64 opened = SDL_GetPerformanceCounter();
   if (options.renderer == RendererChoice::software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   tolerate_x11_errors();
@@ -198,12 +201,13 @@ int run_window(engine::Scene& scene, const WindowOptions& options, engine::Log& 
     log.error("Window : " + std::string(SDL_GetError()));
     return 1;
   }
-  const engine::Vec2 view = scene.view_size();
-  const auto screen = open_screen(options, view, log);
+  const auto screen = open_screen(options, log);
   if (!screen) return 1;
   SDL_Renderer* renderer = screen->renderer.get();
-
   SceneRenderer drawer(*renderer, options.fonts, log);
+  engine::Scene& scene = loaded();
+  const engine::Vec2 view = scene.view_size();
+  SDL_RenderSetLogicalSize(renderer, static_cast<int>(view.x), static_cast<int>(view.y));
   FrameNotes notes;
   // Draws and presents only frames that differ from the last one shown (or need a full redraw).
   const RenderSlot slot(scene, [&] {

@@ -50,4 +50,9 @@ struct WindowOptions {
 // (logged). The scene's `render` is set while the window runs and cleared when it returns.
 int run_window(engine::Scene& scene, const WindowOptions& options, engine::Log& log);
 
+// The same, for a scene that may still be loading: the window opens first, then `scene` is
+// asked for it (waiting for the load, throwing if it failed). Exceptions close the window and
+// pass on to the caller.
+int run_window(const std::function<engine::Scene&()>& scene, const WindowOptions& options, engine::Log& log);
+
 }  // namespace bv::frontend::sdl
