@@ -1,30 +1,33 @@
 #pragma once
 
-#include <curl/curl.h>
-
 #include <memory>
+
+#include "platform/http/curl_library.h"
 
 namespace bv::platform::curl {
 
+// Each deleter frees through the library that made the handle; the library
+// must outlive it.
 struct EasyCleanup {
-  void operator()(CURL* h) const { curl_easy_cleanup(h); }
+  const Api* api = nullptr;
+  void operator()(CURL* h) const { api->easy_cleanup(h); }
 };
 struct MultiCleanup {
-  void operator()(CURLM* h) const { curl_multi_cleanup(h); }
+  const Api* api = nullptr;
+  void operator()(CURLM* h) const { api->multi_cleanup(h); }
 };
 struct ShareCleanup {
-  void operator()(CURLSH* h) const { curl_share_cleanup(h); }
+  const Api* api = nullptr;
+  void operator()(CURLSH* h) const { api->share_cleanup(h); }
 };
 struct ListCleanup {
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+  const Api* api = nullptr;
+  void operator()(curl_slist* l) const { api->slist_free_all(l); }
 };
 
 using Easy = std::unique_ptr<CURL, EasyCleanup>;
 using Multi = std::unique_ptr<CURLM, MultiCleanup>;
 using Share = std::unique_ptr<CURLSH, ShareCleanup>;
 using List = std::unique_ptr<curl_slist, ListCleanup>;
-
-// Initialises libcurl once per process; false when that failed.
-bool global_ready();
 
 }  // namespace bv::platform::curl

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/http/completion_queue.h"
+#include "platform/http/curl_library.h"
 #include "platform/http/curl_worker.h"
 
 namespace bv::platform {
@@ -12,7 +13,8 @@ namespace {
 // The poll() thread's side: callbacks by request, results handed out there.
 class CurlHttpClient final : public HttpClient {
  public:
-  explicit CurlHttpClient(HttpSettings settings) : done_(settings.on_result), worker_(settings, done_) {}
+  CurlHttpClient(HttpSettings settings, curl::Worker::Load load)
+      : done_(settings.on_result), worker_(settings, done_, std::move(load)) {}
 
   RequestId send(HttpRequest request,
                  std::function<void(HttpResult)> on_done) override {
@@ -50,7 +52,15 @@ class CurlHttpClient final : public HttpClient {
 }  // namespace
 
 std::unique_ptr<HttpClient> make_curl_http_client(HttpSettings settings) {
-  return std::make_unique<CurlHttpClient>(settings);
+  return std::make_unique<CurlHttpClient>(std::move(settings),
+                                          [] { return curl::process_library(); });
+}
+
+std::unique_ptr<HttpClient> make_curl_http_client(HttpSettings settings,
+                                                  std::string library) {
+  return std::make_unique<CurlHttpClient>(
+      std::move(settings),
+      [library = std::move(library)] { return curl::Library::load(library); });
 }
 
 }  // namespace bv::platform

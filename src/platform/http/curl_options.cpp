@@ -10,17 +10,20 @@ namespace {
 // Stops at the first option curl refuses.
 class Options {
  public:
-  explicit Options(CURL* easy) : easy_(easy) {}
+  Options(const Api& api, CURL* easy) : api_(api), easy_(easy) {}
 
+  // `value` goes through curl's variadic call as it is: long, curl_off_t, a
+  // pointer or a function pointer, as each option expects.
   template <typename T>
   Options& set(CURLoption option, T value) {
-    if (code_ == CURLE_OK) code_ = curl_easy_setopt(easy_, option, value);
+    if (code_ == CURLE_OK) code_ = api_.easy_setopt(easy_, option, value);
     return *this;
   }
 
   CURLcode code() const { return code_; }
 
  private:
+  const Api& api_;
   CURL* easy_;
   CURLcode code_ = CURLE_OK;
 };
@@ -39,9 +42,9 @@ curl_off_t as_curl_size(std::size_t bytes) {
 
 }  // namespace
 
-CURLcode apply_limits(CURL* easy, const HttpSettings& settings,
+CURLcode apply_limits(const Api& api, CURL* easy, const HttpSettings& settings,
                       CURLSH* cookies) {
-  return Options(easy)
+  return Options(api, easy)
       .set(CURLOPT_NOSIGNAL, 1L)
       .set(CURLOPT_CONNECTTIMEOUT_MS,
            milliseconds_at_least_one(settings.connect_timeout_s))
@@ -58,10 +61,10 @@ CURLcode apply_limits(CURL* easy, const HttpSettings& settings,
       .code();
 }
 
-List header_lines(const HttpRequest& request) {
-  List list;
-  const auto add = [&list](const std::string& line) {
-    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+List header_lines(const Api& api, const HttpRequest& request) {
+  List list(nullptr, ListCleanup{&api});
+  const auto add = [&api, &list](const std::string& line) {
+    curl_slist* grown = api.slist_append(list.get(), line.c_str());
     if (grown == nullptr) return false;
     list.release();  // now owned through `grown`
     list.reset(grown);
@@ -80,9 +83,9 @@ bool method_supported(const HttpRequest& request) {
   return request.method == "POST" || request.method == "GET";
 }
 
-CURLcode apply_request(CURL* easy, const HttpRequest& request,
+CURLcode apply_request(const Api& api, CURL* easy, const HttpRequest& request,
                        curl_slist* headers) {
-  Options options(easy);
+  Options options(api, easy);
   options.set(CURLOPT_URL, request.url.c_str())
       .set(CURLOPT_HTTPHEADER, headers);
   if (request.method == "POST") {

@@ -6,18 +6,18 @@
 
 namespace bv::platform::curl {
 
-Transfer::Transfer(HttpClient::RequestId id, HttpRequest request)
-    : id_(id), request_(std::move(request)) {}
+Transfer::Transfer(const Api& api, HttpClient::RequestId id, HttpRequest request)
+    : api_(api), id_(id), request_(std::move(request)) {}
 
 Transfer::~Transfer() {
-  if (multi_ != nullptr) curl_multi_remove_handle(multi_, easy_.get());
+  if (multi_ != nullptr) api_.multi_remove_handle(multi_, easy_.get());
 }
 
 std::optional<std::string> Transfer::start(CURLM* multi, CURLSH* cookies,
                                            const HttpSettings& settings) {
   if (auto error = prepare(cookies, settings)) return error;
-  const CURLMcode code = curl_multi_add_handle(multi, easy_.get());
-  if (code != CURLM_OK) return curl_multi_strerror(code);
+  const CURLMcode code = api_.multi_add_handle(multi, easy_.get());
+  if (code != CURLM_OK) return api_.multi_strerror(code);
   multi_ = multi;
   return std::nullopt;
 }
@@ -27,30 +27,30 @@ std::optional<std::string> Transfer::prepare(CURLSH* cookies,
   if (!method_supported(request_)) {
     return "unsupported method \"" + request_.method + "\"";
   }
-  easy_.reset(curl_easy_init());
-  headers_ = header_lines(request_);
+  easy_ = Easy(api_.easy_init(), EasyCleanup{&api_});
+  headers_ = header_lines(api_, request_);
   if (!easy_ || !headers_) return "out of memory";
   max_body_ = settings.max_body_bytes;
-  CURLcode code = apply_limits(easy_.get(), settings, cookies);
-  if (code == CURLE_OK) code = apply_request(easy_.get(), request_, headers_.get());
+  CURLcode code = apply_limits(api_, easy_.get(), settings, cookies);
+  if (code == CURLE_OK) code = apply_request(api_, easy_.get(), request_, headers_.get());
   if (code == CURLE_OK) {
-    curl_easy_setopt(easy_.get(), CURLOPT_WRITEFUNCTION, &Transfer::on_body);
-    curl_easy_setopt(easy_.get(), CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy_.get(), CURLOPT_ERRORBUFFER, error_.data());
-    curl_easy_setopt(easy_.get(), CURLOPT_PRIVATE, this);
+    api_.easy_setopt(easy_.get(), CURLOPT_WRITEFUNCTION, &Transfer::on_body);
+    api_.easy_setopt(easy_.get(), CURLOPT_WRITEDATA, this);
+    api_.easy_setopt(easy_.get(), CURLOPT_ERRORBUFFER, error_.data());
+    api_.easy_setopt(easy_.get(), CURLOPT_PRIVATE, this);
     stall_s_ = settings.stall_timeout_s;
     last_progress_ = std::chrono::steady_clock::now();
-    curl_easy_setopt(easy_.get(), CURLOPT_XFERINFOFUNCTION, &Transfer::on_progress);
-    curl_easy_setopt(easy_.get(), CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(easy_.get(), CURLOPT_NOPROGRESS, 0L);
+    api_.easy_setopt(easy_.get(), CURLOPT_XFERINFOFUNCTION, &Transfer::on_progress);
+    api_.easy_setopt(easy_.get(), CURLOPT_XFERINFODATA, this);
+    api_.easy_setopt(easy_.get(), CURLOPT_NOPROGRESS, 0L);
   }
-  if (code != CURLE_OK) return curl_easy_strerror(code);
+  if (code != CURLE_OK) return api_.easy_strerror(code);
   return std::nullopt;
 }
 
-Transfer* Transfer::of(CURL* easy) {
+Transfer* Transfer::of(const Api& api, CURL* easy) {
   char* self = nullptr;
-  curl_easy_getinfo(easy, CURLINFO_PRIVATE, &self);
+  api.easy_getinfo(easy, CURLINFO_PRIVATE, &self);
   return static_cast<Transfer*>(static_cast<void*>(self));
 }
 
@@ -83,7 +83,7 @@ int Transfer::on_progress(void* self, curl_off_t, curl_off_t down_now, curl_off_
 HttpResult Transfer::finish(CURLcode code) {
   if (code != CURLE_OK) return transport_failure(failure_text(code));
   long status = 0;
-  curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
+  api_.easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
   return {.ok = true, .status = static_cast<int>(status),
           .body = std::move(body_), .error = {}};
 }
@@ -96,7 +96,7 @@ std::string Transfer::failure_text(CURLcode code) const {
     return "Operation too slow: no data for " + std::to_string(stall_s_) + " s";
   }
   if (error_[0] != '\0') return error_.data();
-  return curl_easy_strerror(code);
+  return api_.easy_strerror(code);
 }
 
 }  // namespace bv::platform::curl

@@ -22,7 +22,8 @@ inline HttpResult transport_failure(std::string error) {
 // the answer body under the cap, and leaves the multi handle when destroyed.
 class Transfer {
  public:
-  Transfer(HttpClient::RequestId id, HttpRequest request);
+  // `api` must outlive the transfer.
+  Transfer(const Api& api, HttpClient::RequestId id, HttpRequest request);
   ~Transfer();
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
@@ -37,7 +38,7 @@ class Transfer {
   HttpClient::RequestId id() const { return id_; }
 
   // The transfer that owns an easy handle handed out by curl.
-  static Transfer* of(CURL* easy);
+  static Transfer* of(const Api& api, CURL* easy);
 
  private:
   static std::size_t on_body(char* data, std::size_t size, std::size_t count,
@@ -51,6 +52,7 @@ class Transfer {
                                      const HttpSettings& settings);
   std::string failure_text(CURLcode code) const;
 
+  const Api& api_;
   HttpClient::RequestId id_;
   HttpRequest request_;
   List headers_;
