@@ -8,7 +8,7 @@
 namespace bv::frontend::sdl {
 
 struct AudioDevice::Voice {
-  std::shared_ptr<const Samples> clip;  // touched under the mixer's lock only
+  std::shared_ptr<const Clip> clip;  // touched under the mixer's lock only
   std::size_t position = 0;
   bool loop = false;
   bool active = false;
@@ -100,12 +100,21 @@ void AudioDevice::give_back(Voice* voice) {
   *voice = Voice{};
 }
 
-void AudioDevice::play(Voice* voice, std::shared_ptr<const Samples> clip, bool loop) {
+void AudioDevice::fill(const Clip& clip, std::shared_ptr<const Samples> samples) {
+  const std::lock_guard lock(mutex_);
+  clip.samples = std::move(samples);
+  for (auto& v : voices_) {
+    // A clip without sound ends at once.
+    if (v->clip.get() == &clip && clip.samples && clip.samples->frames.empty()) v->active = false;
+  }
+}
+
+void AudioDevice::play(Voice* voice, std::shared_ptr<const Clip> clip, bool loop) {
   const std::lock_guard lock(mutex_);
   voice->clip = std::move(clip);
   voice->position = 0;
   voice->loop = loop;
-  voice->active = voice->clip && !voice->clip->frames.empty();
+  voice->active = voice->clip && !(voice->clip->samples && voice->clip->samples->frames.empty());
 }
 
 void AudioDevice::stop(Voice* voice) {
@@ -135,8 +144,8 @@ void AudioDevice::mix(void* self, Uint8* stream, int bytes) {
 void AudioDevice::mix_into(std::int16_t* out, std::size_t samples) {
   for (auto& voice : voices_) {
     Voice& v = *voice;
-    if (!v.active || !v.clip) continue;
-    const auto& frames = v.clip->frames;
+    if (!v.active || !v.clip || !v.clip->samples || v.clip->samples->frames.empty()) continue;
+    const auto& frames = v.clip->samples->frames;
     for (std::size_t i = 0; i < samples && v.active; ++i) {
       if (!v.silent) out[i] = static_cast<std::int16_t>(std::clamp(out[i] + frames[v.position], -32768, 32767));
       if (++v.position >= frames.size()) {

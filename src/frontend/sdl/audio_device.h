@@ -21,6 +21,13 @@ struct Samples {
   std::vector<std::int16_t> frames;  // interleaved left, right
 };
 
+// A clip as voices play it. Its samples come once decoded, which may be after a voice started
+// it: the voice then sounds from the clip's start when they arrive.
+struct Clip {
+  std::filesystem::path file;
+  mutable std::shared_ptr<const Samples> samples;  // under the device's lock; null until decoded
+};
+
 class AudioDevice {
  public:
   struct Voice;
@@ -41,8 +48,10 @@ class AudioDevice {
 
   Voice* take_voice();
   void give_back(Voice* voice);
+  // Gives a clip its decoded samples.
+  void fill(const Clip& clip, std::shared_ptr<const Samples> samples);
   // Starts `clip` from its beginning on the voice, cutting off what it played.
-  void play(Voice* voice, std::shared_ptr<const Samples> clip, bool loop);
+  void play(Voice* voice, std::shared_ptr<const Clip> clip, bool loop);
   void stop(Voice* voice);
   void set_volume(Voice* voice, bool silent);
   [[nodiscard]] bool playing(const Voice* voice) const;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,7 +27,7 @@ class DevicePlayer final : public engine::SoundPlayer {
   [[nodiscard]] engine::ClipRef clip() const override { return clip_; }
   void play() override {
     if (!clip_ || !clip_->data) return;
-    device_->play(voice_, std::static_pointer_cast<const Samples>(clip_->data), loop_);
+    device_->play(voice_, std::static_pointer_cast<const Clip>(clip_->data), loop_);
   }
   void stop() override { device_->stop(voice_); }
   void set_loop(bool loop) override { loop_ = loop; }
@@ -50,9 +51,23 @@ class FileAudio final : public MixerAudio {
   FileAudio(std::filesystem::path root, engine::Log& log, bool mixing)
       : root_(std::move(root)), log_(log), device_(mixing ? std::make_shared<AudioDevice>() : nullptr) {}
 
+  ~FileAudio() override {
+    if (decoder_.joinable()) decoder_.join();
+  }
+  FileAudio(const FileAudio&) = delete;
+  FileAudio& operator=(const FileAudio&) = delete;
+
+  // Clips are decoded once there is a device to hear them: those loaded so far on a thread of
+  // their own, so that neither the start nor the frames wait for them; later ones at once.
   void open_device() override {
     if (!device_ || std::exchange(device_tried_, true)) return;
-    if (!device_->start()) log_.warning("Sound device : none (" + device_->error() + "), playing silently");
+    if (!device_->start()) {
+      log_.warning("Sound device : none (" + device_->error() + "), playing silently");
+      return;
+    }
+    decoder_ = std::thread([device = device_, clips = std::move(undecoded_), &log = log_] {
+      for (const auto& clip : clips) decode(*device, *clip, log);
+    });
   }
 
   engine::ClipRef load(std::string_view path) override {
@@ -64,13 +79,12 @@ class FileAudio final : public MixerAudio {
     auto clip = std::make_shared<engine::AudioClip>();
     clip->path = std::string(path);
     if (device_) {
-      std::string error;
-      auto samples = AudioDevice::load_wav(*file, error);
-      if (!samples) {
-        log_.warning("Sound unreadable : " + std::string(path) + " (" + error + ")");
-        return nullptr;
-      }
-      clip->data = std::move(samples);
+      auto sound = std::make_shared<Clip>(Clip{*file, nullptr});
+      if (device_->open())
+        decode(*device_, *sound, log_);
+      else if (!device_tried_)
+        undecoded_.push_back(sound);
+      clip->data = std::move(sound);
     }
     return clip;
   }
@@ -92,8 +106,17 @@ class FileAudio final : public MixerAudio {
 
   std::filesystem::path root_;
   engine::Log& log_;
+  static void decode(AudioDevice& device, const Clip& clip, engine::Log& log) {
+    std::string error;
+    auto samples = AudioDevice::load_wav(clip.file, error);
+    if (!samples) log.warning("Sound unreadable : " + clip.file.string() + " (" + error + ")");
+    device.fill(clip, std::move(samples));
+  }
+
   std::shared_ptr<AudioDevice> device_;  // none: silent players
   bool device_tried_ = false;
+  std::vector<std::shared_ptr<const Clip>> undecoded_;
+  std::thread decoder_;
 };
 
 }  // namespace
