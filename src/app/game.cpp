@@ -30,25 +30,39 @@ Game::Game(const AppOptions& options, char** environment) : options_(options) {
   log_.set_stderr_level(options_.headless ? engine::LogLevel::warning : engine::LogLevel::info);
   log_.info("Brainvale : " BV_VERSION);
   log_.info("DataFolder : " + paths_.data.string());
-  if (settings_.get_string("APILink").empty()) start_service();
+  if (settings_.get_string("APILink").empty()) bind_service();
+  // Headless runs have no window to open meanwhile: the service starts beside the scene.
+  if (options_.headless) launch_service();
   load_ = std::async(std::launch::async, [this] { load(); });
 }
 
-// The service's address is known at once, from its socket: the scene can be built against it
-// while the service still loads its content. Requests wait in the socket's queue meanwhile.
-void Game::start_service() {
+// The service's address is known at once, from its socket: the scene is built against it
+// while the service is still to start. Requests wait in the socket's queue meanwhile.
+void Game::bind_service() {
   auto socket = platform::ListeningSocket::loopback();
   settings_.set("APILink", socket.base_url() + "api/");
   log_.info("GameService : " + socket.base_url());
+  service_socket_ = std::move(socket);
+}
+
+void Game::launch_service() {
+  if (!service_socket_) return;
   nlohmann::json settings = settings_.values();
   std::filesystem::path data = paths_.data / "service";
   service_start_ = std::async(std::launch::async, [this, settings = std::move(settings), data = std::move(data),
-                                                   socket = std::move(socket)]() mutable {
+                                                   socket = std::move(*service_socket_)]() mutable {
     auto service = LocalService::start(BV_LOCAL_SERVICE_MODULE, settings, data, std::move(socket),
                                        [this](std::string_view line) { log_.debug(line); });
     log_.info("Start : service ready at " + std::to_string(elapsed_ms()) + " ms");
     return service;
   });
+  service_socket_.reset();
+}
+
+// Takes the started service once it is ready (or at once with `wait`); rethrows what stopped it.
+void Game::take_service(bool wait) {
+  if (!service_start_.valid()) return;
+  if (wait || service_start_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) service_ = service_start_.get();
 }
 
 void Game::load() {
@@ -57,9 +71,8 @@ void Game::load() {
   log_.info("Start : scene loaded at " + std::to_string(elapsed_ms()) + " ms");
 }
 
-engine::Scene& Game::started() {
+engine::Scene& Game::loaded() {
   if (load_.valid()) load_.get();
-  if (service_start_.valid()) service_ = service_start_.get();
   return *scene_;
 }
 
@@ -138,13 +151,18 @@ int Game::run_window() {
     if (!choice) throw std::runtime_error("--renderer must be software or accelerated");
     w.renderer = *choice;
   }
-  // The sound device opens after the first frame is shown, on the window's thread.
+  // The sound device and the built-in service start once the first frame is shown: their
+  // libraries and threads would otherwise hold it up.
   return frontend::sdl::run_window(
       [this]() -> engine::Scene& {
-        engine::Scene& scene = started();
+        engine::Scene& scene = loaded();
         auto frames = std::make_shared<int>(0);
         scene.before_frame.attach([this, frames] {
-          if (*frames < 2 && ++*frames == 2) open_sound_();
+          if (*frames < 2 && ++*frames == 2) {
+            open_sound_();
+            launch_service();
+          }
+          take_service(false);
         });
         return scene;
       },
@@ -152,7 +170,8 @@ int Game::run_window() {
 }
 
 int Game::run_headless() {
-  started();
+  loaded();
+  take_service(true);
   frontend::headless::HeadlessRunner runner(*scene_, {.step = 1.0 / 60.0, .realtime = options_.realtime});
   auto first = std::make_shared<bool>(true);
   scene_->before_frame.attach([this, first] {

@@ -1,7 +1,8 @@
 #pragma once
 // One run of the game: settings, data folder, log, preference store, HTTP client, the built-in
 // game service when no service address is configured, and the scene with its controllers.
-// The service starts and the scene loads on threads of their own while the window opens.
+// The scene loads on a thread of its own while the window opens; the built-in service starts
+// on another once the first frame is shown (headless: at once).
 // Members are destroyed in reverse order: the start-up threads are joined first, then the
 // scene goes, while everything it uses lives.
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 
 #include "app/app_options.h"
 #include "app/data_paths.h"
@@ -38,12 +40,14 @@ class Game {
 
  private:
   void load_settings(char** environment);
-  void start_service();
+  void bind_service();
+  void launch_service();
+  void take_service(bool wait);
   void load();
   void open_devices();
   void build_scene();
-  // Waits for the start-up threads; rethrows what stopped them.
-  engine::Scene& started();
+  // Waits for the scene to load; rethrows what stopped it.
+  engine::Scene& loaded();
   int run_window();
   int run_headless();
   [[nodiscard]] std::filesystem::path assets() const;
@@ -55,6 +59,7 @@ class Game {
   platform::Settings settings_;
   DataPaths paths_;
   std::shared_ptr<frontend::sdl::Waker> waker_;
+  std::optional<platform::ListeningSocket> service_socket_;  // bound, until the service takes it
   std::unique_ptr<LocalService> service_;
   std::shared_ptr<engine::Prefs> prefs_;
   std::shared_ptr<platform::HttpClient> http_;
