@@ -13,6 +13,7 @@ struct Bitmap {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;
+  bool opaque = false;  // every alpha is 255, as the file said: drawn without blending
 };
 
 using Texture = std::shared_ptr<const Bitmap>;

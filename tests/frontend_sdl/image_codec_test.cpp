@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <cstdio>
 #include <cstring>
 
@@ -32,6 +35,7 @@ TEST(ImageCodec, PngRoundTripKeepsEveryPixelAndAlpha) {
   EXPECT_EQ(back.value->width, 3);
   EXPECT_EQ(back.value->height, 2);
   EXPECT_EQ(back.value->rgba, original.rgba);
+  EXPECT_FALSE(back.value->opaque) << "a file with an alpha channel may be transparent";
 }
 
 // A solid orange 16 x 8 JPEG, written by libjpeg's own compressor.
@@ -75,6 +79,18 @@ TEST(ImageCodec, DecodesJpeg) {
   EXPECT_EQ(decoded.value->width, 16);
   EXPECT_EQ(decoded.value->height, 8);
   EXPECT_TRUE(near(pixel(*decoded.value, 7, 4), {240, 120, 20, 255}, 12)) << describe(pixel(*decoded.value, 7, 4));
+}
+
+TEST(ImageCodec, PicturesWithoutAlphaAreMarkedOpaque) {
+  const auto codec = platform::make_image_codec();
+  std::ifstream in(std::string(BV_SOURCE_ROOT) + "/assets/sprites/ui/background.png", std::ios::binary);
+  const std::vector<std::uint8_t> rgb_png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto png = codec->decode(rgb_png);
+  ASSERT_TRUE(png) << png.error;
+  EXPECT_TRUE(png.value->opaque);
+  const auto jpeg = codec->decode(orange_jpeg());
+  ASSERT_TRUE(jpeg) << jpeg.error;
+  EXPECT_TRUE(jpeg.value->opaque);
 }
 
 TEST(ImageCodec, RefusesWhatIsNotAPicture) {

@@ -162,6 +162,22 @@ TEST_F(RenderFixture, TintHiddenNodesAndPressedButtons) {
                          {175, 25, {127, 127, 127, 255}, "half-transparent black over white"}});
 }
 
+// Pictures without transparency are copied without blending, unless they are faded.
+TEST_F(RenderFixture, OpaquePicturesCoverAndStillFade) {
+  engine::Bitmap b = filled(8, 8, kRed);
+  b.opaque = true;
+  const auto red = std::make_shared<engine::Sprite>(engine::Sprite{"red", std::make_shared<engine::Bitmap>(std::move(b))});
+  add("full", scene.root(), 0, 0, 60, 60).image.emplace() = {red, {255, 255, 255, 255}};
+  add("faded", scene.root(), 70, 0, 130, 60).image.emplace() = {red, {255, 255, 255, 128}};
+  Node& turned = add("turned", scene.root(), 140, 0, 200, 60);
+  turned.image.emplace() = {red, {255, 255, 255, 128}};
+  turned.rotation.z = 30;
+  const Color half{237, 142, 142, 255};
+  expect_points(shot(), {{30, 30, kRed, "opaque at full alpha"},
+                         {100, 30, half, "opaque at half alpha blends with what is behind"},
+                         {170, 30, half, "turned and faded blends too"}});
+}
+
 // The dark pixels of a picture, as a bounding box in view units.
 struct Ink {
   int count = 0, x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;

@@ -53,7 +53,8 @@ Quad make_quad(const engine::Affine& to_view, const TargetMap& map, const engine
   return {corner(x0, y0, uv.u0, uv.v1), corner(x1, y0, uv.u1, uv.v1), corner(x1, y1, uv.u1, uv.v0), corner(x0, y1, uv.u0, uv.v0)};
 }
 
-void draw_quad(SDL_Renderer& renderer, SDL_Texture* texture, const Quad& quad) {
+void draw_quad(SDL_Renderer& renderer, SDL_Texture* texture, const Quad& quad, bool opaque) {
+  if (texture) SDL_SetTextureBlendMode(texture, opaque && quad[0].color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (upright(quad)) {
     draw_upright(renderer, texture, quad);
     return;

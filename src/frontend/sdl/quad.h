@@ -25,8 +25,10 @@ using Quad = std::array<SDL_Vertex, 4>;
                              SDL_Color color);
 
 // Draws the quad, textured when `texture` is set and tinted by its (uniform) vertex colour: as a
-// rectangle copy when it stands upright on the target, else as two triangles.
-void draw_quad(SDL_Renderer& renderer, SDL_Texture* texture, const Quad& quad);
+// rectangle copy when it stands upright on the target, else as two triangles. An `opaque`
+// texture drawn at full alpha is copied without blending, which the software renderer does
+// in about half the time.
+void draw_quad(SDL_Renderer& renderer, SDL_Texture* texture, const Quad& quad, bool opaque = false);
 
 // True when both quads have the same corners, texture coordinates and colours.
 [[nodiscard]] bool same_quad(const Quad& a, const Quad& b);

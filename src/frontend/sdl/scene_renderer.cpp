@@ -25,7 +25,7 @@ struct SceneRenderer::Pass {
   TargetMap map;
   float pixels_per_unit;  // target pixels per view unit, for text
 
-  void add(CachedTexture t, const Quad& q) { self.items_.push_back({t.texture, t.serial, q}); }
+  void add(CachedTexture t, const Quad& q) { self.items_.push_back({t.texture, t.serial, q, t.opaque}); }
 
   void node(const engine::Node& n, const engine::NodeSpace& space) {
     if (!n.visible()) return;
@@ -113,7 +113,7 @@ bool SceneRenderer::collect(engine::Scene& scene, engine::Vec2 target) {
 void SceneRenderer::submit() {
   // Plain rectangles (no texture) blend with the draw blend mode.
   SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
-  for (const DrawItem& item : items_) draw_quad(renderer_, item.texture, item.quad);
+  for (const DrawItem& item : items_) draw_quad(renderer_, item.texture, item.quad, item.opaque);
 }
 
 }  // namespace bv::frontend::sdl

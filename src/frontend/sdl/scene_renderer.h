@@ -22,6 +22,7 @@ struct DrawItem {
   SDL_Texture* texture = nullptr;  // null: a plain rectangle of the quad's colour
   std::uint64_t serial = 0;
   Quad quad;
+  bool opaque = false;  // the texture has no transparent pixel
 };
 
 class SceneRenderer {

@@ -8,7 +8,6 @@ TexturePtr make_texture(SDL_Renderer& renderer, const engine::Bitmap& bitmap) {
   TexturePtr t(SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bitmap.width, bitmap.height));
   if (!t) return nullptr;
   SDL_UpdateTexture(t.get(), nullptr, bitmap.rgba.data(), bitmap.width * 4);
-  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
   return t;
 }
@@ -27,7 +26,7 @@ CachedTexture TextureCache::get(const engine::Texture& bitmap) {
     it = entries_.emplace(bitmap.get(), Entry{bitmap, std::move(t), serial_.take(), frame_}).first;
   }
   it->second.last_used = frame_;
-  return {it->second.texture.get(), it->second.serial};
+  return {it->second.texture.get(), it->second.serial, bitmap->opaque};
 }
 
 void TextureCache::end_frame() {

@@ -20,6 +20,7 @@ struct TextureSerial {
 struct CachedTexture {
   SDL_Texture* texture = nullptr;
   std::uint64_t serial = 0;
+  bool opaque = false;  // its bitmap has no transparent pixel
 };
 
 class TextureCache {
@@ -47,7 +48,7 @@ class TextureCache {
   std::unordered_map<const engine::Bitmap*, Entry> entries_;
 };
 
-// A texture holding the bitmap's pixels, blending on, linear scaling.
+// A texture holding the bitmap's pixels, linear scaling; blending is chosen per draw.
 TexturePtr make_texture(SDL_Renderer& renderer, const engine::Bitmap& bitmap);
 
 }  // namespace bv::frontend::sdl

@@ -46,6 +46,7 @@ bool decode_into(const std::uint8_t* data, std::size_t size, engine::Bitmap& out
   out.width = static_cast<int>(info.output_width);
   out.height = static_cast<int>(info.output_height);
   out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
+  out.opaque = true;
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = out.rgba.data() + static_cast<std::size_t>(info.output_scanline) * static_cast<std::size_t>(out.width) * 4;
     jpeg_read_scanlines(&info, &row, 1);

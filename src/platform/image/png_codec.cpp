@@ -12,8 +12,9 @@ CodecResult<engine::Bitmap> decode_png(std::span<const std::uint8_t> bytes) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {std::nullopt, image.message};
+  const bool opaque = (image.format & PNG_FORMAT_FLAG_ALPHA) == 0;  // no alpha channel, no transparent colour
   image.format = PNG_FORMAT_RGBA;
-  engine::Bitmap out{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+  engine::Bitmap out{static_cast<int>(image.width), static_cast<int>(image.height), {}, opaque};
   out.rgba.resize(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
     const std::string message = image.message;
