@@ -43,7 +43,7 @@ do_fonts() {
 
 # ------------------------------------------------------------------ sprites
 do_sprites() {
-  need_pkgs librsvg2-bin python3 optipng
+  need_pkgs librsvg2-bin python3 optipng netpbm libjpeg-turbo-progs
   [ -f "$assets/fonts/game.ttf" ] || do_fonts
   # Text in the SVGs is set in the shipped game font only, whatever else the machine has.
   cat >"$tmp/fonts.conf" <<EOF
@@ -79,14 +79,17 @@ png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 
 open(sys.argv[1], "wb").write(png)
 EOF
   find "$assets/sprites" -name '*.png' -print0 | xargs -0 -P 8 -n 4 optipng -quiet -o2 -strip all
-  echo "sprites: $(find "$assets/sprites" -name '*.png' | wc -l) PNG files"
+  # The full-screen background has no transparency: as a JPEG it decodes in a third of the time.
+  pngtopnm "$assets/sprites/ui/background.png" | cjpeg -quality 90 -optimize >"$assets/sprites/ui/background.jpg"
+  rm "$assets/sprites/ui/background.png"
+  echo "sprites: $(find "$assets/sprites" -name '*.png' | wc -l) PNG files, $(find "$assets/sprites" -name '*.jpg' | wc -l) JPEG"
 }
 
 # ------------------------------------------------------------------ contact sheet (for looking, not committed)
 do_sheet() {
   need_pkgs imagemagick
   local out="${SHEET:-/tmp/brainvale-sprites.png}"
-  ( cd "$assets/sprites" && find . -name '*.png' ! -path './ui/background.png' ! -path './share/*' | sort | sed 's|^\./||' ) >"$tmp/list"
+  ( cd "$assets/sprites" && find . -name '*.png' ! -path './share/*' | sort | sed 's|^\./||' ) >"$tmp/list"
   (cd "$assets/sprites" && montage -background '#2a1460' -fill white -pointsize 11 -label '%t' \
      $(cat "$tmp/list") -geometry '200x200>+6+6' -tile 8x "$out")
   echo "sheet: $out"

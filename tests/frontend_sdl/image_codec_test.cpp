@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include <cstdio>
 #include <cstring>
 
 #include <jpeglib.h>
+#include <png.h>
 
 #include "frontend_sdl/pixels.h"
 #include "platform/image/image_codec.h"
@@ -81,13 +79,26 @@ TEST(ImageCodec, DecodesJpeg) {
   EXPECT_TRUE(near(pixel(*decoded.value, 7, 4), {240, 120, 20, 255}, 12)) << describe(pixel(*decoded.value, 7, 4));
 }
 
+// A 2 x 2 PNG without an alpha channel, written by libpng.
+std::vector<std::uint8_t> rgb_png() {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = image.height = 2;
+  image.format = PNG_FORMAT_RGB;
+  const std::uint8_t pixels[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9};
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, nullptr);
+  std::vector<std::uint8_t> bytes(size);
+  png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, 0, nullptr);
+  return bytes;
+}
+
 TEST(ImageCodec, PicturesWithoutAlphaAreMarkedOpaque) {
   const auto codec = platform::make_image_codec();
-  std::ifstream in(std::string(BV_SOURCE_ROOT) + "/assets/sprites/ui/background.png", std::ios::binary);
-  const std::vector<std::uint8_t> rgb_png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto png = codec->decode(rgb_png);
+  const auto png = codec->decode(rgb_png());
   ASSERT_TRUE(png) << png.error;
   EXPECT_TRUE(png.value->opaque);
+  EXPECT_TRUE(near(pixel(*png.value, 1, 1), {9, 9, 9, 255}, 0));
   const auto jpeg = codec->decode(orange_jpeg());
   ASSERT_TRUE(jpeg) << jpeg.error;
   EXPECT_TRUE(jpeg.value->opaque);

@@ -64,6 +64,21 @@ TEST(SpriteFiles, ReadsThePngOfAResourcePath) {
   EXPECT_TRUE(f.warnings.empty());
 }
 
+TEST(SpriteFiles, AJpegStandsInWhenThereIsNoPng) {
+  SpriteFolder f;
+  const auto jpeg = std::filesystem::path(BV_SOURCE_ROOT) / "assets" / "sprites" / "ui" / "background.jpg";
+  std::filesystem::copy_file(jpeg, f.root / "Button" / "back.jpg");
+  const auto load = sprite_files(f.root, f.log);
+  const auto texture = load("Button/back");
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->width, 720);
+  EXPECT_TRUE(texture->opaque);
+  EXPECT_TRUE(frontend::sdl::sprite_file_probe(f.root, f.log)("Button/back"));
+  f.write_png(f.root / "Button" / "back.png", filled(2, 3, {10, 20, 30, 255}));
+  EXPECT_EQ(load("Button/back")->width, 2) << "the PNG comes first";
+  EXPECT_TRUE(f.warnings.empty());
+}
+
 TEST(SpriteFiles, MissingRefusedOrBrokenSpritesGiveNullAndOneWarningEach) {
   SpriteFolder f;
   // A real picture just outside the root: escaping paths must not reach it.

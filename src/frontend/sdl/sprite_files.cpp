@@ -8,16 +8,42 @@
 #include "platform/image/image_codec.h"
 
 namespace bv::frontend::sdl {
+namespace {
+
+// Pictures with transparency are PNG; large opaque ones (backgrounds) JPEG, which decodes in
+// a third of the time.
+constexpr const char* kExtensions[] = {".png", ".jpg"};
+
+enum class Lookup { found, missing, refused };
+
+Lookup find_sprite(const std::filesystem::path& root, std::string_view path, std::filesystem::path& file) {
+  for (const char* extension : kExtensions) {
+    const auto candidate = resource_file(root, path, extension);
+    if (!candidate) return Lookup::refused;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(*candidate, error)) {
+      file = *candidate;
+      return Lookup::found;
+    }
+  }
+  return Lookup::missing;
+}
+
+// Logs why a sprite has no file; true when it has one.
+bool found(Lookup lookup, std::string_view path, engine::Log& log) {
+  if (lookup == Lookup::refused) log.warning("Sprite refused : " + std::string(path));
+  if (lookup == Lookup::missing) log.warning("Sprite missing : " + std::string(path));
+  return lookup == Lookup::found;
+}
+
+}  // namespace
 
 engine::Sprites::Loader sprite_files(std::filesystem::path root, engine::Log& log) {
   std::shared_ptr<const platform::ImageCodec> codec = platform::make_image_codec();
   return [root = std::move(root), codec, &log](std::string_view path) -> engine::Texture {
-    const auto file = resource_file(root, path, ".png");
-    if (!file) {
-      log.warning("Sprite refused : " + std::string(path));
-      return nullptr;
-    }
-    const auto bytes = read_file_bytes(*file);
+    std::filesystem::path file;
+    if (!found(find_sprite(root, path, file), path, log)) return nullptr;
+    const auto bytes = read_file_bytes(file);
     if (!bytes) {
       log.warning("Sprite missing : " + std::string(path));
       return nullptr;
@@ -33,17 +59,8 @@ engine::Sprites::Loader sprite_files(std::filesystem::path root, engine::Log& lo
 
 engine::Sprites::Probe sprite_file_probe(std::filesystem::path root, engine::Log& log) {
   return [root = std::move(root), &log](std::string_view path) {
-    const auto file = resource_file(root, path, ".png");
-    if (!file) {
-      log.warning("Sprite refused : " + std::string(path));
-      return false;
-    }
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(*file, error)) {
-      log.warning("Sprite missing : " + std::string(path));
-      return false;
-    }
-    return true;
+    std::filesystem::path file;
+    return found(find_sprite(root, path, file), path, log);
   };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Sprites read from PNG files below a folder: resource path "Button/play" is <root>/Button/play.png.
+// Sprites read from picture files below a folder: resource path "Button/play" is
+// <root>/Button/play.png, or <root>/Button/play.jpg when there is no PNG.
 #include <filesystem>
 
 #include "engine/log.h"
