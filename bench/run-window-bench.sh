@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Whole-process measurements of the window front end beside a minimal SDL program, in the same
-# run on a private X server: start to first frame, CPU use on a still screen, peak memory, and
-# their ratios to the baseline.
+# Whole-process measurements of the window front end beside a minimal SDL program, on a private
+# X server: start to first frame, CPU use on a still screen, peak memory, and their ratios to the
+# baseline. The two programs run in turns, RUNS times each (default 7); medians are compared, as
+# single starts on a shared machine vary by a third.
 #   bench/run-window-bench.sh BUILD_DIR [PROGRAM [ARGS...]]
 # PROGRAM defaults to the still-screen window program (bench/window_static) with the software
 # renderer; pass another (the game) to measure it instead. Set RENDERER=accelerated to compare
@@ -10,6 +11,7 @@ set -euo pipefail
 build=${1:?usage: run-window-bench.sh BUILD_DIR [PROGRAM [ARGS...]]}
 shift
 renderer=${RENDERER:-software}
+runs=${RUNS:-7}
 if [ $# -eq 0 ]; then set -- "$build/bench/window_static" "$renderer"; fi
 driver="$build/bench/window_process"
 baseline="$build/bench/minimal_sdl"
@@ -22,13 +24,27 @@ measure() {
   xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$driver" --still "${STILL:-3}" -- "$@"
 }
 
-base=$(measure "$baseline" "$renderer")
-subject=$(measure "$@")
-echo "$base"
-echo "$subject"
-value() { sed -n "s/^$1 : //p" <<<"$2"; }
+base_runs="" subject_runs=""
+for _ in $(seq "$runs"); do
+  base_runs+="$(measure "$baseline" "$renderer")"$'\n'
+  subject_runs+="$(measure "$@")"$'\n'
+done
+# The median of one measurement over the runs.
+median() {
+  sed -n "s/^$1 : //p" <<<"$2" | sort -g | awk '{v[NR] = $1} END {
+    if (NR == 0) exit 1; print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+report() {
+  echo "program : $2"
+  for m in "first frame ms" "still cpu percent" "peak memory mb"; do
+    echo "$m (median of $runs) : $(median "$m" "$1")"
+    echo "$m (all) : $(sed -n "s/^$m : //p" <<<"$1" | tr '\n' ' ')"
+  done
+}
+report "$base_runs" "$baseline"
+report "$subject_runs" "$1"
 ratio() {
-  awk -v a="$(value "$1" "$subject")" -v b="$(value "$1" "$base")" -v floor="$2" 'BEGIN {
+  awk -v a="$(median "$1" "$subject_runs")" -v b="$(median "$1" "$base_runs")" -v floor="$2" 'BEGIN {
     if (b < floor) b = floor; printf "%.2f\n", a / b }'
 }
 echo "ratio first frame : $(ratio "first frame ms" 1)"

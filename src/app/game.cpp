@@ -13,6 +13,7 @@
 #include "frontend/headless/script_driver.h"
 #include "frontend/sdl/mixer_audio.h"
 #include "frontend/sdl/offscreen.h"
+#include "frontend/sdl/session_bus.h"
 #include "frontend/sdl/sprite_files.h"
 #include "frontend/sdl/window.h"
 #include "platform/device/device_id.h"
@@ -30,6 +31,7 @@ Game::Game(const AppOptions& options, char** environment) : options_(options) {
   log_.set_stderr_level(options_.headless ? engine::LogLevel::warning : engine::LogLevel::info);
   log_.info("Brainvale : " BV_VERSION);
   log_.info("DataFolder : " + paths_.data.string());
+  if (!options_.headless) frontend::sdl::never_launch_session_bus();  // before any thread
   if (settings_.get_string("APILink").empty()) bind_service();
   // Headless runs have no window to open meanwhile: the service starts beside the scene.
   if (options_.headless) launch_service();
