@@ -41,6 +41,9 @@ class SceneRenderer {
     submit();
   }
 
+  // See TextureCache::set_target_format.
+  void set_target_format(Uint32 format) { textures_.set_target_format(format); }
+
   [[nodiscard]] const std::vector<DrawItem>& items() const { return items_; }
   [[nodiscard]] std::size_t cached_textures() const { return textures_.size(); }
   [[nodiscard]] std::size_t cached_texts() const { return texts_.size(); }

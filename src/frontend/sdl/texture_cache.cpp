@@ -2,9 +2,35 @@
 
 namespace bv::frontend::sdl {
 
-TexturePtr make_texture(SDL_Renderer& renderer, const engine::Bitmap& bitmap) {
+namespace {
+
+bool opaque_target(Uint32 format) {
+  return format != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(format) == 4 && !SDL_ISPIXELFORMAT_ALPHA(format) &&
+         !SDL_ISPIXELFORMAT_INDEXED(format) && !SDL_ISPIXELFORMAT_FOURCC(format);
+}
+
+// The bitmap converted into a texture of `format` as it is written; null when that fails.
+TexturePtr converted_texture(SDL_Renderer& renderer, const engine::Bitmap& bitmap, Uint32 format) {
+  TexturePtr t(SDL_CreateTexture(&renderer, format, SDL_TEXTUREACCESS_STREAMING, bitmap.width, bitmap.height));
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!t || SDL_LockTexture(t.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
+  const int converted = SDL_ConvertPixels(bitmap.width, bitmap.height, SDL_PIXELFORMAT_RGBA32, bitmap.rgba.data(),
+                                          bitmap.width * 4, format, pixels, pitch);
+  SDL_UnlockTexture(t.get());
+  if (converted != 0) return nullptr;
+  SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+  return t;
+}
+
+}  // namespace
+
+TexturePtr make_texture(SDL_Renderer& renderer, const engine::Bitmap& bitmap, Uint32 target_format) {
   if (bitmap.width <= 0 || bitmap.height <= 0) return nullptr;
   if (bitmap.rgba.size() < static_cast<std::size_t>(bitmap.width) * bitmap.height * 4) return nullptr;
+  if (bitmap.opaque && opaque_target(target_format)) {
+    if (TexturePtr t = converted_texture(renderer, bitmap, target_format)) return t;
+  }
   TexturePtr t(SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bitmap.width, bitmap.height));
   if (!t) return nullptr;
   SDL_UpdateTexture(t.get(), nullptr, bitmap.rgba.data(), bitmap.width * 4);
@@ -21,7 +47,7 @@ CachedTexture TextureCache::get(const engine::Texture& bitmap) {
     it = entries_.end();
   }
   if (it == entries_.end()) {
-    TexturePtr t = make_texture(renderer_, *bitmap);
+    TexturePtr t = make_texture(renderer_, *bitmap, target_format_);
     if (!t) return {};
     it = entries_.emplace(bitmap.get(), Entry{bitmap, std::move(t), serial_.take(), frame_}).first;
   }

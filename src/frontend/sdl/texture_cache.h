@@ -28,6 +28,11 @@ class TextureCache {
   TextureCache(SDL_Renderer& renderer, TextureSerial& serial, std::uint64_t keep_frames = 300)
       : renderer_(renderer), serial_(serial), keep_frames_(keep_frames) {}
 
+  // The pixel format of the target (the window's), for pictures without transparency: SDL's
+  // software renderer scales those straight into the target, where it would convert the
+  // whole picture on every draw otherwise. Ignored unless it is 32-bit without alpha.
+  void set_target_format(Uint32 format) { target_format_ = format; }
+
   // The texture of `bitmap`, made on first use; null when it cannot be made.
   CachedTexture get(const engine::Texture& bitmap);
   // Ends a frame: forgets textures whose bitmap is gone or that were not drawn for keep_frames.
@@ -45,10 +50,13 @@ class TextureCache {
   TextureSerial& serial_;
   std::uint64_t keep_frames_;
   std::uint64_t frame_ = 0;
+  Uint32 target_format_ = SDL_PIXELFORMAT_UNKNOWN;
   std::unordered_map<const engine::Bitmap*, Entry> entries_;
 };
 
-// A texture holding the bitmap's pixels, linear scaling; blending is chosen per draw.
-TexturePtr make_texture(SDL_Renderer& renderer, const engine::Bitmap& bitmap);
+// A texture holding the bitmap's pixels, linear scaling; blending is chosen per draw. An opaque
+// bitmap is converted to `target_format` when that is a 32-bit format without alpha.
+TexturePtr make_texture(SDL_Renderer& renderer, const engine::Bitmap& bitmap,
+                        Uint32 target_format = SDL_PIXELFORMAT_UNKNOWN);
 
 }  // namespace bv::frontend::sdl

@@ -205,6 +205,7 @@ int run_window(const std::function<engine::Scene&()>& loaded, const WindowOption
   if (!screen) return 1;
   SDL_Renderer* renderer = screen->renderer.get();
   SceneRenderer drawer(*renderer, options.fonts, log);
+  drawer.set_target_format(SDL_GetWindowPixelFormat(screen->window.get()));
   engine::Scene& scene = loaded();
   const engine::Vec2 view = scene.view_size();
   SDL_RenderSetLogicalSize(renderer, static_cast<int>(view.x), static_cast<int>(view.y));

@@ -1,0 +1,60 @@
+// Opaque pictures are kept in the target's own format, so SDL's software renderer scales them
+// straight into it; the colours must come through the conversion unchanged.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "frontend/sdl/texture_cache.h"
+#include "frontend_sdl/pixels.h"
+
+namespace bv::test {
+namespace {
+
+struct Target {
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface;
+  std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer;
+  explicit Target(Uint32 format)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, format), &SDL_FreeSurface),
+        renderer(surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr, &SDL_DestroyRenderer) {}
+
+  engine::Color at(int x, int y) const {
+    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], surface->format, &r, &g, &b, &a);
+    return {r, g, b, 255};
+  }
+};
+
+Uint32 format_of(SDL_Texture* t) {
+  Uint32 format = 0;
+  SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr);
+  return format;
+}
+
+TEST(TextureFormat, OpaquePicturesTakeTheTargetsFormatAndKeepTheirColours) {
+  for (const Uint32 target_format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888}) {
+    Target target(target_format);
+    ASSERT_TRUE(target.renderer) << SDL_GetError();
+    engine::Bitmap picture = filled(4, 4, {200, 40, 10, 255});
+    set_pixel(picture, 3, 3, {10, 60, 220, 255});
+    picture.opaque = true;
+    const auto texture = frontend::sdl::make_texture(*target.renderer, picture, target_format);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(format_of(texture.get()), target_format) << SDL_GetPixelFormatName(target_format);
+    const SDL_Rect whole{0, 0, 8, 8};
+    SDL_RenderCopy(target.renderer.get(), texture.get(), nullptr, &whole);
+    SDL_RenderPresent(target.renderer.get());
+    EXPECT_TRUE(near(target.at(1, 1), {200, 40, 10, 255})) << describe(target.at(1, 1));
+    EXPECT_TRUE(near(target.at(7, 7), {10, 60, 220, 255})) << describe(target.at(7, 7));
+
+    // A picture that may be transparent keeps its alpha channel.
+    picture.opaque = false;
+    EXPECT_EQ(format_of(frontend::sdl::make_texture(*target.renderer, picture, target_format).get()),
+              static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32));
+  }
+}
+
+}  // namespace
+}  // namespace bv::test
