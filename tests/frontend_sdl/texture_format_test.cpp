@@ -1,5 +1,5 @@
 // Opaque pictures are kept in the target's own format, so SDL's software renderer scales them
-// straight into it; the colours must come through the conversion unchanged.
+// straight into it, and fitted to the size they are shown at; the colours must come through.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -54,6 +54,52 @@ TEST(TextureFormat, OpaquePicturesTakeTheTargetsFormatAndKeepTheirColours) {
     EXPECT_EQ(format_of(frontend::sdl::make_texture(*target.renderer, picture, target_format).get()),
               static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32));
   }
+}
+
+SDL_Point size_of(SDL_Texture* t) {
+  SDL_Point size{0, 0};
+  SDL_QueryTexture(t, nullptr, nullptr, &size.x, &size.y);
+  return size;
+}
+
+// The software renderer would scale a large picture on every draw; fitted, it is scaled once.
+TEST(TextureFormat, OpaquePicturesShownSmallerAreFittedOnceUntilTheirSizeKeepsChanging) {
+  Target target(SDL_PIXELFORMAT_RGB888);
+  ASSERT_TRUE(target.renderer) << SDL_GetError();
+  frontend::sdl::TextureSerial serial;
+  frontend::sdl::TextureCache cache(*target.renderer, serial);
+  cache.set_target_format(SDL_PIXELFORMAT_RGB888);
+  cache.set_fit_opaque(true);
+  engine::Bitmap halves = filled(16, 16, {200, 40, 10, 255});
+  for (int y = 0; y < 16; ++y)
+    for (int x = 8; x < 16; ++x) set_pixel(halves, x, y, {10, 60, 220, 255});
+  halves.opaque = true;
+  const auto picture = std::make_shared<const engine::Bitmap>(halves);
+
+  const auto fitted = cache.get(picture, {8, 8});
+  ASSERT_TRUE(fitted.texture);
+  EXPECT_EQ(size_of(fitted.texture).x, 8);
+  EXPECT_EQ(cache.get(picture, {8, 8}).serial, fitted.serial) << "the same size is fitted once";
+  const SDL_Rect at{0, 0, 8, 8};
+  SDL_RenderCopy(target.renderer.get(), fitted.texture, nullptr, &at);
+  SDL_RenderPresent(target.renderer.get());
+  EXPECT_TRUE(near(target.at(1, 4), {200, 40, 10, 255})) << describe(target.at(1, 4));
+  EXPECT_TRUE(near(target.at(6, 4), {10, 60, 220, 255})) << describe(target.at(6, 4));
+
+  // Not for pictures shown at their size or larger, nor drawn turned or in part ({0, 0}).
+  EXPECT_EQ(size_of(cache.get(picture, {16, 16}).texture).x, 16);
+  EXPECT_EQ(size_of(cache.get(picture, {0, 0}).texture).x, 16);
+  // A size that keeps changing (an animation) goes back to the full picture for good.
+  for (int w = 9; w <= 12; ++w) cache.get(picture, {w, w});
+  EXPECT_EQ(size_of(cache.get(picture, {13, 13}).texture).x, 16);
+  EXPECT_EQ(size_of(cache.get(picture, {8, 8}).texture).x, 16);
+
+  // Pictures that may be transparent, and caches that do not fit, keep the full size.
+  halves.opaque = false;
+  const auto transparent = std::make_shared<const engine::Bitmap>(halves);
+  EXPECT_EQ(size_of(cache.get(transparent, {8, 8}).texture).x, 16);
+  frontend::sdl::TextureCache plain(*target.renderer, serial);
+  EXPECT_EQ(size_of(plain.get(picture, {8, 8}).texture).x, 16);
 }
 
 }  // namespace

@@ -7,12 +7,6 @@ namespace {
 
 bool same(float a, float b) { return std::fabs(a - b) < 1e-3f; }
 
-// True when the quad is an unturned rectangle on the target (possibly mirrored).
-bool upright(const Quad& q) {
-  return same(q[0].position.y, q[1].position.y) && same(q[1].position.x, q[2].position.x) &&
-         same(q[2].position.y, q[3].position.y) && same(q[3].position.x, q[0].position.x);
-}
-
 // SDL's rectangle copy: its software renderer blits rectangles far faster than it fills triangles.
 void draw_upright(SDL_Renderer& renderer, SDL_Texture* texture, const Quad& q) {
   // Corners: 0 lower-left, 1 lower-right, 2 upper-right, 3 upper-left of the picture.
@@ -45,6 +39,11 @@ void draw_upright(SDL_Renderer& renderer, SDL_Texture* texture, const Quad& q) {
 
 }  // namespace
 
+bool is_upright(const Quad& q) {
+  return same(q[0].position.y, q[1].position.y) && same(q[1].position.x, q[2].position.x) &&
+         same(q[2].position.y, q[3].position.y) && same(q[3].position.x, q[0].position.x);
+}
+
 Quad make_quad(const engine::Affine& to_view, const TargetMap& map, const engine::Rect& local, const UvRect& uv, SDL_Color color) {
   const float x0 = local.x, y0 = local.y, x1 = local.x + local.w, y1 = local.y + local.h;
   auto corner = [&](float x, float y, float u, float v) {
@@ -55,7 +54,7 @@ Quad make_quad(const engine::Affine& to_view, const TargetMap& map, const engine
 
 void draw_quad(SDL_Renderer& renderer, SDL_Texture* texture, const Quad& quad, bool opaque) {
   if (texture) SDL_SetTextureBlendMode(texture, opaque && quad[0].color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (upright(quad)) {
+  if (is_upright(quad)) {
     draw_upright(renderer, texture, quad);
     return;
   }

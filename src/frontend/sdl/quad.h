@@ -30,6 +30,9 @@ using Quad = std::array<SDL_Vertex, 4>;
 // in about half the time.
 void draw_quad(SDL_Renderer& renderer, SDL_Texture* texture, const Quad& quad, bool opaque = false);
 
+// True when the quad is an unturned rectangle on the target (possibly mirrored).
+[[nodiscard]] bool is_upright(const Quad& q);
+
 // True when both quads have the same corners, texture coordinates and colours.
 [[nodiscard]] bool same_quad(const Quad& a, const Quad& b);
 

@@ -24,6 +24,7 @@ struct SceneRenderer::Pass {
   SceneRenderer& self;
   TargetMap map;
   float pixels_per_unit;  // target pixels per view unit, for text
+  float scale_x, scale_y;  // the renderer's own scale from target units to pixels
 
   void add(CachedTexture t, const Quad& q) { self.items_.push_back({t.texture, t.serial, q, t.opaque}); }
 
@@ -44,11 +45,20 @@ struct SceneRenderer::Pass {
   void picture(const engine::Texture& bitmap, engine::Color color, float shade, const engine::NodeSpace& space, bool aspect,
                engine::FillMethod fill, float amount) {
     if (color.a == 0) return;
-    const CachedTexture texture = bitmap ? self.textures_.get(bitmap) : CachedTexture{};
-    if (bitmap && !texture.texture) return;
     const Placement p = place_picture(space.size, picture_size(bitmap), aspect && bitmap, fill, amount);
     if (p.local.w <= 0 || p.local.h <= 0) return;
-    add(texture, make_quad(space.to_view, map, p.local, p.uv, to_sdl(color, shade)));
+    const Quad quad = make_quad(space.to_view, map, p.local, p.uv, to_sdl(color, shade));
+    const CachedTexture texture = bitmap ? self.textures_.get(bitmap, shown_pixels(quad, p.uv)) : CachedTexture{};
+    if (bitmap && !texture.texture) return;
+    add(texture, quad);
+  }
+
+  // The whole picture's size in pixels when it is drawn whole and upright (as SDL rounds a
+  // scaled copy's size), else {0, 0}.
+  SDL_Point shown_pixels(const Quad& q, const UvRect& uv) const {
+    if (!(uv == UvRect{}) || !is_upright(q)) return {0, 0};
+    return {static_cast<int>(std::fabs(q[1].position.x - q[0].position.x) * scale_x),
+            static_cast<int>(std::fabs(q[3].position.y - q[0].position.y) * scale_y)};
   }
 
   void image(const engine::Image& img, const engine::NodeSpace& space, float shade) {
@@ -100,7 +110,7 @@ bool SceneRenderer::collect(engine::Scene& scene, engine::Vec2 target) {
   SDL_RenderGetScale(&renderer_, &sx, &sy);
   const engine::Vec2 view = scene.view_size();
   const float pixels = std::max(0.05f, std::min(sx * target.x / view.x, sy * target.y / view.y));
-  Pass pass{*this, {view, target}, pixels};
+  Pass pass{*this, {view, target}, pixels, sx, sy};
   engine::Node& root = scene.root();
   pass.node(root, root.space());
   textures_.end_frame();

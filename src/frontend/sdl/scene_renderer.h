@@ -43,6 +43,8 @@ class SceneRenderer {
 
   // See TextureCache::set_target_format.
   void set_target_format(Uint32 format) { textures_.set_target_format(format); }
+  // See TextureCache::set_fit_opaque.
+  void set_fit_opaque(bool fit) { textures_.set_fit_opaque(fit); }
 
   [[nodiscard]] const std::vector<DrawItem>& items() const { return items_; }
   [[nodiscard]] std::size_t cached_textures() const { return textures_.size(); }

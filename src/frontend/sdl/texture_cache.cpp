@@ -1,7 +1,6 @@
 #include "frontend/sdl/texture_cache.h"
 
 namespace bv::frontend::sdl {
-
 namespace {
 
 bool opaque_target(Uint32 format) {
@@ -9,36 +8,60 @@ bool opaque_target(Uint32 format) {
          !SDL_ISPIXELFORMAT_INDEXED(format) && !SDL_ISPIXELFORMAT_FOURCC(format);
 }
 
-// The bitmap converted into a texture of `format` as it is written; null when that fails.
-TexturePtr converted_texture(SDL_Renderer& renderer, const engine::Bitmap& bitmap, Uint32 format) {
-  TexturePtr t(SDL_CreateTexture(&renderer, format, SDL_TEXTUREACCESS_STREAMING, bitmap.width, bitmap.height));
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (!t || SDL_LockTexture(t.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
-  const int converted = SDL_ConvertPixels(bitmap.width, bitmap.height, SDL_PIXELFORMAT_RGBA32, bitmap.rgba.data(),
-                                          bitmap.width * 4, format, pixels, pitch);
-  SDL_UnlockTexture(t.get());
-  if (converted != 0) return nullptr;
+// RGBA pixels in a texture: converted into `format` as they are written when the picture is
+// opaque and that is a 32-bit format without alpha, else as they are. Null when that fails.
+TexturePtr texture_of(SDL_Renderer& renderer, int width, int height, const void* rgba, int pitch, bool opaque,
+                      Uint32 format) {
+  if (opaque && opaque_target(format)) {
+    TexturePtr t(SDL_CreateTexture(&renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height));
+    void* pixels = nullptr;
+    int target_pitch = 0;
+    if (t && SDL_LockTexture(t.get(), nullptr, &pixels, &target_pitch) == 0) {
+      const int converted = SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, format, pixels, target_pitch);
+      SDL_UnlockTexture(t.get());
+      if (converted == 0) {
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+        return t;
+      }
+    }
+  }
+  TexturePtr t(SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height));
+  if (!t) return nullptr;
+  SDL_UpdateTexture(t.get(), nullptr, rgba, pitch);
   SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
   return t;
+}
+
+bool whole(const engine::Bitmap& bitmap) {
+  return bitmap.width > 0 && bitmap.height > 0 &&
+         bitmap.rgba.size() >= static_cast<std::size_t>(bitmap.width) * bitmap.height * 4;
 }
 
 }  // namespace
 
 TexturePtr make_texture(SDL_Renderer& renderer, const engine::Bitmap& bitmap, Uint32 target_format) {
-  if (bitmap.width <= 0 || bitmap.height <= 0) return nullptr;
-  if (bitmap.rgba.size() < static_cast<std::size_t>(bitmap.width) * bitmap.height * 4) return nullptr;
-  if (bitmap.opaque && opaque_target(target_format)) {
-    if (TexturePtr t = converted_texture(renderer, bitmap, target_format)) return t;
-  }
-  TexturePtr t(SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bitmap.width, bitmap.height));
-  if (!t) return nullptr;
-  SDL_UpdateTexture(t.get(), nullptr, bitmap.rgba.data(), bitmap.width * 4);
-  SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
-  return t;
+  if (!whole(bitmap)) return nullptr;
+  return texture_of(renderer, bitmap.width, bitmap.height, bitmap.rgba.data(), bitmap.width * 4, bitmap.opaque, target_format);
 }
 
-CachedTexture TextureCache::get(const engine::Texture& bitmap) {
+TexturePtr make_fitted_texture(SDL_Renderer& renderer, const engine::Bitmap& bitmap, SDL_Point size, Uint32 target_format) {
+  if (size.x <= 0 || size.y <= 0 || !whole(bitmap)) return nullptr;
+  // SDL only reads the pixels it is handed here.
+  const SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(bitmap.rgba.data()), bitmap.width,
+                                                             bitmap.height, 32, bitmap.width * 4, SDL_PIXELFORMAT_RGBA32));
+  const SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!source || !scaled || SDL_SoftStretchLinear(source.get(), nullptr, scaled.get(), nullptr) != 0) return nullptr;
+  return texture_of(renderer, size.x, size.y, scaled->pixels, scaled->pitch, bitmap.opaque, target_format);
+}
+
+bool TextureCache::fits(const engine::Bitmap& bitmap, SDL_Point shown, const Entry& e) const {
+  constexpr int kMostSizes = 4;
+  if (!fit_opaque_ || !bitmap.opaque || shown.x <= 0 || shown.y <= 0) return false;
+  if (shown.x >= bitmap.width || shown.y >= bitmap.height) return false;  // only ever smaller
+  return (e.fitted && e.fitted_size.x == shown.x && e.fitted_size.y == shown.y) || e.fits < kMostSizes;
+}
+
+CachedTexture TextureCache::get(const engine::Texture& bitmap, SDL_Point shown) {
   if (!bitmap) return {};
   auto it = entries_.find(bitmap.get());
   // A freed bitmap's address can be reused by a new one: the weak key tells them apart.
@@ -47,12 +70,28 @@ CachedTexture TextureCache::get(const engine::Texture& bitmap) {
     it = entries_.end();
   }
   if (it == entries_.end()) {
-    TexturePtr t = make_texture(renderer_, *bitmap, target_format_);
-    if (!t) return {};
-    it = entries_.emplace(bitmap.get(), Entry{bitmap, std::move(t), serial_.take(), frame_}).first;
+    Entry fresh;
+    fresh.bitmap = bitmap;
+    it = entries_.emplace(bitmap.get(), std::move(fresh)).first;
   }
-  it->second.last_used = frame_;
-  return {it->second.texture.get(), it->second.serial, bitmap->opaque};
+  Entry& e = it->second;
+  e.last_used = frame_;
+  if (fits(*bitmap, shown, e)) {
+    if (!e.fitted || e.fitted_size.x != shown.x || e.fitted_size.y != shown.y) {
+      e.fitted = make_fitted_texture(renderer_, *bitmap, shown, target_format_);
+      e.fitted_size = shown;
+      e.fitted_serial = serial_.take();
+      ++e.fits;
+    }
+    if (e.fitted) return {e.fitted.get(), e.fitted_serial, true};
+  }
+  e.fitted.reset();
+  if (!e.texture) {
+    e.texture = make_texture(renderer_, *bitmap, target_format_);
+    if (!e.texture) return {};
+    e.serial = serial_.take();
+  }
+  return {e.texture.get(), e.serial, bitmap->opaque};
 }
 
 void TextureCache::end_frame() {
