@@ -24,6 +24,7 @@
 
 namespace bv::frontend::sdl {
 class Waker;
+class FittedPictures;
 }
 
 namespace bv::app {
@@ -65,6 +66,7 @@ class Game {
   std::shared_ptr<platform::HttpClient> http_;
   std::shared_ptr<engine::Audio> audio_;
   std::function<void()> open_sound_;  // opens the sound device of the window's mixer
+  std::shared_ptr<frontend::sdl::FittedPictures> fitted_;  // the first screen's pictures, for the window
   std::unique_ptr<engine::Scene> scene_;
   std::future<std::unique_ptr<LocalService>> service_start_;
   std::future<void> load_;

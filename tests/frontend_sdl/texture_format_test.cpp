@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "frontend/sdl/fit_ahead.h"
 #include "frontend/sdl/texture_cache.h"
 #include "frontend_sdl/pixels.h"
 
@@ -100,6 +101,56 @@ TEST(TextureFormat, OpaquePicturesShownSmallerAreFittedOnceUntilTheirSizeKeepsCh
   EXPECT_EQ(size_of(cache.get(transparent, {8, 8}).texture).x, 16);
   frontend::sdl::TextureCache plain(*target.renderer, serial);
   EXPECT_EQ(size_of(plain.get(picture, {8, 8}).texture).x, 16);
+}
+
+// A node showing a picture over the whole 32 x 32 view.
+engine::Node& picture_node(engine::Node& parent, const std::string& name, engine::Bitmap bitmap) {
+  auto n = engine::Node::make(name);
+  n->rect.anchor_min = n->rect.anchor_max = {0, 0};
+  n->rect.offset_min = {0, 0};
+  n->rect.offset_max = {32, 32};
+  n->image.emplace().sprite =
+      std::make_shared<engine::Sprite>(engine::Sprite{name, std::make_shared<engine::Bitmap>(std::move(bitmap))});
+  return parent.add(std::move(n));
+}
+
+// The window's first screen is fitted on the loading thread; the window's cache takes it.
+TEST(TextureFormat, TheFirstScreensOpaquePicturesAreFittedAheadAndTakenOnce) {
+  engine::Log log;
+  engine::Scene scene{log, [](std::string_view) { return engine::Texture{}; }, {32, 32}};
+  engine::Bitmap back = filled(32, 32, {200, 40, 10, 255});
+  back.opaque = true;
+  engine::Node& full = picture_node(scene.root(), "back", back);
+  engine::Bitmap glass = filled(32, 32, {0, 0, 0, 128});
+  picture_node(scene.root(), "glass", glass);  // may be transparent: not fitted
+  engine::Node& turned = picture_node(scene.root(), "turned", back);
+  turned.rotation.z = 30;  // not upright: not fitted
+
+  frontend::sdl::FittedPictures ahead;
+  frontend::sdl::fit_ahead(scene, {16, 24}, ahead);  // the 32 x 32 view fits a 16 x 24 window at 16 x 16
+  const auto bitmap = full.image->sprite->bitmap();
+  EXPECT_FALSE(ahead.take(turned.image->sprite->bitmap().get(), {16, 16}));
+  const auto pixels = ahead.take(bitmap.get(), {16, 16});
+  ASSERT_TRUE(pixels);
+  EXPECT_EQ(pixels->w, 16);
+  EXPECT_FALSE(ahead.take(bitmap.get(), {16, 16})) << "taken once";
+
+  Target target(SDL_PIXELFORMAT_RGB888);
+  ASSERT_TRUE(target.renderer) << SDL_GetError();
+  auto handed = std::make_shared<frontend::sdl::FittedPictures>();
+  frontend::sdl::fit_ahead(scene, {16, 24}, *handed);
+  frontend::sdl::TextureSerial serial;
+  frontend::sdl::TextureCache cache(*target.renderer, serial);
+  cache.set_fit_opaque(true);
+  cache.set_fitted_ahead(handed);
+  const auto texture = cache.get(bitmap, {16, 16});
+  ASSERT_TRUE(texture.texture);
+  EXPECT_EQ(size_of(texture.texture).x, 16);
+  EXPECT_FALSE(handed->take(bitmap.get(), {16, 16})) << "the cache took the fitted pixels";
+  const SDL_Rect at{0, 0, 8, 8};
+  SDL_RenderCopy(target.renderer.get(), texture.texture, nullptr, &at);
+  SDL_RenderPresent(target.renderer.get());
+  EXPECT_TRUE(near(target.at(4, 4), {200, 40, 10, 255})) << describe(target.at(4, 4));
 }
 
 }  // namespace

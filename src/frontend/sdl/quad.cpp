@@ -44,6 +44,12 @@ bool is_upright(const Quad& q) {
          same(q[2].position.y, q[3].position.y) && same(q[3].position.x, q[0].position.x);
 }
 
+SDL_Point shown_pixels(const Quad& q, const UvRect& uv, float scale_x, float scale_y) {
+  if (!(uv == UvRect{}) || !is_upright(q)) return {0, 0};
+  return {static_cast<int>(std::fabs(q[1].position.x - q[0].position.x) * scale_x),
+          static_cast<int>(std::fabs(q[3].position.y - q[0].position.y) * scale_y)};
+}
+
 Quad make_quad(const engine::Affine& to_view, const TargetMap& map, const engine::Rect& local, const UvRect& uv, SDL_Color color) {
   const float x0 = local.x, y0 = local.y, x1 = local.x + local.w, y1 = local.y + local.h;
   auto corner = [&](float x, float y, float u, float v) {

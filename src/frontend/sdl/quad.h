@@ -33,6 +33,10 @@ void draw_quad(SDL_Renderer& renderer, SDL_Texture* texture, const Quad& quad, b
 // True when the quad is an unturned rectangle on the target (possibly mirrored).
 [[nodiscard]] bool is_upright(const Quad& q);
 
+// The whole picture's size in pixels, as SDL rounds a scaled copy's size on a renderer of that
+// scale, when the quad shows all of it upright; {0, 0} otherwise.
+[[nodiscard]] SDL_Point shown_pixels(const Quad& q, const UvRect& uv, float scale_x, float scale_y);
+
 // True when both quads have the same corners, texture coordinates and colours.
 [[nodiscard]] bool same_quad(const Quad& a, const Quad& b);
 

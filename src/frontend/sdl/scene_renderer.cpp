@@ -48,17 +48,9 @@ struct SceneRenderer::Pass {
     const Placement p = place_picture(space.size, picture_size(bitmap), aspect && bitmap, fill, amount);
     if (p.local.w <= 0 || p.local.h <= 0) return;
     const Quad quad = make_quad(space.to_view, map, p.local, p.uv, to_sdl(color, shade));
-    const CachedTexture texture = bitmap ? self.textures_.get(bitmap, shown_pixels(quad, p.uv)) : CachedTexture{};
+    const CachedTexture texture = bitmap ? self.textures_.get(bitmap, shown_pixels(quad, p.uv, scale_x, scale_y)) : CachedTexture{};
     if (bitmap && !texture.texture) return;
     add(texture, quad);
-  }
-
-  // The whole picture's size in pixels when it is drawn whole and upright (as SDL rounds a
-  // scaled copy's size), else {0, 0}.
-  SDL_Point shown_pixels(const Quad& q, const UvRect& uv) const {
-    if (!(uv == UvRect{}) || !is_upright(q)) return {0, 0};
-    return {static_cast<int>(std::fabs(q[1].position.x - q[0].position.x) * scale_x),
-            static_cast<int>(std::fabs(q[3].position.y - q[0].position.y) * scale_y)};
   }
 
   void image(const engine::Image& img, const engine::NodeSpace& space, float shade) {

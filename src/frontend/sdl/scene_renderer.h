@@ -45,6 +45,7 @@ class SceneRenderer {
   void set_target_format(Uint32 format) { textures_.set_target_format(format); }
   // See TextureCache::set_fit_opaque.
   void set_fit_opaque(bool fit) { textures_.set_fit_opaque(fit); }
+  void set_fitted_ahead(std::shared_ptr<FittedPictures> ahead) { textures_.set_fitted_ahead(std::move(ahead)); }
 
   [[nodiscard]] const std::vector<DrawItem>& items() const { return items_; }
   [[nodiscard]] std::size_t cached_textures() const { return textures_.size(); }

@@ -78,7 +78,9 @@ CachedTexture TextureCache::get(const engine::Texture& bitmap, SDL_Point shown) 
   e.last_used = frame_;
   if (fits(*bitmap, shown, e)) {
     if (!e.fitted || e.fitted_size.x != shown.x || e.fitted_size.y != shown.y) {
-      e.fitted = make_fitted_texture(renderer_, *bitmap, shown, target_format_);
+      const SurfacePtr ahead = ahead_ ? ahead_->take(bitmap.get(), shown) : nullptr;
+      e.fitted = ahead ? texture_of(renderer_, shown.x, shown.y, ahead->pixels, ahead->pitch, true, target_format_)
+                       : make_fitted_texture(renderer_, *bitmap, shown, target_format_);
       e.fitted_size = shown;
       e.fitted_serial = serial_.take();
       ++e.fits;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/bitmap.h"
+#include "frontend/sdl/fit_ahead.h"
 #include "frontend/sdl/sdl_handles.h"
 
 namespace bv::frontend::sdl {
@@ -37,6 +38,8 @@ class TextureCache {
   // copied unscaled. One whose shown size keeps changing (an animation) goes back to its
   // full-size texture after a few sizes.
   void set_fit_opaque(bool fit) { fit_opaque_ = fit; }
+  // Pictures fitted ahead on another thread (fit_ahead.h), taken instead of fitting them here.
+  void set_fitted_ahead(std::shared_ptr<FittedPictures> ahead) { ahead_ = std::move(ahead); }
 
   // The texture of `bitmap`, made on first use; null when it cannot be made. `shown` is its
   // size on the target in pixels when it is drawn whole and upright, {0, 0} otherwise.
@@ -63,6 +66,7 @@ class TextureCache {
   std::uint64_t frame_ = 0;
   Uint32 target_format_ = SDL_PIXELFORMAT_UNKNOWN;
   bool fit_opaque_ = false;
+  std::shared_ptr<FittedPictures> ahead_;
   std::unordered_map<const engine::Bitmap*, Entry> entries_;
 };
 

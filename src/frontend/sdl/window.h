@@ -12,6 +12,7 @@
 
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "frontend/sdl/fit_ahead.h"
 
 namespace bv::frontend::sdl {
 
@@ -44,6 +45,7 @@ struct WindowOptions {
   RendererChoice renderer = RendererChoice::software;
   std::filesystem::path fonts = std::filesystem::path(BV_SOURCE_ROOT) / "assets" / "fonts";
   std::shared_ptr<Waker> waker;   // optional
+  std::shared_ptr<FittedPictures> fitted_ahead;  // optional: the first screen's pictures, fitted ahead
 };
 
 // Runs the window until it is closed; returns 0 then, or 1 when no window could be opened

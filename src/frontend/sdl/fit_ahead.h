@@ -1,0 +1,40 @@
+#pragma once
+// The first screen's large opaque pictures, scaled to the size the window will show them at
+// while the window is still opening. SDL's software renderer would otherwise scale them on the
+// frame thread just before the first frame (see TextureCache::set_fit_opaque).
+#include <SDL.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/scene.h"
+#include "frontend/sdl/sdl_handles.h"
+
+namespace bv::frontend::sdl {
+
+// Scaled pictures handed from the loading thread to the window's texture cache.
+class FittedPictures {
+ public:
+  // RGBA pixels of `bitmap` at `size`.
+  void put(const engine::Texture& bitmap, SDL_Point size, SurfacePtr pixels);
+  // The pixels put for `bitmap` at `size`, once; null when there are none.
+  SurfacePtr take(const engine::Bitmap* bitmap, SDL_Point size);
+
+ private:
+  struct Item {
+    std::weak_ptr<const engine::Bitmap> bitmap;
+    SDL_Point size;
+    SurfacePtr pixels;
+  };
+  std::mutex mutex_;
+  std::vector<Item> items_;
+};
+
+// Walks what `scene` shows as a window of `window` pixels will draw it (the view scaled to fit)
+// and puts every opaque picture that is shown whole, upright and smaller than it is into `out`.
+// Decodes the pictures it needs. Call before the scene's first frame, on the thread that built
+// the scene.
+void fit_ahead(engine::Scene& scene, SDL_Point window, FittedPictures& out);
+
+}  // namespace bv::frontend::sdl
