@@ -64,13 +64,13 @@ SDL_Point size_of(SDL_Texture* t) {
 }
 
 // The software renderer would scale a large picture on every draw; fitted, it is scaled once.
-TEST(TextureFormat, OpaquePicturesShownSmallerAreFittedOnceUntilTheirSizeKeepsChanging) {
+TEST(TextureFormat, PicturesShownSmallerAreFittedOnceUntilTheirSizeKeepsChanging) {
   Target target(SDL_PIXELFORMAT_RGB888);
   ASSERT_TRUE(target.renderer) << SDL_GetError();
   frontend::sdl::TextureSerial serial;
   frontend::sdl::TextureCache cache(*target.renderer, serial);
   cache.set_target_format(SDL_PIXELFORMAT_RGB888);
-  cache.set_fit_opaque(true);
+  cache.set_fit_pictures(true);
   engine::Bitmap halves = filled(16, 16, {200, 40, 10, 255});
   for (int y = 0; y < 16; ++y)
     for (int x = 8; x < 16; ++x) set_pixel(halves, x, y, {10, 60, 220, 255});
@@ -95,10 +95,14 @@ TEST(TextureFormat, OpaquePicturesShownSmallerAreFittedOnceUntilTheirSizeKeepsCh
   EXPECT_EQ(size_of(cache.get(picture, {13, 13}).texture).x, 16);
   EXPECT_EQ(size_of(cache.get(picture, {8, 8}).texture).x, 16);
 
-  // Pictures that may be transparent, and caches that do not fit, keep the full size.
+  // Pictures that may be transparent are fitted too, and keep their alpha; caches that do not
+  // fit keep the full size.
   halves.opaque = false;
   const auto transparent = std::make_shared<const engine::Bitmap>(halves);
-  EXPECT_EQ(size_of(cache.get(transparent, {8, 8}).texture).x, 16);
+  const auto fitted_transparent = cache.get(transparent, {8, 8});
+  EXPECT_EQ(size_of(fitted_transparent.texture).x, 8);
+  EXPECT_EQ(format_of(fitted_transparent.texture), static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32));
+  EXPECT_FALSE(fitted_transparent.opaque);
   frontend::sdl::TextureCache plain(*target.renderer, serial);
   EXPECT_EQ(size_of(plain.get(picture, {8, 8}).texture).x, 16);
 }
@@ -115,14 +119,14 @@ engine::Node& picture_node(engine::Node& parent, const std::string& name, engine
 }
 
 // The window's first screen is fitted on the loading thread; the window's cache takes it.
-TEST(TextureFormat, TheFirstScreensOpaquePicturesAreFittedAheadAndTakenOnce) {
+TEST(TextureFormat, TheFirstScreensPicturesAreFittedAheadAndTakenOnce) {
   engine::Log log;
   engine::Scene scene{log, [](std::string_view) { return engine::Texture{}; }, {32, 32}};
   engine::Bitmap back = filled(32, 32, {200, 40, 10, 255});
   back.opaque = true;
   engine::Node& full = picture_node(scene.root(), "back", back);
-  engine::Bitmap glass = filled(32, 32, {0, 0, 0, 128});
-  picture_node(scene.root(), "glass", glass);  // may be transparent: not fitted
+  engine::Node& glass = picture_node(scene.root(), "glass", filled(32, 32, {0, 0, 0, 128}));
+  glass.image->color.a = 0;  // draws nothing: not fitted
   engine::Node& turned = picture_node(scene.root(), "turned", back);
   turned.rotation.z = 30;  // not upright: not fitted
 
@@ -130,6 +134,7 @@ TEST(TextureFormat, TheFirstScreensOpaquePicturesAreFittedAheadAndTakenOnce) {
   frontend::sdl::fit_ahead(scene, {16, 24}, ahead);  // the 32 x 32 view fits a 16 x 24 window at 16 x 16
   const auto bitmap = full.image->sprite->bitmap();
   EXPECT_FALSE(ahead.take(turned.image->sprite->bitmap().get(), {16, 16}));
+  EXPECT_FALSE(ahead.take(glass.image->sprite->bitmap().get(), {16, 16}));
   const auto pixels = ahead.take(bitmap.get(), {16, 16});
   ASSERT_TRUE(pixels);
   EXPECT_EQ(pixels->w, 16);
@@ -141,7 +146,7 @@ TEST(TextureFormat, TheFirstScreensOpaquePicturesAreFittedAheadAndTakenOnce) {
   frontend::sdl::fit_ahead(scene, {16, 24}, *handed);
   frontend::sdl::TextureSerial serial;
   frontend::sdl::TextureCache cache(*target.renderer, serial);
-  cache.set_fit_opaque(true);
+  cache.set_fit_pictures(true);
   cache.set_fitted_ahead(handed);
   const auto texture = cache.get(bitmap, {16, 16});
   ASSERT_TRUE(texture.texture);

@@ -25,7 +25,7 @@ struct Walk {
 
   void node(const engine::Node& n, const engine::NodeSpace& space) {
     if (!n.visible() || std::fabs(space.to_view.determinant()) < 1e-12f) return;
-    if (n.image && n.image->sprite && n.image->color.a == 255) {
+    if (n.image && n.image->sprite && n.image->color.a > 0) {
       picture(n.image->sprite->bitmap(), space, n.image->preserve_aspect, n.image->fill, n.image->fill_amount);
     }
     for (const auto& c : n.children()) {
@@ -34,7 +34,7 @@ struct Walk {
   }
 
   void picture(const engine::Texture& bitmap, const engine::NodeSpace& space, bool aspect, engine::FillMethod fill, float amount) {
-    if (!bitmap || !bitmap->opaque) return;
+    if (!bitmap) return;
     const engine::Vec2 native{static_cast<float>(bitmap->width), static_cast<float>(bitmap->height)};
     const Placement p = place_picture(space.size, native, aspect, fill, amount);
     if (p.local.w <= 0 || p.local.h <= 0) return;

@@ -1,7 +1,7 @@
 #pragma once
-// The first screen's large opaque pictures, scaled to the size the window will show them at
-// while the window is still opening. SDL's software renderer would otherwise scale them on the
-// frame thread just before the first frame (see TextureCache::set_fit_opaque).
+// The first screen's pictures, scaled to the size the window will show them at while the window
+// is still opening. SDL's software renderer would otherwise scale them on the frame thread just
+// before the first frame (see TextureCache::set_fit_pictures).
 #include <SDL.h>
 
 #include <memory>
@@ -32,7 +32,7 @@ class FittedPictures {
 };
 
 // Walks what `scene` shows as a window of `window` pixels will draw it (the view scaled to fit)
-// and puts every opaque picture that is shown whole, upright and smaller than it is into `out`.
+// and puts every picture that is shown whole, upright and smaller than it is into `out`.
 // Decodes the pictures it needs. Call before the scene's first frame, on the thread that built
 // the scene.
 void fit_ahead(engine::Scene& scene, SDL_Point window, FittedPictures& out);

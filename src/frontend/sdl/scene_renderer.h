@@ -43,8 +43,8 @@ class SceneRenderer {
 
   // See TextureCache::set_target_format.
   void set_target_format(Uint32 format) { textures_.set_target_format(format); }
-  // See TextureCache::set_fit_opaque.
-  void set_fit_opaque(bool fit) { textures_.set_fit_opaque(fit); }
+  // See TextureCache::set_fit_pictures.
+  void set_fit_pictures(bool fit) { textures_.set_fit_pictures(fit); }
   void set_fitted_ahead(std::shared_ptr<FittedPictures> ahead) { textures_.set_fitted_ahead(std::move(ahead)); }
 
   [[nodiscard]] const std::vector<DrawItem>& items() const { return items_; }

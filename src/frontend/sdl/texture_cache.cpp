@@ -56,7 +56,7 @@ TexturePtr make_fitted_texture(SDL_Renderer& renderer, const engine::Bitmap& bit
 
 bool TextureCache::fits(const engine::Bitmap& bitmap, SDL_Point shown, const Entry& e) const {
   constexpr int kMostSizes = 4;
-  if (!fit_opaque_ || !bitmap.opaque || shown.x <= 0 || shown.y <= 0) return false;
+  if (!fit_pictures_ || shown.x <= 0 || shown.y <= 0) return false;
   if (shown.x >= bitmap.width || shown.y >= bitmap.height) return false;  // only ever smaller
   return (e.fitted && e.fitted_size.x == shown.x && e.fitted_size.y == shown.y) || e.fits < kMostSizes;
 }
@@ -79,13 +79,13 @@ CachedTexture TextureCache::get(const engine::Texture& bitmap, SDL_Point shown) 
   if (fits(*bitmap, shown, e)) {
     if (!e.fitted || e.fitted_size.x != shown.x || e.fitted_size.y != shown.y) {
       const SurfacePtr ahead = ahead_ ? ahead_->take(bitmap.get(), shown) : nullptr;
-      e.fitted = ahead ? texture_of(renderer_, shown.x, shown.y, ahead->pixels, ahead->pitch, true, target_format_)
+      e.fitted = ahead ? texture_of(renderer_, shown.x, shown.y, ahead->pixels, ahead->pitch, bitmap->opaque, target_format_)
                        : make_fitted_texture(renderer_, *bitmap, shown, target_format_);
       e.fitted_size = shown;
       e.fitted_serial = serial_.take();
       ++e.fits;
     }
-    if (e.fitted) return {e.fitted.get(), e.fitted_serial, true};
+    if (e.fitted) return {e.fitted.get(), e.fitted_serial, bitmap->opaque};
   }
   e.fitted.reset();
   if (!e.texture) {

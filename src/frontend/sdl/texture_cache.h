@@ -33,11 +33,11 @@ class TextureCache {
   // software renderer scales those straight into the target, where it would convert the
   // whole picture on every draw otherwise. Ignored unless it is 32-bit without alpha.
   void set_target_format(Uint32 format) { target_format_ = format; }
-  // For SDL's software renderer, which scales a picture anew on every draw: an opaque picture
-  // shown smaller than it is gets a texture of the size it is shown at, made once, and is then
-  // copied unscaled. One whose shown size keeps changing (an animation) goes back to its
-  // full-size texture after a few sizes.
-  void set_fit_opaque(bool fit) { fit_opaque_ = fit; }
+  // For SDL's software renderer, which scales a picture anew on every draw: a picture shown
+  // smaller than it is gets a texture of the size it is shown at, made once, and is then drawn
+  // unscaled. One whose shown size keeps changing (an animation) goes back to its full-size
+  // texture after a few sizes.
+  void set_fit_pictures(bool fit) { fit_pictures_ = fit; }
   // Pictures fitted ahead on another thread (fit_ahead.h), taken instead of fitting them here.
   void set_fitted_ahead(std::shared_ptr<FittedPictures> ahead) { ahead_ = std::move(ahead); }
 
@@ -65,7 +65,7 @@ class TextureCache {
   std::uint64_t keep_frames_;
   std::uint64_t frame_ = 0;
   Uint32 target_format_ = SDL_PIXELFORMAT_UNKNOWN;
-  bool fit_opaque_ = false;
+  bool fit_pictures_ = false;
   std::shared_ptr<FittedPictures> ahead_;
   std::unordered_map<const engine::Bitmap*, Entry> entries_;
 };

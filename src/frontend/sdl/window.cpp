@@ -207,7 +207,7 @@ int run_window(const std::function<engine::Scene&()>& loaded, const WindowOption
   SceneRenderer drawer(*renderer, options.fonts, log);
   drawer.set_target_format(SDL_GetWindowPixelFormat(screen->window.get()));
   SDL_RendererInfo info{};
-  drawer.set_fit_opaque(SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0);
+  drawer.set_fit_pictures(SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0);
   engine::Scene& scene = loaded();
   const engine::Vec2 view = scene.view_size();
   SDL_RenderSetLogicalSize(renderer, static_cast<int>(view.x), static_cast<int>(view.y));
