@@ -32,6 +32,10 @@ Game::Game(const AppOptions& options, char** environment) : options_(options) {
   log_.info("Brainvale : " BV_VERSION);
   log_.info("DataFolder : " + paths_.data.string());
   if (!options_.headless) frontend::sdl::never_launch_session_bus();  // before any thread
+  // The software renderer (the default) shows large pictures scaled: the loading thread scales
+  // the first screen's while the window opens.
+  if (!options_.headless && (!options_.renderer || *options_.renderer == "software"))
+    fitted_ = std::make_shared<frontend::sdl::FittedPictures>();
   if (settings_.get_string("APILink").empty()) bind_service();
   // Headless runs have no window to open meanwhile: the service starts beside the scene.
   if (options_.headless) launch_service();
@@ -139,7 +143,12 @@ void Game::build_scene() {
   engine::SceneLoader loader(*scene_, registry, audio_.get());
   loader.load_file((assets() / "scene" / "main.json").string());
   // The window draws at once: the first screen's pictures decode while it opens.
-  if (!options_.headless) engine::decode_shown_sprites(scene_->root(), scene_->sprites());
+  if (options_.headless) return;
+  engine::decode_shown_sprites(scene_->root(), scene_->sprites());
+  if (fitted_) {
+    const frontend::sdl::WindowOptions window;
+    frontend::sdl::fit_ahead(*scene_, {window.width, window.height}, *fitted_);
+  }
 }
 
 int Game::run() { return options_.headless ? run_headless() : run_window(); }
@@ -148,6 +157,7 @@ int Game::run_window() {
   frontend::sdl::WindowOptions w;
   w.fonts = assets() / "fonts";
   w.waker = waker_;
+  w.fitted_ahead = fitted_;  // filled by the loading thread before the window asks for the scene
   if (options_.renderer) {
     const auto choice = frontend::sdl::parse_renderer_choice(*options_.renderer);
     if (!choice) throw std::runtime_error("--renderer must be software or accelerated");
@@ -158,6 +168,7 @@ int Game::run_window() {
   return frontend::sdl::run_window(
       [this]() -> engine::Scene& {
         engine::Scene& scene = loaded();
+        fitted_.reset();  // the window holds what its first frame takes
         auto frames = std::make_shared<int>(0);
         scene.before_frame.attach([this, frames] {
           if (*frames < 2 && ++*frames == 2) {

@@ -208,6 +208,7 @@ int run_window(const std::function<engine::Scene&()>& loaded, const WindowOption
   drawer.set_target_format(SDL_GetWindowPixelFormat(screen->window.get()));
   SDL_RendererInfo info{};
   drawer.set_fit_pictures(SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0);
+  drawer.set_fitted_ahead(options.fitted_ahead);
   engine::Scene& scene = loaded();
   const engine::Vec2 view = scene.view_size();
   SDL_RenderSetLogicalSize(renderer, static_cast<int>(view.x), static_cast<int>(view.y));
@@ -215,6 +216,7 @@ int run_window(const std::function<engine::Scene&()>& loaded, const WindowOption
   // Draws and presents only frames that differ from the last one shown (or need a full redraw).
   const RenderSlot slot(scene, [&] {
     notes.drew = drawer.collect(scene, view);
+    drawer.set_fitted_ahead(nullptr);  // what the first frame did not take is not needed
     if (!notes.drew && !notes.redraw) return;
     notes.redraw = false;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
