@@ -147,7 +147,8 @@ void Game::build_scene() {
   engine::decode_shown_sprites(scene_->root(), scene_->sprites());
   if (fitted_) {
     const frontend::sdl::WindowOptions window;
-    frontend::sdl::fit_ahead(*scene_, {window.width, window.height}, *fitted_);
+    // X11 windows of 24-bit depth, nearly all of them, have this format.
+    frontend::sdl::fit_ahead(*scene_, {window.width, window.height}, SDL_PIXELFORMAT_RGB888, *fitted_);
   }
 }
 

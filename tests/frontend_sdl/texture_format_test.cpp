@@ -131,21 +131,23 @@ TEST(TextureFormat, TheFirstScreensPicturesAreFittedAheadAndTakenOnce) {
   turned.rotation.z = 30;  // not upright: not fitted
 
   frontend::sdl::FittedPictures ahead;
-  frontend::sdl::fit_ahead(scene, {16, 24}, ahead);  // the 32 x 32 view fits a 16 x 24 window at 16 x 16
+  frontend::sdl::fit_ahead(scene, {16, 24}, SDL_PIXELFORMAT_RGB888, ahead);  // the 32 x 32 view fits a 16 x 24 window at 16 x 16
   const auto bitmap = full.image->sprite->bitmap();
   EXPECT_FALSE(ahead.take(turned.image->sprite->bitmap().get(), {16, 16}));
   EXPECT_FALSE(ahead.take(glass.image->sprite->bitmap().get(), {16, 16}));
   const auto pixels = ahead.take(bitmap.get(), {16, 16});
   ASSERT_TRUE(pixels);
   EXPECT_EQ(pixels->w, 16);
+  EXPECT_EQ(pixels->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGB888));
   EXPECT_FALSE(ahead.take(bitmap.get(), {16, 16})) << "taken once";
 
   Target target(SDL_PIXELFORMAT_RGB888);
   ASSERT_TRUE(target.renderer) << SDL_GetError();
   auto handed = std::make_shared<frontend::sdl::FittedPictures>();
-  frontend::sdl::fit_ahead(scene, {16, 24}, *handed);
+  frontend::sdl::fit_ahead(scene, {16, 24}, SDL_PIXELFORMAT_BGR888, *handed);  // another format than the target's
   frontend::sdl::TextureSerial serial;
   frontend::sdl::TextureCache cache(*target.renderer, serial);
+  cache.set_target_format(SDL_PIXELFORMAT_RGB888);
   cache.set_fit_pictures(true);
   cache.set_fitted_ahead(handed);
   const auto texture = cache.get(bitmap, {16, 16});

@@ -9,18 +9,21 @@
 namespace bv::frontend::sdl {
 namespace {
 
-SurfacePtr scaled(const engine::Bitmap& bitmap, SDL_Point size) {
+SurfacePtr scaled(const engine::Bitmap& bitmap, SDL_Point size, Uint32 format) {
   // SDL only reads the pixels it is handed here.
   const SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(bitmap.rgba.data()), bitmap.width,
                                                              bitmap.height, 32, bitmap.width * 4, SDL_PIXELFORMAT_RGBA32));
   SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32));
   if (!source || !out || SDL_SoftStretchLinear(source.get(), nullptr, out.get(), nullptr) != 0) return nullptr;
-  return out;
+  if (!bitmap.opaque || format == SDL_PIXELFORMAT_RGBA32) return out;
+  SurfacePtr converted(SDL_ConvertSurfaceFormat(out.get(), format, 0));
+  return converted ? std::move(converted) : std::move(out);
 }
 
 struct Walk {
   TargetMap map;
   float scale;
+  Uint32 format;
   FittedPictures& out;
 
   void node(const engine::Node& n, const engine::NodeSpace& space) {
@@ -40,7 +43,7 @@ struct Walk {
     if (p.local.w <= 0 || p.local.h <= 0) return;
     const SDL_Point size = shown_pixels(make_quad(space.to_view, map, p.local, p.uv, {}), p.uv, scale, scale);
     if (size.x <= 0 || size.y <= 0 || size.x >= bitmap->width || size.y >= bitmap->height) return;
-    if (SurfacePtr pixels = scaled(*bitmap, size)) out.put(bitmap, size, std::move(pixels));
+    if (SurfacePtr pixels = scaled(*bitmap, size, format)) out.put(bitmap, size, std::move(pixels));
   }
 };
 
@@ -62,13 +65,13 @@ SurfacePtr FittedPictures::take(const engine::Bitmap* bitmap, SDL_Point size) {
   return pixels;
 }
 
-void fit_ahead(engine::Scene& scene, SDL_Point window, FittedPictures& out) {
+void fit_ahead(engine::Scene& scene, SDL_Point window, Uint32 format, FittedPictures& out) {
   const engine::Vec2 view = scene.view_size();
   if (window.x <= 0 || window.y <= 0 || view.x <= 0 || view.y <= 0) return;
   // As SDL scales a logical size into a window: the whole view fits, letterboxed.
   const float scale = std::min(static_cast<float>(window.x) / view.x, static_cast<float>(window.y) / view.y);
   engine::Node& root = scene.root();
-  Walk{{view, view}, scale, out}.node(root, root.space());
+  Walk{{view, view}, scale, format, out}.node(root, root.space());
 }
 
 }  // namespace bv::frontend::sdl

@@ -16,7 +16,7 @@ namespace bv::frontend::sdl {
 // Scaled pictures handed from the loading thread to the window's texture cache.
 class FittedPictures {
  public:
-  // RGBA pixels of `bitmap` at `size`.
+  // Pixels of `bitmap` at `size`: RGBA, or in the window's expected format when opaque.
   void put(const engine::Texture& bitmap, SDL_Point size, SurfacePtr pixels);
   // The pixels put for `bitmap` at `size`, once; null when there are none.
   SurfacePtr take(const engine::Bitmap* bitmap, SDL_Point size);
@@ -35,6 +35,8 @@ class FittedPictures {
 // and puts every picture that is shown whole, upright and smaller than it is into `out`.
 // Decodes the pictures it needs. Call before the scene's first frame, on the thread that built
 // the scene.
-void fit_ahead(engine::Scene& scene, SDL_Point window, FittedPictures& out);
+// Opaque pictures are converted to `format`, the pixel format the window is expected to have
+// (a texture made of them is then a plain copy; any other window converts them).
+void fit_ahead(engine::Scene& scene, SDL_Point window, Uint32 format, FittedPictures& out);
 
 }  // namespace bv::frontend::sdl

@@ -8,27 +8,32 @@ bool opaque_target(Uint32 format) {
          !SDL_ISPIXELFORMAT_INDEXED(format) && !SDL_ISPIXELFORMAT_FOURCC(format);
 }
 
-// RGBA pixels in a texture: converted into `format` as they are written when the picture is
-// opaque and that is a 32-bit format without alpha, else as they are. Null when that fails.
-TexturePtr texture_of(SDL_Renderer& renderer, int width, int height, const void* rgba, int pitch, bool opaque,
-                      Uint32 format) {
-  if (opaque && opaque_target(format)) {
-    TexturePtr t(SDL_CreateTexture(&renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height));
-    void* pixels = nullptr;
-    int target_pitch = 0;
-    if (t && SDL_LockTexture(t.get(), nullptr, &pixels, &target_pitch) == 0) {
-      const int converted = SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, format, pixels, target_pitch);
-      SDL_UnlockTexture(t.get());
-      if (converted == 0) {
-        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
-        return t;
-      }
-    }
+// A texture of `format` holding the pixels: copied when they are in that format, else
+// converted as they are written. Null when that fails.
+TexturePtr filled_texture(SDL_Renderer& renderer, Uint32 format, int width, int height, const void* pixels, int pitch,
+                          Uint32 source) {
+  if (source == format) {
+    TexturePtr t(SDL_CreateTexture(&renderer, format, SDL_TEXTUREACCESS_STATIC, width, height));
+    if (!t || SDL_UpdateTexture(t.get(), nullptr, pixels, pitch) != 0) return nullptr;
+    return t;
   }
-  TexturePtr t(SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height));
-  if (!t) return nullptr;
-  SDL_UpdateTexture(t.get(), nullptr, rgba, pitch);
-  SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+  TexturePtr t(SDL_CreateTexture(&renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height));
+  void* target = nullptr;
+  int target_pitch = 0;
+  if (!t || SDL_LockTexture(t.get(), nullptr, &target, &target_pitch) != 0) return nullptr;
+  const int converted = SDL_ConvertPixels(width, height, source, pixels, pitch, format, target, target_pitch);
+  SDL_UnlockTexture(t.get());
+  return converted == 0 ? std::move(t) : nullptr;
+}
+
+// Pixels of `source` format in a texture: an opaque picture in `format` when that is a 32-bit
+// format without alpha, other pictures in RGBA. Null when that fails.
+TexturePtr texture_of(SDL_Renderer& renderer, int width, int height, const void* pixels, int pitch, Uint32 source,
+                      bool opaque, Uint32 format) {
+  TexturePtr t;
+  if (opaque && opaque_target(format)) t = filled_texture(renderer, format, width, height, pixels, pitch, source);
+  if (!t) t = filled_texture(renderer, SDL_PIXELFORMAT_RGBA32, width, height, pixels, pitch, source);
+  if (t) SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
   return t;
 }
 
@@ -41,7 +46,8 @@ bool whole(const engine::Bitmap& bitmap) {
 
 TexturePtr make_texture(SDL_Renderer& renderer, const engine::Bitmap& bitmap, Uint32 target_format) {
   if (!whole(bitmap)) return nullptr;
-  return texture_of(renderer, bitmap.width, bitmap.height, bitmap.rgba.data(), bitmap.width * 4, bitmap.opaque, target_format);
+  return texture_of(renderer, bitmap.width, bitmap.height, bitmap.rgba.data(), bitmap.width * 4, SDL_PIXELFORMAT_RGBA32,
+                    bitmap.opaque, target_format);
 }
 
 TexturePtr make_fitted_texture(SDL_Renderer& renderer, const engine::Bitmap& bitmap, SDL_Point size, Uint32 target_format) {
@@ -51,7 +57,8 @@ TexturePtr make_fitted_texture(SDL_Renderer& renderer, const engine::Bitmap& bit
                                                              bitmap.height, 32, bitmap.width * 4, SDL_PIXELFORMAT_RGBA32));
   const SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32));
   if (!source || !scaled || SDL_SoftStretchLinear(source.get(), nullptr, scaled.get(), nullptr) != 0) return nullptr;
-  return texture_of(renderer, size.x, size.y, scaled->pixels, scaled->pitch, bitmap.opaque, target_format);
+  return texture_of(renderer, size.x, size.y, scaled->pixels, scaled->pitch, SDL_PIXELFORMAT_RGBA32, bitmap.opaque,
+                    target_format);
 }
 
 bool TextureCache::fits(const engine::Bitmap& bitmap, SDL_Point shown, const Entry& e) const {
@@ -79,7 +86,8 @@ CachedTexture TextureCache::get(const engine::Texture& bitmap, SDL_Point shown) 
   if (fits(*bitmap, shown, e)) {
     if (!e.fitted || e.fitted_size.x != shown.x || e.fitted_size.y != shown.y) {
       const SurfacePtr ahead = ahead_ ? ahead_->take(bitmap.get(), shown) : nullptr;
-      e.fitted = ahead ? texture_of(renderer_, shown.x, shown.y, ahead->pixels, ahead->pitch, bitmap->opaque, target_format_)
+      e.fitted = ahead ? texture_of(renderer_, shown.x, shown.y, ahead->pixels, ahead->pitch, ahead->format->format,
+                                    bitmap->opaque, target_format_)
                        : make_fitted_texture(renderer_, *bitmap, shown, target_format_);
       e.fitted_size = shown;
       e.fitted_serial = serial_.take();
