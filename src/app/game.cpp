@@ -1,5 +1,10 @@
 #include "app/game.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <iostream>
@@ -71,7 +76,16 @@ void Game::take_service(bool wait) {
   if (wait || service_start_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) service_ = service_start_.get();
 }
 
+// The loading thread (and the picture decoder it starts) yields to the window's thread while
+// the window opens; sharing a core with them held SDL's start up by a few milliseconds.
+void Game::yield_to_window() {
+  constexpr int kNice = 10;
+  if (::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kNice) != 0)
+    log_.debug("Start : the loading thread keeps its priority (" + std::string(std::strerror(errno)) + ")");
+}
+
 void Game::load() {
+  if (!options_.headless) yield_to_window();
   open_devices();
   build_scene();
   log_.info("Start : scene loaded at " + std::to_string(elapsed_ms()) + " ms");

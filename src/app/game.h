@@ -45,6 +45,7 @@ class Game {
   void launch_service();
   void take_service(bool wait);
   void load();
+  void yield_to_window();
   void open_devices();
   void build_scene();
   // Waits for the scene to load; rethrows what stopped it.
