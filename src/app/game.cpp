@@ -39,7 +39,8 @@ Game::Game(const AppOptions& options, char** environment) : options_(options) {
   if (!options_.headless) frontend::sdl::never_launch_session_bus();  // before any thread
   // The software renderer (the default) shows large pictures scaled: the loading thread scales
   // the first screen's while the window opens.
-  if (!options_.headless && (!options_.renderer || *options_.renderer == "software"))
+  if (!options_.headless &&
+      (!options_.renderer || frontend::sdl::parse_renderer_choice(*options_.renderer) == frontend::sdl::RendererChoice::software))
     fitted_ = std::make_shared<frontend::sdl::FittedPictures>();
   if (settings_.get_string("APILink").empty()) bind_service();
   // Headless runs have no window to open meanwhile: the service starts beside the scene.

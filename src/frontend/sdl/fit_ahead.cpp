@@ -10,12 +10,8 @@ namespace bv::frontend::sdl {
 namespace {
 
 SurfacePtr scaled(const engine::Bitmap& bitmap, SDL_Point size, Uint32 format) {
-  // SDL only reads the pixels it is handed here.
-  const SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(bitmap.rgba.data()), bitmap.width,
-                                                             bitmap.height, 32, bitmap.width * 4, SDL_PIXELFORMAT_RGBA32));
-  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32));
-  if (!source || !out || SDL_SoftStretchLinear(source.get(), nullptr, out.get(), nullptr) != 0) return nullptr;
-  if (!bitmap.opaque || format == SDL_PIXELFORMAT_RGBA32) return out;
+  SurfacePtr out = scale_picture(bitmap, size);
+  if (!out || !bitmap.opaque || format == SDL_PIXELFORMAT_RGBA32) return out;
   SurfacePtr converted(SDL_ConvertSurfaceFormat(out.get(), format, 0));
   return converted ? std::move(converted) : std::move(out);
 }
@@ -49,6 +45,17 @@ struct Walk {
 
 }  // namespace
 
+SurfacePtr scale_picture(const engine::Bitmap& bitmap, SDL_Point size) {
+  if (size.x <= 0 || size.y <= 0 || bitmap.width <= 0 || bitmap.height <= 0) return nullptr;
+  if (bitmap.rgba.size() < static_cast<std::size_t>(bitmap.width) * bitmap.height * 4) return nullptr;
+  // SDL only reads the pixels it is handed here.
+  const SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(bitmap.rgba.data()), bitmap.width,
+                                                             bitmap.height, 32, bitmap.width * 4, SDL_PIXELFORMAT_RGBA32));
+  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!source || !out || SDL_SoftStretchLinear(source.get(), nullptr, out.get(), nullptr) != 0) return nullptr;
+  return out;
+}
+
 void FittedPictures::put(const engine::Texture& bitmap, SDL_Point size, SurfacePtr pixels) {
   const std::lock_guard lock(mutex_);
   items_.push_back({bitmap, size, std::move(pixels)});
@@ -57,7 +64,7 @@ void FittedPictures::put(const engine::Texture& bitmap, SDL_Point size, SurfaceP
 SurfacePtr FittedPictures::take(const engine::Bitmap* bitmap, SDL_Point size) {
   const std::lock_guard lock(mutex_);
   const auto it = std::find_if(items_.begin(), items_.end(), [&](const Item& i) {
-    return i.bitmap.lock().get() == bitmap && i.size.x == size.x && i.size.y == size.y;
+    return i.bitmap.lock().get() == bitmap && same_size(i.size, size);
   });
   if (it == items_.end()) return nullptr;
   SurfacePtr pixels = std::move(it->pixels);

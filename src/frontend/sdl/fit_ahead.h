@@ -13,6 +13,11 @@
 
 namespace bv::frontend::sdl {
 
+inline bool same_size(SDL_Point a, SDL_Point b) { return a.x == b.x && a.y == b.y; }
+
+// The bitmap scaled linearly to `size`, as RGBA pixels; null when that fails. Thread-safe.
+SurfacePtr scale_picture(const engine::Bitmap& bitmap, SDL_Point size);
+
 // Scaled pictures handed from the loading thread to the window's texture cache.
 class FittedPictures {
  public:

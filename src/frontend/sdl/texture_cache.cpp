@@ -51,12 +51,8 @@ TexturePtr make_texture(SDL_Renderer& renderer, const engine::Bitmap& bitmap, Ui
 }
 
 TexturePtr make_fitted_texture(SDL_Renderer& renderer, const engine::Bitmap& bitmap, SDL_Point size, Uint32 target_format) {
-  if (size.x <= 0 || size.y <= 0 || !whole(bitmap)) return nullptr;
-  // SDL only reads the pixels it is handed here.
-  const SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(bitmap.rgba.data()), bitmap.width,
-                                                             bitmap.height, 32, bitmap.width * 4, SDL_PIXELFORMAT_RGBA32));
-  const SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32));
-  if (!source || !scaled || SDL_SoftStretchLinear(source.get(), nullptr, scaled.get(), nullptr) != 0) return nullptr;
+  const SurfacePtr scaled = scale_picture(bitmap, size);
+  if (!scaled) return nullptr;
   return texture_of(renderer, size.x, size.y, scaled->pixels, scaled->pitch, SDL_PIXELFORMAT_RGBA32, bitmap.opaque,
                     target_format);
 }
@@ -65,7 +61,7 @@ bool TextureCache::fits(const engine::Bitmap& bitmap, SDL_Point shown, const Ent
   constexpr int kMostSizes = 4;
   if (!fit_pictures_ || shown.x <= 0 || shown.y <= 0) return false;
   if (shown.x >= bitmap.width || shown.y >= bitmap.height) return false;  // only ever smaller
-  return (e.fitted && e.fitted_size.x == shown.x && e.fitted_size.y == shown.y) || e.fits < kMostSizes;
+  return (e.fitted && same_size(e.fitted_size, shown)) || e.fits < kMostSizes;
 }
 
 CachedTexture TextureCache::get(const engine::Texture& bitmap, SDL_Point shown) {
@@ -84,7 +80,7 @@ CachedTexture TextureCache::get(const engine::Texture& bitmap, SDL_Point shown) 
   Entry& e = it->second;
   e.last_used = frame_;
   if (fits(*bitmap, shown, e)) {
-    if (!e.fitted || e.fitted_size.x != shown.x || e.fitted_size.y != shown.y) {
+    if (!e.fitted || !same_size(e.fitted_size, shown)) {
       const SurfacePtr ahead = ahead_ ? ahead_->take(bitmap.get(), shown) : nullptr;
       e.fitted = ahead ? texture_of(renderer_, shown.x, shown.y, ahead->pixels, ahead->pitch, ahead->format->format,
                                     bitmap->opaque, target_format_)
