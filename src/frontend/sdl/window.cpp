@@ -169,6 +169,7 @@ namespace {
 struct Screen {
   WindowPtr window;
   RendererPtr renderer;
+  bool software = false;  // SDL's software renderer, which scales pictures on every draw
 };
 
 std::optional<Screen> open_screen(const WindowOptions& options, engine::Log& log) {
@@ -183,6 +184,7 @@ std::optional<Screen> open_screen(const WindowOptions& options, engine::Log& log
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(s.renderer.get(), &info);
   log.info("Window renderer : " + std::string(info.name ? info.name : "?"));
+  s.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   return s;
 }
 
@@ -206,8 +208,7 @@ int run_window(const std::function<engine::Scene&()>& loaded, const WindowOption
   SDL_Renderer* renderer = screen->renderer.get();
   SceneRenderer drawer(*renderer, options.fonts, log);
   drawer.set_target_format(SDL_GetWindowPixelFormat(screen->window.get()));
-  SDL_RendererInfo info{};
-  drawer.set_fit_pictures(SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0);
+  drawer.set_fit_pictures(screen->software);
   drawer.set_fitted_ahead(options.fitted_ahead);
   engine::Scene& scene = loaded();
   const engine::Vec2 view = scene.view_size();
