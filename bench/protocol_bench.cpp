@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "service/protocol/codec.hpp"
-#include "service/protocol/records.hpp"
+#include "service/protocol/codec.h"
+#include "service/protocol/records.h"
 
 namespace {
 

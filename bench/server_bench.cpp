@@ -11,7 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "server/game_service.hpp"
+#include "server/game_service.h"
 
 namespace {
 

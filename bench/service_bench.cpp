@@ -17,8 +17,8 @@
 #include "platform/device/time_text.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/settings/settings.h"
-#include "service/protocol/codec.hpp"
-#include "service/protocol/records.hpp"
+#include "service/protocol/codec.h"
+#include "service/protocol/records.h"
 #include "service/web.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "latency_summary.hpp"
+#include "latency_summary.h"
 
 #include <algorithm>
 #include <cmath>

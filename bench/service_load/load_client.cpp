@@ -1,4 +1,4 @@
-#include "load_client.hpp"
+#include "load_client.h"
 
 namespace bv::load {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "service_scenarios.hpp"
+#include "service_scenarios.h"
 
 namespace {
 

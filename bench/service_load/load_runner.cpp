@@ -1,4 +1,4 @@
-#include "load_runner.hpp"
+#include "load_runner.h"
 
 #include <unistd.h>
 

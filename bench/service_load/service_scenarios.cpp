@@ -1,13 +1,13 @@
-#include "service_scenarios.hpp"
+#include "service_scenarios.h"
 
 #include <memory>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
-#include "load_client.hpp"
-#include "service/protocol/endpoints.hpp"
-#include "service/protocol/requests.hpp"
+#include "load_client.h"
+#include "service/protocol/endpoints.h"
+#include "service/protocol/requests.h"
 
 namespace bv::load {
 namespace {

@@ -2,7 +2,7 @@
 // The last fresh sub level list answer, shared by the screens that fetch it and the list that shows it.
 #include <optional>
 
-#include "service/protocol/level_records.hpp"
+#include "service/protocol/level_records.h"
 
 namespace bv {
 

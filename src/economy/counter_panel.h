@@ -12,7 +12,7 @@
 #include "engine/hook.h"
 #include "engine/node.h"
 #include "economy/counter_store.h"
-#include "service/protocol/update_category.hpp"
+#include "service/protocol/update_category.h"
 
 namespace bv::economy {
 

@@ -1,12 +1,12 @@
-#include "server/api_routes.hpp"
+#include "server/api_routes.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "server/form_reader.hpp"
-#include "server/picture_path.hpp"
-#include "service/protocol/codec.hpp"
-#include "service/protocol/refusal.hpp"
+#include "server/form_reader.h"
+#include "server/picture_path.h"
+#include "service/protocol/codec.h"
+#include "service/protocol/refusal.h"
 
 namespace bv::server {
 namespace {

@@ -1,4 +1,4 @@
-#include "server/content_loader.hpp"
+#include "server/content_loader.h"
 
 #include <fstream>
 #include <optional>
@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/picture_path.hpp"
+#include "server/picture_path.h"
 
 namespace bv::server {
 namespace {

@@ -1,4 +1,4 @@
-#include "server/content_pack.hpp"
+#include "server/content_pack.h"
 
 namespace bv::server {
 

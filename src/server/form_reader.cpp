@@ -1,4 +1,4 @@
-#include "server/form_reader.hpp"
+#include "server/form_reader.h"
 
 namespace bv::server {
 namespace {

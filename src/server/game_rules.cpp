@@ -1,10 +1,10 @@
-#include "server/game_rules.hpp"
+#include "server/game_rules.h"
 
 #include <algorithm>
 #include <limits>
 #include <unordered_set>
 
-#include "service/protocol/prizes.hpp"
+#include "service/protocol/prizes.h"
 
 namespace bv::server {
 namespace {

@@ -1,4 +1,4 @@
-#include "server/game_service.hpp"
+#include "server/game_service.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -9,11 +9,11 @@
 #include <stdexcept>
 #include <thread>
 
-#include "server/api_routes.hpp"
-#include "server/content_loader.hpp"
-#include "server/resource_manifest.hpp"
-#include "server/sqlite_store.hpp"
-#include "service/protocol/codec.hpp"
+#include "server/api_routes.h"
+#include "server/content_loader.h"
+#include "server/resource_manifest.h"
+#include "server/sqlite_store.h"
+#include "service/protocol/codec.h"
 
 namespace bv::server {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/game_service.hpp"
+#include "server/game_service.h"
 #include "server/local_service_api.h"
 
 struct BvLocalService {

@@ -1,4 +1,4 @@
-#include "server/picture_path.hpp"
+#include "server/picture_path.h"
 
 #include <algorithm>
 #include <cctype>

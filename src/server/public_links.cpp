@@ -1,4 +1,4 @@
-#include "server/public_links.hpp"
+#include "server/public_links.h"
 
 namespace bv::server {
 namespace {

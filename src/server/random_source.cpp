@@ -1,4 +1,4 @@
-#include "server/random_source.hpp"
+#include "server/random_source.h"
 
 #include <sys/random.h>
 

@@ -1,4 +1,4 @@
-#include "server/resource_manifest.hpp"
+#include "server/resource_manifest.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "server/service_cli.hpp"
+#include "server/service_cli.h"
 
 #include <charconv>
 #include <stdexcept>

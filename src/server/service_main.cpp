@@ -4,9 +4,9 @@
 #include <fstream>
 #include <iostream>
 
-#include "server/content_loader.hpp"
-#include "server/game_service.hpp"
-#include "server/service_cli.hpp"
+#include "server/content_loader.h"
+#include "server/game_service.h"
+#include "server/service_cli.h"
 
 namespace {
 

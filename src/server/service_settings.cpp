@@ -1,4 +1,4 @@
-#include "server/service_settings.hpp"
+#include "server/service_settings.h"
 
 #include <limits>
 #include <stdexcept>

@@ -1,6 +1,6 @@
-#include "server/session_table.hpp"
+#include "server/session_table.h"
 
-#include "server/random_source.hpp"
+#include "server/random_source.h"
 
 namespace bv::server {
 namespace {

@@ -1,8 +1,8 @@
-#include "server/sqlite_handle.hpp"
+#include "server/sqlite_handle.h"
 
 #include <sqlite3.h>
 
-#include "server/store.hpp"
+#include "server/store.h"
 
 namespace bv::server {
 

@@ -1,4 +1,4 @@
-#include "server/sqlite_schema.hpp"
+#include "server/sqlite_schema.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
-#include "server/sqlite_store.hpp"
+#include "server/sqlite_store.h"
 
 #include <sqlite3.h>
 
 #include <system_error>
 
-#include "server/sqlite_schema.hpp"
+#include "server/sqlite_schema.h"
 
 namespace bv::server {
 namespace {

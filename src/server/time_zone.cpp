@@ -1,4 +1,4 @@
-#include "server/time_zone.hpp"
+#include "server/time_zone.h"
 
 #include <chrono>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // screens: the splash screen's controller derives from this class.
 #include <optional>
 
-#include "service/protocol/user_records.hpp"
+#include "service/protocol/user_records.h"
 
 namespace bv {
 

@@ -15,9 +15,9 @@
 #include <string>
 
 #include "platform/device/time_text.h"
-#include "service/protocol/question_records.hpp"
-#include "service/protocol/requests.hpp"
-#include "service/protocol/update_category.hpp"
+#include "service/protocol/question_records.h"
+#include "service/protocol/requests.h"
+#include "service/protocol/update_category.h"
 #include "service/web_manager.h"
 
 namespace bv {

@@ -15,7 +15,7 @@
 #include "engine/routine.h"
 #include "platform/http/form.h"
 #include "platform/http/http_client.h"
-#include "service/protocol/endpoints.hpp"
+#include "service/protocol/endpoints.h"
 
 namespace bv {
 

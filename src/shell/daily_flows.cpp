@@ -6,7 +6,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "service/protocol/codec.hpp"
+#include "service/protocol/codec.h"
 #include "service/web.h"
 #include "shell/daily_flows.h"
 #include "shell/daily_timer_countdown.h"

@@ -12,7 +12,7 @@
 #include "engine/fields.h"
 #include "engine/hook.h"
 #include "service/level_choice.h"
-#include "service/protocol/reward_records.hpp"
+#include "service/protocol/reward_records.h"
 #include "shell/enum_names.h"
 
 namespace bv {

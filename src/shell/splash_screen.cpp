@@ -3,7 +3,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "service/protocol/codec.hpp"
+#include "service/protocol/codec.h"
 #include "platform/settings/settings.h"
 #include "service/web.h"
 #include "shell/ui_manager.h"

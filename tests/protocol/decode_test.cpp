@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "service/protocol/codec.hpp"
-#include "service/protocol/records.hpp"
+#include "service/protocol/codec.h"
+#include "service/protocol/records.h"
 
 namespace bv::protocol {
 namespace {

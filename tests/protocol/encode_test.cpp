@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "service/protocol/codec.hpp"
-#include "service/protocol/records.hpp"
-#include "service/protocol/refusal.hpp"
+#include "service/protocol/codec.h"
+#include "service/protocol/records.h"
+#include "service/protocol/refusal.h"
 
 namespace bv::protocol {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "service/protocol/prizes.hpp"
+#include "service/protocol/prizes.h"
 
 namespace bv::protocol {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "service/protocol/endpoints.hpp"
-#include "service/protocol/requests.hpp"
+#include "service/protocol/endpoints.h"
+#include "service/protocol/requests.h"
 
 namespace bv::protocol {
 namespace {

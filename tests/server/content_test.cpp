@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "server/content_loader.hpp"
+#include "server/content_loader.h"
 #include "server/service_harness.h"
-#include "service/protocol/codec.hpp"
-#include "service/protocol/records.hpp"
+#include "service/protocol/codec.h"
+#include "service/protocol/records.h"
 
 namespace bv::test {
 namespace {

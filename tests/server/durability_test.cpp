@@ -3,7 +3,7 @@
 #include <sqlite3.h>
 
 #include "server/service_harness.h"
-#include "server/sqlite_store.hpp"
+#include "server/sqlite_store.h"
 
 namespace bv::test {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "server/form_reader.hpp"
+#include "server/form_reader.h"
 #include "server/service_harness.h"
 
 namespace bv::test {

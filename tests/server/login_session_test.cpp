@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "server/service_harness.h"
-#include "server/session_table.hpp"
-#include "service/protocol/codec.hpp"
-#include "service/protocol/records.hpp"
+#include "server/session_table.h"
+#include "service/protocol/codec.h"
+#include "service/protocol/records.h"
 
 namespace bv::test {
 namespace {

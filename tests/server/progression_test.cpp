@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "server/service_harness.h"
-#include "service/protocol/codec.hpp"
-#include "service/protocol/records.hpp"
+#include "service/protocol/codec.h"
+#include "service/protocol/records.h"
 
 namespace bv::test {
 namespace {

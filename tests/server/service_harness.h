@@ -13,8 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/game_service.hpp"
-#include "service/protocol/endpoints.hpp"
+#include "server/game_service.h"
+#include "service/protocol/endpoints.h"
 
 namespace bv::test {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/net/listening_socket.h"
-#include "server/service_cli.hpp"
+#include "server/service_cli.h"
 #include "server/service_harness.h"
 
 namespace bv::test {

@@ -1,4 +1,4 @@
-#include "service/protocol/endpoints.hpp"
+#include "service/protocol/endpoints.h"
 
 namespace bv::protocol {
 

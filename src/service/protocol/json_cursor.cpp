@@ -1,6 +1,6 @@
-#include "service/protocol/json_cursor.hpp"
+#include "service/protocol/json_cursor.h"
 
-#include "service/protocol/decode_error.hpp"
+#include "service/protocol/decode_error.h"
 
 namespace bv::protocol {
 namespace {

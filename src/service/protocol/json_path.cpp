@@ -1,4 +1,4 @@
-#include "service/protocol/json_path.hpp"
+#include "service/protocol/json_path.h"
 
 namespace bv::protocol {
 

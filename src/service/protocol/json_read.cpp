@@ -1,4 +1,4 @@
-#include "service/protocol/json_read.hpp"
+#include "service/protocol/json_read.h"
 
 #include <cmath>
 #include <cstdlib>

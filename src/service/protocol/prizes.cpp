@@ -1,4 +1,4 @@
-#include "service/protocol/prizes.hpp"
+#include "service/protocol/prizes.h"
 
 #include <array>
 

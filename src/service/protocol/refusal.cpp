@@ -1,4 +1,4 @@
-#include "service/protocol/refusal.hpp"
+#include "service/protocol/refusal.h"
 
 #include <string>
 

@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/random_source.hpp"
-#include "server/service_clock.hpp"
-#include "service/protocol/endpoints.hpp"
+#include "server/random_source.h"
+#include "server/service_clock.h"
+#include "service/protocol/endpoints.h"
 
 namespace bv::server {
 

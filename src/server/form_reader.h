@@ -7,8 +7,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "service/protocol/form_fields.hpp"
-#include "service/protocol/update_category.hpp"
+#include "service/protocol/form_fields.h"
+#include "service/protocol/update_category.h"
 
 namespace bv::server {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "service/protocol/endpoints.hpp"
-#include "service/protocol/form_fields.hpp"
-#include "service/protocol/update_category.hpp"
+#include "service/protocol/endpoints.h"
+#include "service/protocol/form_fields.h"
+#include "service/protocol/update_category.h"
 
 namespace bv::protocol {
 

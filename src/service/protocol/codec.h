@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "service/protocol/decode_error.hpp"
-#include "service/protocol/json_read.hpp"
-#include "service/protocol/json_write.hpp"
-#include "service/protocol/record.hpp"
+#include "service/protocol/decode_error.h"
+#include "service/protocol/json_read.h"
+#include "service/protocol/json_write.h"
+#include "service/protocol/record.h"
 
 namespace bv::protocol {
 

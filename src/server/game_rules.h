@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
-#include "server/content_pack.hpp"
-#include "server/public_links.hpp"
-#include "server/random_source.hpp"
-#include "server/service_clock.hpp"
-#include "server/store.hpp"
-#include "server/time_zone.hpp"
-#include "service/protocol/records.hpp"
-#include "service/protocol/requests.hpp"
+#include "server/content_pack.h"
+#include "server/public_links.h"
+#include "server/random_source.h"
+#include "server/service_clock.h"
+#include "server/store.h"
+#include "server/time_zone.h"
+#include "service/protocol/records.h"
+#include "service/protocol/requests.h"
 
 namespace bv::server {
 

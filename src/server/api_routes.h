@@ -9,11 +9,11 @@
 
 #include <httplib.h>
 
-#include "server/answer_cache.hpp"
-#include "server/content_pack.hpp"
-#include "server/game_rules.hpp"
-#include "server/session_table.hpp"
-#include "service/protocol/endpoints.hpp"
+#include "server/answer_cache.h"
+#include "server/content_pack.h"
+#include "server/game_rules.h"
+#include "server/session_table.h"
+#include "service/protocol/endpoints.h"
 
 namespace bv::server {
 

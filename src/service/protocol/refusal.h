@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "service/protocol/endpoints.hpp"
+#include "service/protocol/endpoints.h"
 
 namespace bv::protocol {
 

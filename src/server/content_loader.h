@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "server/content_pack.hpp"
+#include "server/content_pack.h"
 
 namespace bv::server {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "service/protocol/update_category.hpp"
+#include "service/protocol/update_category.h"
 
 namespace bv::protocol {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "latency_summary.hpp"
+#include "latency_summary.h"
 
 namespace bv::load {
 

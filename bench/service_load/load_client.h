@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "service/protocol/form_fields.hpp"
+#include "service/protocol/form_fields.h"
 
 namespace bv::load {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/service_settings.hpp"
+#include "server/service_settings.h"
 
 namespace bv::server {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "server/content_pack.hpp"
-#include "server/public_links.hpp"
-#include "service/protocol/manifest_records.hpp"
+#include "server/content_pack.h"
+#include "server/public_links.h"
+#include "service/protocol/manifest_records.h"
 
 namespace bv::server {
 

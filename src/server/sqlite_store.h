@@ -5,8 +5,8 @@
 #include <mutex>
 #include <vector>
 
-#include "server/sqlite_handle.hpp"
-#include "server/store.hpp"
+#include "server/sqlite_handle.h"
+#include "server/store.h"
 
 namespace bv::server {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "load_runner.hpp"
+#include "load_runner.h"
 
 namespace bv::load {
 

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "service/protocol/json_cursor.hpp"
-#include "service/protocol/json_path.hpp"
-#include "service/protocol/record.hpp"
+#include "service/protocol/json_cursor.h"
+#include "service/protocol/json_path.h"
+#include "service/protocol/record.h"
 
 namespace bv::protocol {
 

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "service/protocol/record.hpp"
+#include "service/protocol/record.h"
 
 namespace bv::protocol {
 
