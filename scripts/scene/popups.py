@@ -1,0 +1,12 @@
+"""The pop-ups: the two spins, the settings, the shop and the reward."""
+from .widgets import placeholder_popup
+
+
+def popups():
+    return [
+        placeholder_popup("DailySpin", "Daily Spin"),
+        placeholder_popup("VipSpin", "VIP Spin"),
+        placeholder_popup("Setting", "Settings"),
+        placeholder_popup("PurchasedPopUP", "Shop"),
+        placeholder_popup("CollectPopUP", "Reward"),
+    ]

@@ -1,0 +1,58 @@
+"""Building blocks shared by the screens: pictures, text labels, controllers and placeholders."""
+
+
+def image(sprite, **options):
+    """What a node draws: a sprite, then options such as raycast, fill or color."""
+    return {"sprite": sprite, **options}
+
+
+def label(name, text, font_size=40, color="#ffffff", **layout):
+    """A node showing one line of text; layout is its rectangle (size, pos, anchor, stretch)."""
+    node = {"name": name, "text": {"text": text, "size": font_size, "color": color}}
+    node.update(layout)
+    return node
+
+
+def controller(type_name, fields=None):
+    """A controller bound to a node; fields are left out when it reads none."""
+    bound = {"type": type_name}
+    if fields is not None:
+        bound["fields"] = fields
+    return bound
+
+
+def placeholder_screen(name, title):
+    """A full-screen page not laid out yet: a header bar with its title."""
+    header = {
+        "name": "header",
+        "anchor_min": [0, 1],
+        "anchor_max": [1, 1],
+        "offset_min": [0, -120],
+        "offset_max": [0, 0],
+        "image": image("ui/header_bar"),
+        "children": [label("title", title, 46, stretch=True)],
+    }
+    return {"name": name, "active": False, "stretch": True, "children": [header]}
+
+
+def placeholder_popup(name, title):
+    """A pop-up not laid out yet: a dimmed view behind a titled panel.
+
+    It hides itself when created, so the pop-ups shown once at start stay out of sight."""
+    dim = {"name": "dim", "stretch": True, "image": image("ui/dim", color="#000000b0")}
+    title_label = label(
+        "title", title, 48, "#5a2d91", anchor=[0.5, 1], size=[560, 90], pos=[0, -80]
+    )
+    panel = {
+        "name": "panel",
+        "size": [620, 820],
+        "image": image("ui/panel"),
+        "children": [title_label],
+    }
+    return {
+        "name": name,
+        "active": False,
+        "stretch": True,
+        "controllers": [controller("PlaceholderScreen", {"hideOnCreate": True})],
+        "children": [dim, panel],
+    }
