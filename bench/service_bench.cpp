@@ -94,7 +94,8 @@ class WebScene {
 // Sends `transfers` requests and runs frames until every answer is in; false on time-out.
 bool run_batch(WebScene& scene, int transfers, double& longest_frame, std::int64_t& frames) {
   int answered = 0;
-  for (int i = 0; i < transfers; ++i) scene.web().Call_SubLevel(i, [&answered](const std::string&) { ++answered; });
+  bv::Calls calls;
+  for (int i = 0; i < transfers; ++i) scene.web().Call_SubLevel(i, calls, [&answered](const std::string&) { ++answered; });
   const auto deadline = Clock::now() + 20s;
   while (answered < transfers && Clock::now() < deadline) {
     longest_frame = std::max(longest_frame, scene.frame());

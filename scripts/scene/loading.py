@@ -18,6 +18,10 @@ def progress_bar():
     }
 
 
+def loading_screen_fields():
+    return {"progress": "bar/progress", "mainScreen": "/UI/mainScreen"}
+
+
 def loading_screen():
     logo = {"name": "logo", "size": [400, 400], "pos": [0, 180], "image": image("splash/logo")}
     caption = label("label", "Loading…", 34, size=[560, 60], pos=[0, -260])
@@ -25,6 +29,6 @@ def loading_screen():
         "name": "loadingScreen",
         "active": False,
         "stretch": True,
-        "controllers": [controller("LoadingScreen", {"progress": "bar/progress"})],
+        "controllers": [controller("LoadingScreen", loading_screen_fields())],
         "children": [logo, progress_bar(), caption],
     }

@@ -7,6 +7,6 @@ def splash_screen():
     return {
         "name": "splashScreen",
         "stretch": True,
-        "controllers": [controller("SplashScreen")],
+        "controllers": [controller("SplashScreen", {"loadingScreen": "/UI/loadingScreen"})],
         "children": [logo],
     }

@@ -80,6 +80,7 @@ def title_screen_fields():
         "questionImg": question_paths,
         "playbtn": "playbtn",
         "soundButton": "soundButton",
+        "mainLevel": "/UI/mainLevel",
     }
 
 

@@ -3,6 +3,7 @@
 #include "economy/counter_panels.h"
 #include "service/pp_manager.h"
 #include "service/web.h"
+#include "shell/daily_rewards.h"
 #include "shell/director.h"
 #include "shell/loading_screen.h"
 #include "shell/main_screen.h"
@@ -19,6 +20,7 @@ engine::ControllerRegistry game_controllers() {
   r.add<UIManager>("UIManager");
   r.add<SoundManager>("SoundManager");
   r.add<Web>("Web");
+  r.add<DailyRewards>("DailyRewards");
   r.add<PPManager>("PPManager");
   r.add<SplashScreen>("SplashScreen");
   r.add<LoadingScreen>("LoadingScreen");

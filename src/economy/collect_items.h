@@ -3,14 +3,16 @@
 #include <cstdint>
 
 #include "engine/hook.h"
+#include "service/protocol/prizes.h"
+#include "session/session.h"
 
 namespace bv {
 
-enum class WinItems : std::int32_t { BOMB = 1, COIN = 2, PASS = 3, PETI = 4 };
+using protocol::WinItems;
 
 class CollectPopUpHooks {
  public:
-  static inline engine::Hook<std::int32_t, WinItems> Open;
+  static engine::Hook<std::int32_t, WinItems>& Open() { return session().hooks.CollectPopUpOpen; }
 };
 
 }  // namespace bv

@@ -13,13 +13,13 @@
 #include "engine/node.h"
 #include "economy/counter_store.h"
 #include "service/protocol/update_category.h"
+#include "session/session.h"
 
 namespace bv::economy {
 
 using protocol::UpdateCategory;
-using CounterHook = engine::Hook<std::int32_t, UpdateCategory>;
 
-// Kind supplies: Panel, key, label_field, sets_on_none, attach_while_shown, and static `hook`, `Instance`.
+// Kind supplies: Panel, key, label_field, sets_on_none, attach_while_shown, and `hook()`.
 template <class Kind>
 class CounterPanel : public engine::Controller {
  public:
@@ -29,7 +29,7 @@ class CounterPanel : public engine::Controller {
   void bind(engine::Fields& fields) override { fields.ref(Kind::label_field, label_); }
 
   void on_create() override {
-    if (Kind::Instance == nullptr) Kind::Instance = static_cast<typename Kind::Panel*>(this);
+    session().registered.claim(this);
     if (!Kind::attach_while_shown) attach();
     refresh();
   }
@@ -39,13 +39,17 @@ class CounterPanel : public engine::Controller {
     attach();
   }
   void on_hide() override {
-    if (Kind::attach_while_shown) Kind::hook.detach(key());
+    if (Kind::attach_while_shown) Kind::hook().detach(key());
   }
   ~CounterPanel() override {
     // A destroyed panel's handler must not stay on the hook.
-    Kind::hook.detach_owner(this);
-    // Compared as addresses: the panel part of this object is already gone here.
-    if (static_cast<const void*>(Kind::Instance) == static_cast<const void*>(this)) Kind::Instance = nullptr;
+    Kind::hook().detach_owner(this);
+    session().registered.release(this);
+  }
+
+  // The first panel of this kind created.
+  static typename Kind::Panel* instance() {
+    return static_cast<typename Kind::Panel*>(session().registered.get<CounterPanel>());
   }
 
   // The handler on the hook.
@@ -63,12 +67,12 @@ class CounterPanel : public engine::Controller {
   engine::HandlerKey key() const { return {this, kSlot}; }
 
   void attach() {
-    Kind::hook.attach(key(), [this](std::int32_t amount, UpdateCategory category) { update(amount, category); });
+    Kind::hook().attach(key(), [this](std::int32_t amount, UpdateCategory category) { update(amount, category); });
   }
 
   // The earliest attached panel of this kind applies the change for all of them.
   bool applies_for_all() const {
-    for (const auto& k : Kind::hook.keys())
+    for (const auto& k : Kind::hook().keys())
       if (k.slot == kSlot && k.owner != nullptr) return k.owner == this;
     return true;
   }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "economy/counter_panel.h"
+#include "session/session.h"
 
 namespace bv {
 
@@ -20,8 +21,7 @@ struct CoinKind {
   static constexpr const char* label_field = "coinText";
   static constexpr bool sets_on_none = true;
   static constexpr bool attach_while_shown = true;
-  static inline CounterHook hook;
-  static inline Panel* Instance = nullptr;
+  static CounterHook& hook() { return session().hooks.Coin; }
 };
 struct LifeKind {
   using Panel = LifePanel;
@@ -29,8 +29,7 @@ struct LifeKind {
   static constexpr const char* label_field = "lifeText";
   static constexpr bool sets_on_none = false;
   static constexpr bool attach_while_shown = true;
-  static inline CounterHook hook;
-  static inline Panel* Instance = nullptr;
+  static CounterHook& hook() { return session().hooks.Life; }
 };
 struct BombKind {
   using Panel = BombPanel;
@@ -38,8 +37,7 @@ struct BombKind {
   static constexpr const char* label_field = "bombText";
   static constexpr bool sets_on_none = false;
   static constexpr bool attach_while_shown = false;
-  static inline CounterHook hook;
-  static inline Panel* Instance = nullptr;
+  static CounterHook& hook() { return session().hooks.Bomb; }
 };
 struct PassKind {
   using Panel = PassPanel;
@@ -47,17 +45,16 @@ struct PassKind {
   static constexpr const char* label_field = "passText";
   static constexpr bool sets_on_none = false;
   static constexpr bool attach_while_shown = false;
-  static inline CounterHook hook;
-  static inline Panel* Instance = nullptr;
+  static CounterHook& hook() { return session().hooks.Pass; }
 };
 
 }  // namespace economy
 
 class CoinPanel : public economy::CounterPanel<economy::CoinKind> {
  public:
-  static CoinPanel*& Instance() { return economy::CoinKind::Instance; }
-  static economy::CounterHook& UpdateCoin() { return economy::CoinKind::hook; }
-  static void UpdateCoin(const economy::CounterHook& list) { economy::CoinKind::hook.replace(list); }
+  static CoinPanel* Instance() { return instance(); }
+  static CounterHook& UpdateCoin() { return economy::CoinKind::hook(); }
+  static void UpdateCoin(const CounterHook& list) { economy::CoinKind::hook().replace(list); }
   static std::int32_t CoinValue() { return value(); }
   static void CoinValue(std::int32_t v) { set_value(v); }
   static std::int32_t GetCoin() { return value(); }
@@ -68,9 +65,9 @@ class CoinPanel : public economy::CounterPanel<economy::CoinKind> {
 
 class LifePanel : public economy::CounterPanel<economy::LifeKind> {
  public:
-  static LifePanel*& Instance() { return economy::LifeKind::Instance; }
-  static economy::CounterHook& UpdateLife() { return economy::LifeKind::hook; }
-  static void UpdateLife(const economy::CounterHook& list) { economy::LifeKind::hook.replace(list); }
+  static LifePanel* Instance() { return instance(); }
+  static CounterHook& UpdateLife() { return economy::LifeKind::hook(); }
+  static void UpdateLife(const CounterHook& list) { economy::LifeKind::hook().replace(list); }
   std::int32_t LifeValue() const { return value(); }
   void LifeValue(std::int32_t v) { set_value(v); }
   static std::int32_t GetLife() { return value(); }
@@ -90,9 +87,9 @@ class LifePanel : public economy::CounterPanel<economy::LifeKind> {
 
 class BombPanel : public economy::CounterPanel<economy::BombKind> {
  public:
-  static BombPanel*& Instance() { return economy::BombKind::Instance; }
-  static economy::CounterHook& UpdateBomb() { return economy::BombKind::hook; }
-  static void UpdateBomb(const economy::CounterHook& list) { economy::BombKind::hook.replace(list); }
+  static BombPanel* Instance() { return instance(); }
+  static CounterHook& UpdateBomb() { return economy::BombKind::hook(); }
+  static void UpdateBomb(const CounterHook& list) { economy::BombKind::hook().replace(list); }
   std::int32_t BombValue() const { return value(); }
   void BombValue(std::int32_t v) { set_value(v); }
   static std::int32_t GetBomb() { return value(); }
@@ -101,9 +98,9 @@ class BombPanel : public economy::CounterPanel<economy::BombKind> {
 
 class PassPanel : public economy::CounterPanel<economy::PassKind> {
  public:
-  static PassPanel*& Instance() { return economy::PassKind::Instance; }
-  static economy::CounterHook& UpdatePass() { return economy::PassKind::hook; }
-  static void UpdatePass(const economy::CounterHook& list) { economy::PassKind::hook.replace(list); }
+  static PassPanel* Instance() { return instance(); }
+  static CounterHook& UpdatePass() { return economy::PassKind::hook(); }
+  static void UpdatePass(const CounterHook& list) { economy::PassKind::hook().replace(list); }
   std::int32_t PassValue() const { return value(); }
   void PassValue(std::int32_t v) { set_value(v); }
   static std::int32_t GetPass() { return value(); }

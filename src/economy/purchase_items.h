@@ -1,16 +1,13 @@
 #pragma once
 // The purchase pop-up's opening hook; the pop-up attaches its handler when it is created.
-#include <cstdint>
-
 #include "engine/hook.h"
+#include "session/session.h"
 
 namespace bv {
 
-enum class purchaseItems : std::int32_t { BOMB = 1, LIFE = 2, PASS = 3 };
-
 class PurchasedItemsHooks {
  public:
-  static inline engine::Hook<purchaseItems> Open;
+  static engine::Hook<purchaseItems>& Open() { return session().hooks.PurchasedItemsOpen; }
 };
 
 }  // namespace bv

@@ -56,7 +56,9 @@ class Routine {
   Handle handle_;
 };
 
-enum class WaitKind { none, seconds, next_frame, end_of_frame, condition };
+// `condition` is tested every frame and keeps frames coming; `signal` is a value set from
+// outside (a finished transfer) that wakes the frame loop itself, so it asks for no frames.
+enum class WaitKind { none, seconds, next_frame, end_of_frame, condition, signal };
 
 struct RoutineTask {
   Routine::Handle handle;
@@ -113,7 +115,8 @@ inline WaitEndOfFrame end_of_frame() { return {}; }
 inline WaitUntil until(std::function<bool()> ready) { return {std::move(ready)}; }
 
 // A value that arrives later on the frame thread (a finished request, a background task).
-// Awaiting it resumes the routine on the first frame after the value was set.
+// Awaiting it resumes the routine in the first frame that runs after the value was set; the
+// wait asks for no frames of its own (whoever sets the value wakes the frame loop).
 template <class T>
 class Pending {
  public:
@@ -127,7 +130,7 @@ class Pending {
   bool await_ready() const noexcept { return ready(); }
   void await_suspend(Routine::Handle h) const {
     auto s = state_;
-    h.promise().task->wait = WaitKind::condition;
+    h.promise().task->wait = WaitKind::signal;
     h.promise().task->ready = [s] { return s->value.has_value(); };
   }
   T await_resume() const { return *state_->value; }

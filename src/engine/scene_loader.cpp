@@ -274,6 +274,12 @@ void SceneLoader::load(const json& doc, const std::string& source) {
   }
 }
 
+void load_scene(Scene& scene, ControllerRegistry registry, Audio* audio, const std::string& path) {
+  auto loader = std::make_shared<SceneLoader>(scene, std::move(registry), audio);
+  loader->load_file(path);
+  scene.set_instantiator([loader](const Node& template_node) { return loader->instantiate(template_node); });
+}
+
 std::shared_ptr<Node> SceneLoader::instantiate(const Node& template_node) {
   if (!template_node.template_spec) throw SceneError("node '" + template_node.path() + "' is not a template");
   std::vector<Pending> pending;

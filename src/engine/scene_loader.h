@@ -35,7 +35,8 @@ class ControllerRegistry {
 
 class SceneLoader {
  public:
-  SceneLoader(Scene& scene, const ControllerRegistry& registry, Audio* audio) : scene_(scene), registry_(registry), audio_(audio) {}
+  SceneLoader(Scene& scene, ControllerRegistry registry, Audio* audio)
+      : scene_(scene), registry_(std::move(registry)), audio_(audio) {}
 
   // Loads the file's nodes below the scene root and starts them (their controllers are created
   // and shown). Throws SceneError naming the file and the entry on any fault.
@@ -58,9 +59,13 @@ class SceneLoader {
   void bind_all(std::vector<Pending>& pending, Node& root);
 
   Scene& scene_;
-  const ControllerRegistry& registry_;
+  ControllerRegistry registry_;
   Audio* audio_;
   std::string source_;
 };
+
+// Loads the scene file at `path` into `scene` and sets the scene's instantiator, so that its
+// templates can be copied into tiles for as long as the scene lives. `audio` must outlive it.
+void load_scene(Scene& scene, ControllerRegistry registry, Audio* audio, const std::string& path);
 
 }  // namespace bv::engine

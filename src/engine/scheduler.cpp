@@ -62,7 +62,8 @@ void Scheduler::resume_due() {
     switch (t.wait) {
       case WaitKind::seconds: return now + kTimeEpsilon >= t.wake_at;
       case WaitKind::next_frame: return true;
-      case WaitKind::condition: return !t.ready || t.ready();
+      case WaitKind::condition:
+      case WaitKind::signal: return !t.ready || t.ready();
       default: return false;
     }
   });

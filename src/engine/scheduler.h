@@ -37,7 +37,8 @@ class Scheduler {
   [[nodiscard]] std::size_t count_owned(const void* owner) const;
   // The earliest time a routine waits for, or a negative value when none waits on time.
   [[nodiscard]] double next_wake() const;
-  // True when a routine waits for something polled every frame (next frame, a condition).
+  // True when a routine waits for something polled every frame (next frame, a condition);
+  // a routine waiting for a signal does not count.
   [[nodiscard]] bool polling() const;
 
  private:

@@ -19,6 +19,12 @@ class Services {
     auto it = map_.find(std::type_index(typeid(T)));
     return it == map_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
+  // The same, shared: for holders that must know when the service is gone.
+  template <class T>
+  [[nodiscard]] std::shared_ptr<T> shared() const {
+    auto it = map_.find(std::type_index(typeid(T)));
+    return it == map_.end() ? nullptr : std::static_pointer_cast<T>(it->second);
+  }
 
  private:
   std::unordered_map<std::type_index, std::shared_ptr<void>> map_;

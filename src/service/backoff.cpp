@@ -4,8 +4,6 @@
 #include <cmath>
 #include <random>
 
-#include "engine/node.h"
-#include "engine/routine.h"
 #include "platform/settings/settings.h"
 
 namespace bv {
@@ -15,13 +13,6 @@ namespace {
 RetryBackoff::Uniform system_uniform() {
   auto generator = std::make_shared<std::mt19937_64>(std::random_device{}());
   return [generator] { return std::uniform_real_distribution<double>(0.0, 1.0)(*generator); };
-}
-
-engine::Routine wait_then(RetryTiming timing, double extra_s, std::function<void()> again) {
-  if (timing.kind == RetryTiming::Kind::end_of_frame) co_await engine::end_of_frame();
-  if (timing.kind == RetryTiming::Kind::delay && timing.delay_s > 0) co_await engine::seconds(timing.delay_s);
-  if (extra_s > 0) co_await engine::seconds(extra_s);
-  again();
 }
 
 }  // namespace
@@ -41,15 +32,6 @@ double RetryBackoff::failed() {
   const double ceiling = std::min(cap_s_, std::ldexp(kFirstStepS, doublings));
   const double jitter = std::clamp(uniform_(), 0.0, 1.0);
   return ceiling / 2 + jitter * ceiling / 2;
-}
-
-void schedule_retry(engine::Node& owner, RetryTiming timing, double extra_s, std::function<void()> again) {
-  const bool no_wait = timing.kind == RetryTiming::Kind::at_once && extra_s <= 0;
-  if (no_wait) {
-    again();
-    return;
-  }
-  owner.start(wait_then(timing, extra_s, std::move(again)));
 }
 
 }  // namespace bv

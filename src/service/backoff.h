@@ -8,9 +8,6 @@
 
 namespace bv {
 
-namespace engine {
-class Node;
-}
 namespace platform {
 class Settings;
 }
@@ -54,10 +51,5 @@ struct RetryTiming {
   static RetryTiming end_of_frame() { return {Kind::end_of_frame, 0}; }
   static RetryTiming after(double seconds) { return {Kind::delay, seconds}; }
 };
-
-// Runs `again` after the flow's own timing and then `extra_s` more seconds. With no wait at
-// all it runs before this returns; otherwise it runs as a routine of `owner`, which dies
-// without running when `owner` stops being shown.
-void schedule_retry(engine::Node& owner, RetryTiming timing, double extra_s, std::function<void()> again);
 
 }  // namespace bv

@@ -1,21 +1,23 @@
 #include "service/pp_manager.h"
 
 #include "engine/scene.h"
+#include "session/session.h"
 
 namespace bv {
 
-PPManager::~PPManager() {
-  if (_THIS == this) _THIS = nullptr;
-}
+PPManager::~PPManager() { session().registered.release(this); }
 
 void PPManager::on_create() {
-  if (_THIS) return;
+  if (session().registered.get<PPManager>()) return;
   prefs_ = scene().services().get<engine::Prefs>();
   if (!prefs_) scene().log().error("PPManager : no preference store; cached answers are not kept");
-  _THIS = this;
+  session().registered.claim(this);
 }
 
-engine::Prefs* PPManager::Store() { return _THIS ? _THIS->prefs_ : nullptr; }
+engine::Prefs* PPManager::Store() {
+  const PPManager* first = session().registered.get<PPManager>();
+  return first ? first->prefs_ : nullptr;
+}
 
 std::string PPManager::API_DATA_MainLevel() {
   auto* store = Store();

@@ -6,7 +6,7 @@
 //   "ImageData" + picture key          a picture's bytes as Base64 text
 // Every write is committed by the store before it returns.
 //
-// PPManager is a controller on the scene node "PPManager": when created, the first one
+// PPManager is a controller on the scene's "Managers" node: when created, the first one
 // registers itself and takes the engine::Prefs from the scene's services. Store() is the
 // game's one way to the preference store from class-level code (the counters use it too).
 #include <cstdint>
@@ -49,7 +49,6 @@ class PPManager : public engine::Controller {
   static std::string ImageKey(std::string_view keyUnique) { return ImageData + std::string(keyUnique); }
 
  private:
-  static inline PPManager* _THIS = nullptr;
   static inline const std::string MainLevelData = "MainLevelData";
   static inline const std::string SubLevelData = "SubLevelData";
   static inline const std::string ImageData = "ImageData";

@@ -1,26 +1,25 @@
 #include "service/web.h"
 
-#include <utility>
-
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "platform/device/device_id.h"
-#include "service/level_choice.h"
-#include "service/login_holder.h"
+#include "session/session.h"
 
 namespace bv {
 
-Web::~Web() {
-  if (Instance == this) Instance = nullptr;
-}
+Web* Web::Instance() { return session().registered.get<Web>(); }
+
+std::optional<Web::QuestionSet>& Web::GetQuestion() { return session().state.getQue; }
+
+Web::~Web() { session().registered.release(this); }
 
 void Web::on_create() {
   WebManager::on_create();
-  if (!Instance) Instance = this;
+  session().registered.claim(this);
 }
 
-std::int32_t Web::UserId() {
-  const auto& login = SplashScreenHolders::GetUser();
+std::int32_t Web::UserId(const AppState& state) {
+  const auto& login = state.getUser;
   return login && login->user ? login->user->user_id : 0;
 }
 
@@ -40,65 +39,47 @@ std::string Web::LocalTimeText() const {
 
 protocol::LoginRequest Web::LoginForm() const { return {.device_id = DeviceIdText(), .signup_time = LocalTimeText()}; }
 
-protocol::SubLevelRequest Web::SubLevelForm(std::int32_t whichMainLevel) {
-  return {.user_id = UserId(), .main_level_id = whichMainLevel};
+protocol::SubLevelRequest Web::SubLevelForm(const AppState& state, std::int32_t whichMainLevel) {
+  return {.user_id = UserId(state), .main_level_id = whichMainLevel};
 }
 
-protocol::QuestionRequest Web::QuestionForm() const {
+protocol::QuestionRequest Web::QuestionForm(const AppState& state) const {
   return {.device_id = DeviceIdText(),
           .user_type = 2,
-          .user_id = UserId(),
+          .user_id = UserId(state),
           .current_time = LocalTimeText(),
-          .main_level_id = DirectorState::whichMainLevel,
-          .sub_level_id = DirectorState::whichSubLevel};
+          .main_level_id = state.whichMainLevel,
+          .sub_level_id = state.whichSubLevel};
 }
 
-protocol::LevelCompleteRequest Web::LevelCompleteForm() {
-  return {.user_id = UserId(),
-          .sub_level_id = DirectorState::whichSubLevel,
-          .main_level_id = DirectorState::whichMainLevel,
+protocol::LevelCompleteRequest Web::LevelCompleteForm(const AppState& state) {
+  return {.user_id = UserId(state),
+          .sub_level_id = state.whichSubLevel,
+          .main_level_id = state.whichMainLevel,
           .earn_coin = 100,
           .earn_type = "coin"};
 }
 
-protocol::CoinUpdateRequest Web::CoinUpdateForm(std::int32_t coin, protocol::UpdateCategory category) {
-  return {.user_id = UserId(), .coin = coin, .type = category};
+protocol::CoinUpdateRequest Web::CoinUpdateForm(const AppState& state, std::int32_t coin, protocol::UpdateCategory category) {
+  return {.user_id = UserId(state), .coin = coin, .type = category};
 }
 
 template <class Request>
-void Web::Send(const Request& request, Answer response) {
-  if (node().scene() == nullptr) return;  // a node taken out of its scene sends nothing
-  // Each request carries its own callback to its own answer.
-  PostAPI(Address(Request::endpoint), request.fields(),
-          [this, response = std::move(response)](const platform::HttpResult& web) { Response(web, response); });
+Call Web::Send(const Request& request) {
+  return PostAPI(Address(Request::endpoint), request.fields());
 }
 
-void Web::Response(const platform::HttpResult& web, const Answer& deliver) const {
-  // No status is inspected: an error page is the answer text as much as a success is.
-  static const std::string nothing;
-  const std::string& text = web.ok ? web.body : nothing;
-  if (deliver) deliver(text);
+Call Web::Call_Login() { return Send(LoginForm()); }
+Call Web::Call_MainLevel() { return Send(protocol::MainLevelRequest{}); }
+Call Web::Call_SubLevel(std::int32_t whichMainLevel) { return Send(SubLevelForm(session().state, whichMainLevel)); }
+Call Web::Call_Question() { return Send(QuestionForm(session().state)); }
+Call Web::Call_LevelComplete() { return Send(LevelCompleteForm(session().state)); }
+Call Web::Call_CoinUpdate(std::int32_t coin, protocol::UpdateCategory category) {
+  return Send(CoinUpdateForm(session().state, coin, category));
 }
-
-void Web::Call_Login(Answer response) { Send(LoginForm(), std::move(response)); }
-void Web::Call_MainLevel(Answer response) { Send(protocol::MainLevelRequest{}, std::move(response)); }
-void Web::Call_SubLevel(std::int32_t whichMainLevel, Answer response) {
-  Send(SubLevelForm(whichMainLevel), std::move(response));
-}
-void Web::Call_Question(Answer response) { Send(QuestionForm(), std::move(response)); }
-void Web::Call_LevelComplete(Answer response) { Send(LevelCompleteForm(), std::move(response)); }
-void Web::Call_CoinUpdate(std::int32_t coin, protocol::UpdateCategory category, Answer response) {
-  Send(CoinUpdateForm(coin, category), std::move(response));
-}
-void Web::Call_DailyCheckIn(Answer response) {
-  Send(protocol::DailyCheckInRequest{.user_id = UserId()}, std::move(response));
-}
-void Web::Call_CheckDailyReward(Answer response) {
-  Send(protocol::CheckDailyRewardRequest{.user_id = UserId()}, std::move(response));
-}
-void Web::Call_DailyTimer(Answer response) { Send(protocol::DailyTimerRequest{.user_id = UserId()}, std::move(response)); }
-void Web::Call_UpdateDailyTimer(Answer response) {
-  Send(protocol::UpdateDailyTimerRequest{.user_id = UserId()}, std::move(response));
-}
+Call Web::Call_DailyCheckIn() { return Send(protocol::DailyCheckInRequest{.user_id = UserId(session().state)}); }
+Call Web::Call_CheckDailyReward() { return Send(protocol::CheckDailyRewardRequest{.user_id = UserId(session().state)}); }
+Call Web::Call_DailyTimer() { return Send(protocol::DailyTimerRequest{.user_id = UserId(session().state)}); }
+Call Web::Call_UpdateDailyTimer() { return Send(protocol::UpdateDailyTimerRequest{.user_id = UserId(session().state)}); }
 
 }  // namespace bv

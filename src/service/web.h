@@ -1,76 +1,87 @@
 #pragma once
 // The service client: one operation per endpoint of the game's backend service. Each builds
-// its form, sends it, and hands the raw answer text to the caller's callback once.
+// its form from the app state and the device, sends it, and delivers the raw answer text once:
+// through the returned Call (awaited in a routine of the caller), or to a callback kept in the
+// caller's Calls. Either way the request lives only as long as its caller holds it.
 //
-// Every answer reaches the callback of its own request: each request keeps its own pending
-// callback. One list of waiting callbacks shared by all requests would hand the first answer
-// to every caller then waiting and drop the next answer; here overlapping requests never
-// receive one another's answers, and a callback that sends a new request from inside its own
-// run gets that new request's answer. A transfer that
-// failed (no connection, refused, dropped, timed out) delivers the empty text; an HTTP error
-// status delivers the body the server sent. The layer never retries; callers decide.
+// Every answer reaches the request that asked for it: overlapping requests never receive one
+// another's answers. A transfer that failed (no connection, refused, dropped, timed out)
+// delivers the empty text; an HTTP error status delivers the body the server sent. The layer
+// never retries; callers decide (service/ask_until.h).
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/device/time_text.h"
-#include "service/protocol/question_records.h"
+#include "service/call.h"
+#include "service/calls.h"
 #include "service/protocol/requests.h"
 #include "service/protocol/update_category.h"
 #include "service/web_manager.h"
+#include "session/app_state.h"
 
 namespace bv {
 
 class Web : public WebManager {
  public:
   using QuestionEntity = protocol::QuestionEntity;
-  using QuestionSet = protocol::QuestionWrapper<QuestionEntity>;
-  // Receives the answer text: the body, or the empty text when the transfer failed.
-  using Answer = std::function<void(const std::string&)>;
+  using QuestionSet = AppState::QuestionSet;
+  using Answer = Call::Answer;
 
   // The first Web created; later ones do not replace it.
-  static inline Web* Instance = nullptr;
-
+  static Web* Instance();
   // The last parsed question set; absent until one is set.
-  static std::optional<QuestionSet>& GetQuestion() { return getQue; }
+  static std::optional<QuestionSet>& GetQuestion();
 
   Web() = default;
   ~Web() override;
 
   void on_create() override;
 
-  void Call_Login(Answer response);
-  void Call_MainLevel(Answer response);
-  void Call_SubLevel(std::int32_t whichMainLevel, Answer response);
-  void Call_Question(Answer response);
-  void Call_LevelComplete(Answer response);
-  // An empty callback is allowed: the answer is then only logged.
-  void Call_CoinUpdate(std::int32_t coin, protocol::UpdateCategory category, Answer response = {});
-  void Call_DailyCheckIn(Answer response);
-  void Call_CheckDailyReward(Answer response);
-  void Call_DailyTimer(Answer response);
-  void Call_UpdateDailyTimer(Answer response);
+  [[nodiscard]] Call Call_Login();
+  [[nodiscard]] Call Call_MainLevel();
+  [[nodiscard]] Call Call_SubLevel(std::int32_t whichMainLevel);
+  [[nodiscard]] Call Call_Question();
+  [[nodiscard]] Call Call_LevelComplete();
+  [[nodiscard]] Call Call_CoinUpdate(std::int32_t coin, protocol::UpdateCategory category);
+  [[nodiscard]] Call Call_DailyCheckIn();
+  [[nodiscard]] Call Call_CheckDailyReward();
+  [[nodiscard]] Call Call_DailyTimer();
+  [[nodiscard]] Call Call_UpdateDailyTimer();
 
-  // Turns a finished transfer into the answer text and hands it to `deliver`.
-  void Response(const platform::HttpResult& web, const Answer& deliver) const;
+  // The same, with the answer handed to `response` (which may be empty: the answer is then only
+  // logged); the request lives as long as `owner`.
+  void Call_Login(Calls& owner, Answer response) { owner.add(Call_Login(), std::move(response)); }
+  void Call_MainLevel(Calls& owner, Answer response) { owner.add(Call_MainLevel(), std::move(response)); }
+  void Call_SubLevel(std::int32_t whichMainLevel, Calls& owner, Answer response) {
+    owner.add(Call_SubLevel(whichMainLevel), std::move(response));
+  }
+  void Call_Question(Calls& owner, Answer response) { owner.add(Call_Question(), std::move(response)); }
+  void Call_LevelComplete(Calls& owner, Answer response) { owner.add(Call_LevelComplete(), std::move(response)); }
+  void Call_CoinUpdate(std::int32_t coin, protocol::UpdateCategory category, Calls& owner, Answer response = {}) {
+    owner.add(Call_CoinUpdate(coin, category), std::move(response));
+  }
+  void Call_DailyCheckIn(Calls& owner, Answer response) { owner.add(Call_DailyCheckIn(), std::move(response)); }
+  void Call_CheckDailyReward(Calls& owner, Answer response) { owner.add(Call_CheckDailyReward(), std::move(response)); }
+  void Call_DailyTimer(Calls& owner, Answer response) { owner.add(Call_DailyTimer(), std::move(response)); }
+  void Call_UpdateDailyTimer(Calls& owner, Answer response) { owner.add(Call_UpdateDailyTimer(), std::move(response)); }
 
-  // The form each operation sends, built from the current app state.
+  // The form each operation sends, built from the app state it is given and the device.
   [[nodiscard]] protocol::LoginRequest LoginForm() const;
-  [[nodiscard]] static protocol::SubLevelRequest SubLevelForm(std::int32_t whichMainLevel);
-  [[nodiscard]] protocol::QuestionRequest QuestionForm() const;
-  [[nodiscard]] static protocol::LevelCompleteRequest LevelCompleteForm();
-  [[nodiscard]] static protocol::CoinUpdateRequest CoinUpdateForm(std::int32_t coin, protocol::UpdateCategory category);
+  [[nodiscard]] static protocol::SubLevelRequest SubLevelForm(const AppState& state, std::int32_t whichMainLevel);
+  [[nodiscard]] protocol::QuestionRequest QuestionForm(const AppState& state) const;
+  [[nodiscard]] static protocol::LevelCompleteRequest LevelCompleteForm(const AppState& state);
+  [[nodiscard]] static protocol::CoinUpdateRequest CoinUpdateForm(const AppState& state, std::int32_t coin,
+                                                                  protocol::UpdateCategory category);
 
  private:
   template <class Request>
-  void Send(const Request& request, Answer response);
+  Call Send(const Request& request);
   // The logged-in player's id; 0 before a login answer with a user is held.
-  static std::int32_t UserId();
+  static std::int32_t UserId(const AppState& state);
   [[nodiscard]] std::string DeviceIdText() const;
   [[nodiscard]] std::string LocalTimeText() const;
 
-  static inline std::optional<QuestionSet> getQue;
   platform::LocalTimeText clock_text_;
 };
 

@@ -1,5 +1,6 @@
 #include "service/web_manager.h"
 
+#include <memory>
 #include <utility>
 
 #include "engine/node.h"
@@ -9,23 +10,6 @@
 namespace bv {
 
 namespace {
-
-// Cancels the transfer when the waiting routine dies before its result arrived.
-class InFlight {
- public:
-  InFlight(platform::HttpClient& client, platform::HttpClient::RequestId id) : client_(client), id_(id) {}
-  ~InFlight() {
-    if (!finished_) client_.cancel(id_);
-  }
-  InFlight(const InFlight&) = delete;
-  InFlight& operator=(const InFlight&) = delete;
-  void finished() { finished_ = true; }
-
- private:
-  platform::HttpClient& client_;
-  platform::HttpClient::RequestId id_;
-  bool finished_ = false;
-};
 
 std::string outcome(const platform::HttpResult& result) {
   if (!result.ok) return "failed (" + result.error + ")";
@@ -57,49 +41,45 @@ const std::string& WebManager::Link(protocol::Endpoint endpoint) const {
   return this->*kLinkFields[static_cast<std::size_t>(endpoint)];
 }
 
-void WebManager::PostAPI(const std::string& link, const platform::FormFields& www, Finished response) {
+Call WebManager::PostAPI(const std::string& link, const platform::FormFields& www) {
   platform::HttpRequest request = platform::form_post(link, www);
   request.headers.emplace_back("Content-Language", "en");
-  Start(std::move(request), std::move(response));
+  return Start(std::move(request));
 }
 
-void WebManager::GetAPI(const std::string& link, Finished response) {
+Call WebManager::GetAPI(const std::string& link) {
   platform::HttpRequest request{.method = "GET", .url = link, .headers = {{"Content-Language", "en"}}, .body = {}};
-  Start(std::move(request), std::move(response));
+  return Start(std::move(request));
 }
 
-void WebManager::Start(platform::HttpRequest request, Finished response) {
-  if (node().scene() == nullptr) return;  // a node taken out of its scene sends nothing
-  if (!node().visible()) {
-    // A hidden node runs no routines, so no answer could ever be delivered.
-    scene().log().warning("Web request : " + request.method + " " + request.url + " dropped, the Web node is hidden");
-    return;
+const std::string& WebManager::Response(const platform::HttpResult& web) {
+  static const std::string nothing;
+  return web.ok ? web.body : nothing;
+}
+
+Call WebManager::Start(platform::HttpRequest request) {
+  engine::Scene* in = node().scene();
+  if (in == nullptr) return Call{};  // a node taken out of its scene sends nothing
+  engine::Log& log = in->log();
+  log.debug("Web request : " + request.method + " " + request.url);
+  auto client = in->services().shared<platform::HttpClient>();
+  auto state = Call::in_flight(client);
+  std::weak_ptr<Call::State> weak = state;
+  if (!client) {
+    // Nothing can be sent; the request still ends, as a failed transfer, after this frame.
+    log.error("Web answer : " + request.url + " failed (no HTTP client)");
+    in->defer([weak] {
+      if (auto s = weak.lock()) Call::arrive(s, {});
+    });
+    return Call(std::move(state));
   }
-  scene().log().debug("Web request : " + request.method + " " + request.url);
-  if (scene().services().get<platform::HttpClient>()) {
-    node().start(Transfer(std::move(request), std::move(response)));
-  } else {
-    node().start(NoClient(std::move(request), std::move(response)));
-  }
-}
-
-engine::Routine WebManager::Transfer(platform::HttpRequest request, Finished response) {
-  auto& client = *scene().services().get<platform::HttpClient>();
-  const std::string url = request.url;
-  engine::Pending<platform::HttpResult> result;
-  InFlight guard(client, client.send(std::move(request), [result](platform::HttpResult r) mutable { result.set(std::move(r)); }));
-  const platform::HttpResult finished = co_await result;
-  guard.finished();
-  scene().log().write(finished.ok ? engine::LogLevel::debug : engine::LogLevel::warning,
-                      "Web answer : " + url + " " + outcome(finished));
-  if (response) response(finished);
-}
-
-// Without a client nothing can be sent; the request still ends, as a failed transfer.
-engine::Routine WebManager::NoClient(platform::HttpRequest request, Finished response) {
-  scene().log().error("Web answer : " + request.url + " failed (no HTTP client)");
-  co_await engine::next_frame();
-  if (response) response(platform::HttpResult{.ok = false, .status = 0, .body = {}, .error = "no HTTP client"});
+  std::string url = request.url;
+  const auto id = client->send(std::move(request), [weak, url = std::move(url), &log](const platform::HttpResult& result) {
+    log.write(result.ok ? engine::LogLevel::debug : engine::LogLevel::warning, "Web answer : " + url + " " + outcome(result));
+    if (auto s = weak.lock()) Call::arrive(s, Response(result));
+  });
+  Call::bind(*state, id);
+  return Call(std::move(state));
 }
 
 }  // namespace bv

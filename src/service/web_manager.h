@@ -1,29 +1,25 @@
 #pragma once
 // The request layer under the service client: the service's base address, the path of each
-// endpoint, and the sending of a form POST (or a GET) whose finished transfer is handed back
-// on the frame thread.
+// endpoint, and the sending of a form POST (or a GET) whose answer text comes back through a
+// Call on the frame thread.
 //
 // Transfers run in the background on the platform::HttpClient found in the scene's services;
-// the app polls that client from the scene's before_frame hook, and each request waits in a
-// routine of this node for its own result. When the node stops being shown, its waiting
-// requests are cancelled and their handlers never run.
+// the app polls that client from the scene's before_frame hook, which hands each answer to
+// its Call. The request belongs to whoever holds the Call (see service/call.h), not to this
+// node.
 #include <array>
-#include <functional>
 #include <string>
 
 #include "engine/controller.h"
-#include "engine/routine.h"
 #include "platform/http/form.h"
 #include "platform/http/http_client.h"
+#include "service/call.h"
 #include "service/protocol/endpoints.h"
 
 namespace bv {
 
 class WebManager : public engine::Controller {
  public:
-  // Receives the finished transfer, whatever its outcome.
-  using Finished = std::function<void(const platform::HttpResult&)>;
-
   // Base address and the ten endpoint paths; a request goes to APILink + path, joined as they
   // stand (no slash is added). Read from the settings of the same names when created.
   std::string APILink;
@@ -44,18 +40,20 @@ class WebManager : public engine::Controller {
 
   // POST of `www` as application/x-www-form-urlencoded text (an empty form sends an empty
   // body of that type), with "Content-Language: en".
-  virtual void PostAPI(const std::string& link, const platform::FormFields& www, Finished response);
+  [[nodiscard]] virtual Call PostAPI(const std::string& link, const platform::FormFields& www);
   // GET of `link` with "Content-Language: en".
-  virtual void GetAPI(const std::string& link, Finished response);
+  [[nodiscard]] virtual Call GetAPI(const std::string& link);
+
+  // The answer text of a finished transfer. No status is inspected: an error page is the
+  // answer as much as a success is; a transfer that failed gives the empty text.
+  static const std::string& Response(const platform::HttpResult& web);
 
   // The endpoint's path field, and its full address.
   [[nodiscard]] const std::string& Link(protocol::Endpoint endpoint) const;
   [[nodiscard]] std::string Address(protocol::Endpoint endpoint) const { return APILink + Link(endpoint); }
 
  private:
-  void Start(platform::HttpRequest request, Finished response);
-  engine::Routine Transfer(platform::HttpRequest request, Finished response);
-  engine::Routine NoClient(platform::HttpRequest request, Finished response);
+  Call Start(platform::HttpRequest request);
 
   static const std::array<std::string WebManager::*, protocol::endpoint_count> kLinkFields;
 };

@@ -1,42 +1,40 @@
 #pragma once
-// The app state every screen shares, the screen stack behind "back", and the shared button
-// and pop-up animations.
+// The screen stack behind "back", and the names every screen uses for the app state, the
+// shared hooks and the shared animations. The state itself lives in the session
+// (session/session.h); the daily flows in DailyRewards; the animations in shared_animations.h.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stack>
 #include <string>
 #include <vector>
 
 #include "engine/controller.h"
 #include "engine/fields.h"
-#include "engine/hook.h"
-#include "service/level_choice.h"
+#include "engine/sprites.h"
 #include "service/protocol/reward_records.h"
 #include "shell/enum_names.h"
 
 namespace bv {
 
-// whichMainLevel and whichSubLevel come from DirectorState.
-class Director : public engine::Controller, public DirectorState {
+class Director : public engine::Controller {
  public:
   using NodeRef = engine::NodeRef;
 
   // App state.
-  static inline std::optional<std::string> whichMainLevelName;
+  static std::optional<std::string>& whichMainLevelName();
+  static std::int32_t& whichMainLevel();
+  static std::int32_t& whichSubLevel();
+  static std::optional<protocol::DailyCheckInWrapper>& dailyCheck();
+  static std::optional<protocol::CheckDailyRewardWrapper>& checkDailyReward();
+  static std::optional<protocol::DailyTimerWrapper>& dailyTimer();
+  static bool& isDoneTime();
+  static std::optional<protocol::UpdateDailyTimerWrapper>& updateDailyTimer();
 
- private:
-  static inline bool isSound = true;
-
- public:
-  static inline engine::Hook<NodeRef, NodeRef, bool> Push;
-  static inline engine::Hook<> Pop;
-  static inline engine::Hook<> Share;
-  static inline std::optional<protocol::DailyCheckInWrapper> dailyCheck;
-  static inline std::optional<protocol::CheckDailyRewardWrapper> checkDailyReward;
-  static inline std::optional<protocol::DailyTimerWrapper> dailyTimer;
-  static inline bool isDoneTime = false;
-  static inline std::optional<protocol::UpdateDailyTimerWrapper> updateDailyTimer;
+  // The shared hooks: open a screen over the current one, go back one step, share a screenshot.
+  static void Push(const NodeRef& hide, const NodeRef& show, bool reset = false);
+  static void Pop();
+  static void Share();
 
   // Instance fields.
   NodeRef gameView;
@@ -46,14 +44,13 @@ class Director : public engine::Controller, public DirectorState {
   void bind(engine::Fields& fields) override;
   void on_create() override;
   void on_destroy() override;
+  ~Director() override;
 
   void _Push(const NodeRef& _disable, const NodeRef& _enable, bool reset);
   void _Pop();
   void ResizeGameView(float BannerAdSize);
 
-  // Squash-and-stretch of a pressed button (0.25 s), after the click sound.
   static void ButtonAnimation(const std::shared_ptr<engine::Node>& t, std::function<void()> done = {});
-  // Pop-up entry from zero size (0.5 s) and exit ending at full size (0.3 s).
   static void OpenPopUpAnimation(const std::shared_ptr<engine::Node>& t, std::function<void()> done = {});
   static void ClosePopUpAnimation(const std::shared_ptr<engine::Node>& t, std::function<void()> done = {});
 
@@ -66,19 +63,11 @@ class Director : public engine::Controller, public DirectorState {
     return enum_name_list<T>();
   }
 
-  // The daily-reward flows: each asks the service and keeps the last answer above.
+  // The daily-reward flows (DailyRewards keeps the last answer of each in the app state).
   static void DailyCheckIn();
   static void CheckDailyReward();
   static void DailyTimer();
   static void UpdateDailyTimer();
-
-  // The first Director woken; the static operations that need the scene reach it through this.
-  static Director* Current() { return current_; }
-
-  ~Director() override;
-
- private:
-  static inline Director* current_ = nullptr;
 };
 
 }  // namespace bv

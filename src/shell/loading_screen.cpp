@@ -7,7 +7,6 @@
 #include "engine/tween.h"
 #include "shell/director.h"
 #include "shell/splash_screen.h"
-#include "shell/ui_manager.h"
 
 namespace bv {
 
@@ -19,8 +18,7 @@ void LoadingScreen::on_create() {
     engine::Sequence fill;
     fill.fill_to(bar, 1.0f, 2.0).on_complete([this] {
       node().hide();
-      if (UIManager::Instance)
-        if (auto title = UIManager::Instance->mainScreen.lock()) title->show();
+      if (auto title = mainScreen.lock()) title->show();
     });
     scene().tweens().play(std::move(fill));
   }

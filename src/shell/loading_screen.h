@@ -9,8 +9,12 @@ namespace bv {
 class LoadingScreen : public engine::Controller {
  public:
   engine::NodeRef progress;
+  engine::NodeRef mainScreen;  // the title screen, shown when the bar is full (set in the scene)
 
-  void bind(engine::Fields& fields) override { fields.ref("progress", progress); }
+  void bind(engine::Fields& fields) override {
+    fields.ref("progress", progress);
+    fields.ref("mainScreen", mainScreen);
+  }
   void on_create() override;
 };
 

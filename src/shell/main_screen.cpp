@@ -43,6 +43,7 @@ void MainScreen::bind(engine::Fields& fields) {
   fields.refs("questionImg", questionImg);
   fields.ref("playbtn", playbtn);
   fields.ref("soundButton", soundButton);
+  fields.ref("mainLevel", mainLevel);
 }
 
 void MainScreen::on_create() {
@@ -57,14 +58,11 @@ void MainScreen::on_show() {
 }
 
 void MainScreen::Play() {
-  Director::ButtonAnimation(playbtn.lock(), [this] {
-    const auto target = UIManager::Instance ? UIManager::Instance->mainLevel : engine::NodeRef{};
-    Director::Push(node().shared_from_this(), target, false);
-  });
+  Director::ButtonAnimation(playbtn.lock(), [this] { Director::Push(node().shared_from_this(), mainLevel, false); });
 }
 
 void MainScreen::Sound() {
-  if (UIManager::Instance) UIManager::Instance->Play_ClickParticle();
+  if (UIManager* ui = UIManager::Instance()) ui->Play_ClickParticle();
   // The click sounds with the old setting; the switch changes when the squash ends.
   Director::ButtonAnimation(soundImg.lock(), [this] {
     if (auto icon = soundImg.lock(); icon && icon->image) icon->image->sprite = Director::SetSound();

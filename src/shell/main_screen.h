@@ -18,6 +18,7 @@ class MainScreen : public engine::Controller {
   engine::NodeRef nameList;
   std::vector<engine::NodeRef> questionImg;
   engine::NodeRef playbtn;
+  engine::NodeRef mainLevel;  // the main level list, pushed by Play (set in the scene)
 
   void bind(engine::Fields& fields) override;
   void on_create() override;

@@ -3,13 +3,14 @@
 #include <string>
 
 #include "engine/hook.h"
+#include "session/session.h"
 
 namespace bv {
 
 class ShowToast {
  public:
   // Each toast object attaches its handler when it is created.
-  static inline engine::Hook<std::string> Toast;
+  static engine::Hook<std::string>& Toast() { return session().hooks.Toast; }
 };
 
 }  // namespace bv

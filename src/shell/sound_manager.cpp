@@ -1,6 +1,7 @@
 #include "shell/sound_manager.h"
 
 #include "engine/scene.h"
+#include "session/session.h"
 
 namespace bv {
 
@@ -13,8 +14,10 @@ void SoundManager::bind(engine::Fields& fields) {
   fields.flag("isSoundOn", isSoundOn);
 }
 
+SoundManager* SoundManager::_THIS() { return session().registered.get<SoundManager>(); }
+
 void SoundManager::on_create() {
-  if (_THIS == nullptr) _THIS = this;
+  session().registered.claim(this);
   auto* audio = scene().services().get<engine::Audio>();
   if (audio == nullptr) return;
   source = audio->make_player();
@@ -29,28 +32,37 @@ void SoundManager::on_create() {
   source->set_mute(!isSoundOn);
 }
 
-SoundManager::~SoundManager() {
-  if (_THIS == this) _THIS = nullptr;
-}
+SoundManager::~SoundManager() { session().registered.release(this); }
 
 void SoundManager::play(std::shared_ptr<const engine::AudioClip> SoundManager::*clip) {
-  if (_THIS == nullptr || !(_THIS->*clip) || !_THIS->isSoundOn || !_THIS->source) return;
-  _THIS->source->set_clip(_THIS->*clip);
-  _THIS->source->play();
+  SoundManager* self = _THIS();
+  if (self == nullptr || !(self->*clip) || !self->isSoundOn || !self->source) return;
+  self->source->set_clip(self->*clip);
+  self->source->play();
 }
 
 void SoundManager::Play_ButtonClick() { play(&SoundManager::buttonClick); }
 void SoundManager::Play_CorrectAnswer() { play(&SoundManager::correctAnswer); }
 void SoundManager::Play_WrongAnswer() { play(&SoundManager::wrongAnswer); }
 
-bool SoundManager::IsSoundOn() { return _THIS != nullptr && _THIS->isSoundOn; }
+bool SoundManager::IsSoundOn() {
+  const SoundManager* self = _THIS();
+  return self != nullptr && self->isSoundOn;
+}
 
 void SoundManager::Play_SoundOnOFF() {
-  if (_THIS == nullptr) return;
-  const bool mute = _THIS->isSoundOn;
-  if (_THIS->audioBgSound) _THIS->audioBgSound->set_mute(mute);
-  if (_THIS->source) _THIS->source->set_mute(mute);
-  _THIS->isSoundOn = !mute;
+  SoundManager* self = _THIS();
+  if (self == nullptr) return;
+  const bool mute = self->isSoundOn;
+  if (self->audioBgSound) self->audioBgSound->set_mute(mute);
+  if (self->source) self->source->set_mute(mute);
+  self->isSoundOn = !mute;
+}
+
+engine::SpriteRef SoundManager::SoundIcon() {
+  SoundManager* self = _THIS();
+  if (self == nullptr) return nullptr;
+  return self->scene().sprites().get(self->isSoundOn ? "Button/sound_on" : "Button/sound_off");
 }
 
 }  // namespace bv

@@ -6,6 +6,7 @@
 #include "engine/audio.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
+#include "engine/sprites.h"
 
 namespace bv {
 
@@ -26,6 +27,8 @@ class SoundManager : public engine::Controller {
   static void Play_WrongAnswer();
   static bool IsSoundOn();
   static void Play_SoundOnOFF();
+  // The sound button's picture for the switch as it is: "Button/sound_on" or "Button/sound_off".
+  static engine::SpriteRef SoundIcon();
 
   // The players, for the front end's tests and the music start.
   engine::SoundPlayer* effect_player() const { return source.get(); }
@@ -33,8 +36,8 @@ class SoundManager : public engine::Controller {
 
  private:
   static void play(std::shared_ptr<const engine::AudioClip> SoundManager::*clip);
-
-  static inline SoundManager* _THIS = nullptr;
+  // The first SoundManager created (the one that plays).
+  static SoundManager* _THIS();
   std::unique_ptr<engine::SoundPlayer> source;
   std::unique_ptr<engine::SoundPlayer> audioBgSound;
   std::shared_ptr<const engine::AudioClip> music;

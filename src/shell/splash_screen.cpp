@@ -3,53 +3,44 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "service/protocol/codec.h"
 #include "platform/settings/settings.h"
 #include "service/web.h"
-#include "shell/ui_manager.h"
+#include "session/session.h"
 
 namespace bv {
 
-void SplashScreen::on_create() { backoff_ = RetryBackoff::from_settings(scene().services().get<platform::Settings>()); }
+std::optional<protocol::WrapperUser>& SplashScreen::GetUser() { return session().state.getUser; }
 
 void SplashScreen::on_show() { node().start(WaitForSplash()); }
 
+// The login goes out 2 s after the screen is shown; a refused one again at the end of the
+// frame, and from the second refusal in a row after a growing pause.
 engine::Routine SplashScreen::WaitForSplash() {
   co_await engine::seconds(2.0);
-  send_login();
-}
-
-engine::Routine SplashScreen::CallAPI() {
-  co_await engine::end_of_frame();
-  // The first retry goes out at the end of the frame; later ones after a growing pause.
-  if (const double pause = backoff_.failed(); pause > 0) co_await engine::seconds(pause);
-  send_login();
-}
-
-void SplashScreen::send_login() {
-  if (Web::Instance == nullptr) {
+  if (Web::Instance() == nullptr) {
     scene().log().error("SplashScreen : no service client in the scene");
-    return;
+    co_return;
   }
-  Web::Instance->Call_Login([this](const std::string& data) { CallSucess(data); });
+  AskPlan<protocol::WrapperUser> login{
+      .ask = [] {
+        Web* web = Web::Instance();
+        return web ? web->Call_Login() : Call{};
+      },
+      .first_retry = RetryTiming::end_of_frame(),
+      .heard = [this](const std::string& text) { scene().log().info(text); },
+      .use = [this](std::optional<protocol::WrapperUser> answer) { return CallSucess(std::move(answer)); },
+  };
+  const auto* settings = scene().services().get<platform::Settings>();
+  node().start(ask_until(std::move(login), RetryBackoff::from_settings(settings), scene().log()));
 }
 
-void SplashScreen::CallSucess(const std::string& data) {
-  scene().log().info(data);
-  try {
-    GetUser() = protocol::decode<protocol::WrapperUser>(data);
-    if (!GetUser()) throw protocol::DecodeError("empty answer: no login record");
-    if (GetUser()->sucess == 2) {
-      backoff_.succeeded();
-      node().hide();
-      if (UIManager::Instance)
-        if (auto loading = UIManager::Instance->loadingScreen.lock()) loading->show();
-      return;
-    }
-  } catch (const protocol::DecodeError& e) {
-    scene().log().error(e.what());
-  }
-  node().start(CallAPI());
+Verdict SplashScreen::CallSucess(std::optional<protocol::WrapperUser> answer) {
+  GetUser() = std::move(answer);
+  if (!GetUser()) throw protocol::DecodeError("empty answer: no login record");
+  if (GetUser()->sucess != 2) return Verdict::ask_again;
+  node().hide();
+  if (auto loading = loadingScreen.lock()) loading->show();
+  return Verdict::done;
 }
 
 }  // namespace bv

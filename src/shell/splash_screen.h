@@ -1,27 +1,30 @@
 #pragma once
 // The first screen: two seconds after it is shown it logs the player in by device, silently,
 // and repeats the login until the service accepts it; then the loading screen takes over.
-#include <string>
+#include <optional>
 
 #include "engine/controller.h"
+#include "engine/fields.h"
 #include "engine/routine.h"
-#include "service/backoff.h"
-#include "service/login_holder.h"
+#include "service/ask_until.h"
+#include "service/protocol/user_records.h"
 
 namespace bv {
 
-class SplashScreen : public engine::Controller, public SplashScreenHolders {
+class SplashScreen : public engine::Controller {
  public:
-  void on_create() override;
+  // The last decoded login answer; every request takes the player's user_id from it.
+  static std::optional<protocol::WrapperUser>& GetUser();
+
+  engine::NodeRef loadingScreen;  // shown once the login is accepted (set in the scene)
+
+  void bind(engine::Fields& fields) override { fields.ref("loadingScreen", loadingScreen); }
   void on_show() override;
 
-  void CallSucess(const std::string& data);
+  // One decoded login answer: held in GetUser; "sucess" 2 hands over to the loading screen,
+  // anything else (the empty answer included) asks again.
+  Verdict CallSucess(std::optional<protocol::WrapperUser> answer);
   engine::Routine WaitForSplash();
-  engine::Routine CallAPI();
-
- private:
-  void send_login();
-  RetryBackoff backoff_{RetryBackoff::kDefaultCapS};
 };
 
 }  // namespace bv

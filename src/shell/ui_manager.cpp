@@ -3,6 +3,7 @@
 #include "engine/node.h"
 #include "engine/particles.h"
 #include "engine/scene.h"
+#include "session/session.h"
 #include "shell/director.h"
 
 namespace bv {
@@ -22,17 +23,17 @@ void UIManager::bind(engine::Fields& fields) {
   fields.ref("clickParticle", clickParticle);
 }
 
+UIManager* UIManager::Instance() { return session().registered.get<UIManager>(); }
+
 void UIManager::on_create() {
-  if (Instance == nullptr) Instance = this;
+  session().registered.claim(this);
   // Shown once so that the two pop-ups set themselves up, register their hooks and hide again.
   for (const auto& ref : {CollectPopUP, PurchasedPopUP}) {
     if (auto popup = ref.lock()) popup->show();
   }
 }
 
-UIManager::~UIManager() {
-  if (Instance == this) Instance = nullptr;
-}
+UIManager::~UIManager() { session().registered.release(this); }
 
 void UIManager::on_frame() {
   if (scene().input().back_released()) Director::Pop();

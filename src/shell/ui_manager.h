@@ -8,7 +8,8 @@ namespace bv {
 
 class UIManager : public engine::Controller {
  public:
-  static inline UIManager* Instance = nullptr;
+  // The first UIManager created; a later one does not replace it.
+  static UIManager* Instance();
 
   engine::NodeRef loadingScreen;
   engine::NodeRef mainScreen;
@@ -24,7 +25,7 @@ class UIManager : public engine::Controller {
   engine::NodeRef clickParticle;
 
   // Length of the answer animations of the question modes, in seconds.
-  static inline float animDuration = 0.5f;
+  static constexpr float animDuration = 0.5f;
 
   void bind(engine::Fields& fields) override;
   void on_create() override;

@@ -21,13 +21,6 @@ struct CounterFixture : ShellFixture {
     managers->add_controller(std::make_unique<PPManager>());
     scene.root().add(hud);
   }
-  ~CounterFixture() {
-    CoinPanel::UpdateCoin().clear();
-    LifePanel::UpdateLife().clear();
-    BombPanel::UpdateBomb().clear();
-    PassPanel::UpdatePass().clear();
-    PurchasedItemsHooks::Open.clear();
-  }
 
   // A panel with its label (and "+" button) below the hud.
   template <class Panel>
@@ -153,7 +146,7 @@ TEST(Counters, LifePlusOpensThePurchasePopUpForLivesAfterTheButtonAnimation) {
   CounterFixture f;
   auto life = f.panel<LifePanel>("life", "lifeText");
   std::vector<purchaseItems> opened;
-  PurchasedItemsHooks::Open.attach([&](purchaseItems item) { opened.push_back(item); });
+  PurchasedItemsHooks::Open().attach([&](purchaseItems item) { opened.push_back(item); });
   f.frames(1);
   const engine::Rect r = life->find("plus")->view_rect();
   f.scene.tap({r.x + r.w / 2, r.y + r.h / 2});

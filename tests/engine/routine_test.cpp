@@ -88,6 +88,7 @@ TEST(Routine, AwaitsAPendingValueSetLater) {
   n->start(routine(answer, &got));
   f.frames(3);
   EXPECT_TRUE(got.empty());
+  EXPECT_FALSE(f.scene.animating()) << "waiting for a value asks for no frames: its setter wakes the loop";
   answer.set("hello");
   f.frames(1);
   EXPECT_EQ(got, "hello");

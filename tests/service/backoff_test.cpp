@@ -1,7 +1,6 @@
-// Growing retry waits, and when a retry runs.
+// Growing retry waits.
 #include <gtest/gtest.h>
 
-#include "engine/scene.h"
 #include "platform/settings/settings.h"
 #include "service/backoff.h"
 
@@ -69,50 +68,6 @@ TEST(RetryBackoff, CapComesFromTheSettings) {
   settings.set("retry.backoff_cap_s", 0);
   RetryBackoff off = RetryBackoff::from_settings(&settings);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(off.failed(), 0) << "a zero cap keeps every flow's own timing";
-}
-
-struct TimingCase {
-  const char* name;
-  RetryTiming timing;
-  double extra_s;
-  int frame;  // the frame (of 1/60 s) in which the retry runs; 0 = before schedule_retry returns
-};
-
-class RetrySchedule : public testing::TestWithParam<TimingCase> {};
-
-TEST_P(RetrySchedule, RunsOnItsFrame) {
-  engine::Log log;
-  engine::Scene scene(log, [](std::string_view) { return engine::Texture{}; });
-  auto owner = engine::Node::make("Web");
-  scene.root().add(owner);
-  int ran_in = -1;
-  int frame = 0;
-  schedule_retry(*owner, GetParam().timing, GetParam().extra_s, [&] { ran_in = frame; });
-  while (ran_in < 0 && frame < 200) {
-    ++frame;
-    scene.frame(1.0 / 60.0);
-  }
-  EXPECT_EQ(ran_in, GetParam().frame);
-}
-
-INSTANTIATE_TEST_SUITE_P(Backoff, RetrySchedule,
-                         testing::Values(TimingCase{"AtOnce", RetryTiming::at_once(), 0, 0},
-                                         TimingCase{"EndOfFrame", RetryTiming::end_of_frame(), 0, 1},
-                                         TimingCase{"FixedDelay", RetryTiming::after(0.1), 0, 6},
-                                         TimingCase{"AtOnceWithExtra", RetryTiming::at_once(), 0.5, 30},
-                                         TimingCase{"DelayWithExtra", RetryTiming::after(1.0), 0.5, 90}),
-                         [](const auto& info) { return info.param.name; });
-
-TEST(RetrySchedule, DiesWithItsHiddenOwner) {
-  engine::Log log;
-  engine::Scene scene(log, [](std::string_view) { return engine::Texture{}; });
-  auto owner = engine::Node::make("Web");
-  scene.root().add(owner);
-  bool ran = false;
-  schedule_retry(*owner, RetryTiming::after(0.1), 0, [&] { ran = true; });
-  owner->hide();
-  for (int i = 0; i < 20; ++i) scene.frame(1.0 / 60.0);
-  EXPECT_FALSE(ran);
 }
 
 }  // namespace

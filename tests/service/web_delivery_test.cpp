@@ -1,5 +1,5 @@
-// How answers reach their callbacks: failures, error pages, overlapping requests, time-outs,
-// requests sent from inside a callback, and requests whose Web node goes away.
+// How answers reach their callers: failures, error pages, overlapping requests, time-outs,
+// requests sent from inside a callback, and requests whose caller goes away.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +8,9 @@
 #include <optional>
 #include <thread>
 
+#include "engine/routine.h"
 #include "http/http_test_support.h"
+#include "session/session.h"
 #include "web_fixture.h"
 
 namespace bv {
@@ -20,7 +22,8 @@ using namespace std::chrono_literals;
 TEST(WebDelivery, RefusedConnectionDeliversTheEmptyTextOnce) {
   WebScene scene("http://127.0.0.1:" + std::to_string(test::unused_port()) + "/");
   std::vector<std::string> answers;
-  scene.web().Call_MainLevel([&](const std::string& text) { answers.push_back(text); });
+  Calls calls;
+  scene.web().Call_MainLevel(calls, [&](const std::string& text) { answers.push_back(text); });
   ASSERT_TRUE(scene.run_until([&] { return !answers.empty(); }));
   scene.run_for(50ms);
   EXPECT_EQ(answers, std::vector<std::string>{""});
@@ -42,7 +45,8 @@ TEST_P(ErrorStatus, DeliversTheBodyAsItIs) {
   server.start();
   WebScene scene(server.url("/api/"));
   std::vector<std::string> answers;
-  scene.web().Call_Login([&](const std::string& text) { answers.push_back(text); });
+  Calls calls;
+  scene.web().Call_Login(calls, [&](const std::string& text) { answers.push_back(text); });
   ASSERT_TRUE(scene.run_until([&] { return !answers.empty(); }));
   EXPECT_EQ(answers, std::vector<std::string>{GetParam().body});
 }
@@ -64,8 +68,9 @@ TEST(WebDelivery, OverlappingRequestsEachGetTheirOwnAnswer) {
   WebScene scene(server.url("/api/"));
 
   std::array<std::vector<std::string>, 10> answers;
+  Calls calls;
   for (int level = 0; level < 10; ++level) {
-    scene.web().Call_SubLevel(level, [&answers, level](const std::string& text) { answers[level].push_back(text); });
+    scene.web().Call_SubLevel(level, calls, [&answers, level](const std::string& text) { answers[level].push_back(text); });
   }
   ASSERT_TRUE(scene.run_until([&] {
     return std::all_of(answers.begin(), answers.end(), [](const auto& a) { return !a.empty(); });
@@ -89,7 +94,8 @@ TEST(WebDelivery, StalledTransferEndsAsTheEmptyText) {
   http.stall_timeout_s = 1;
   WebScene scene(server.url("/api/"), http);
   std::vector<std::string> answers;
-  scene.web().Call_DailyTimer([&](const std::string& text) { answers.push_back(text); });
+  Calls calls;
+  scene.web().Call_DailyTimer(calls, [&](const std::string& text) { answers.push_back(text); });
   // The client averages speed over a few seconds, so the request's own upload keeps a POST
   // above the 1 byte/s floor for about 6 s before the 1 s stall counts.
   ASSERT_TRUE(scene.run_until([&] { return !answers.empty(); }, 12000ms));
@@ -110,9 +116,10 @@ TEST(WebDelivery, CallbackThatSendsARequestGetsThatRequestsAnswer) {
 
   std::vector<std::string> first;
   std::vector<std::string> second;
-  scene.web().Call_DailyTimer([&](const std::string& text) {
+  Calls calls;
+  scene.web().Call_DailyTimer(calls, [&](const std::string& text) {
     first.push_back(text);
-    scene.web().Call_CheckDailyReward([&](const std::string& inner) { second.push_back(inner); });
+    scene.web().Call_CheckDailyReward(calls, [&](const std::string& inner) { second.push_back(inner); });
   });
   ASSERT_TRUE(scene.run_until([&] { return !second.empty(); }));
   scene.run_for(30ms);
@@ -129,31 +136,74 @@ TEST(WebDelivery, RequestWithoutCallbackIsSentAndItsAnswerDropped) {
   });
   server.start();
   WebScene scene(server.url("/api/"));
-  scene.web().Call_CoinUpdate(100, protocol::UpdateCategory::PLUS);
+  Calls calls;
+  scene.web().Call_CoinUpdate(100, protocol::UpdateCategory::PLUS, calls);
   ASSERT_TRUE(scene.run_until([&] { return arrived == 1 && scene.client().in_flight() == 0; }));
+  EXPECT_EQ(calls.in_flight(), 0u);
 }
 
-TEST(WebDelivery, HidingTheWebNodeCancelsItsRequests) {
+// A slow answer, for requests whose caller goes away before it comes.
+struct SlowService {
   test::LoopbackServer server;
-  server.routes().Post("/api/main_levels", [&server](const httplib::Request&, httplib::Response& response) {
-    server.hold(200ms);
-    response.set_content("{}", "application/json");
-  });
-  server.start();
-  WebScene scene(server.url("/api/"));
-  int answers = 0;
-  scene.web().Call_MainLevel([&](const std::string&) { ++answers; });
-  scene.scene().frame(1.0 / 60.0);
-  ASSERT_EQ(scene.client().in_flight(), 1u);
+  std::atomic<int> arrived = 0;
+  SlowService() {
+    server.routes().Post("/api/main_levels", [this](const httplib::Request&, httplib::Response& response) {
+      ++arrived;
+      server.hold(200ms);
+      response.set_content("{}", "application/json");
+    });
+    server.start();
+  }
+};
 
-  scene.web_node().hide();
-  scene.scene().frame(1.0 / 60.0);
+TEST(WebDelivery, AnOwnerThatGoesAwayCancelsItsRequests) {
+  SlowService service;
+  WebScene scene(service.server.url("/api/"));
+  int answers = 0;
+  auto owner = std::make_unique<Calls>();
+  scene.web().Call_MainLevel(*owner, [&](const std::string&) { ++answers; });
+  {
+    Call dropped = scene.web().Call_MainLevel();
+    ASSERT_EQ(scene.client().in_flight(), 2u);
+  }
+  EXPECT_EQ(scene.client().in_flight(), 1u) << "a dropped Call cancels its transfer";
+  owner.reset();
   EXPECT_EQ(scene.client().in_flight(), 0u);
-  scene.web().Call_MainLevel([&](const std::string&) { ++answers; });
-  EXPECT_EQ(scene.client().in_flight(), 0u) << "a hidden Web node sends nothing";
-  scene.web_node().show();
   scene.run_for(300ms);
   EXPECT_EQ(answers, 0);
+}
+
+// A routine of `node` that awaits one answer and keeps it.
+engine::Routine await_main_levels(Web& web, std::optional<std::string>& out) { out = co_await web.Call_MainLevel(); }
+
+TEST(WebDelivery, ARoutineAwaitsItsAnswerWithoutAskingForFrames) {
+  SlowService service;
+  WebScene scene(service.server.url("/api/"));
+  auto screen = engine::Node::make("screen");
+  scene.scene().root().add(screen);
+  std::optional<std::string> answer;
+  screen->start(await_main_levels(scene.web(), answer));
+  scene.scene().frame(1.0 / 60.0);
+  EXPECT_FALSE(scene.scene().animating()) << "the waiting routine keeps no frames coming";
+  ASSERT_TRUE(scene.run_until([&] { return answer.has_value(); }));
+  EXPECT_EQ(*answer, "{}");
+}
+
+TEST(WebDelivery, HidingTheAwaitingRoutinesNodeCancelsItsRequest) {
+  SlowService service;
+  WebScene scene(service.server.url("/api/"));
+  auto screen = engine::Node::make("screen");
+  scene.scene().root().add(screen);
+  std::optional<std::string> answer;
+  screen->start(await_main_levels(scene.web(), answer));
+  ASSERT_EQ(scene.client().in_flight(), 1u);
+  screen->hide();
+  EXPECT_EQ(scene.client().in_flight(), 0u);
+  scene.web_node().hide();
+  Calls calls;
+  scene.web().Call_MainLevel(calls, [&](const std::string& text) { answer = text; });
+  ASSERT_TRUE(scene.run_until([&] { return answer.has_value(); }, 2000ms)) << "a hidden Web node still sends";
+  EXPECT_EQ(*answer, "{}");
 }
 
 TEST(WebDelivery, WithoutAnHttpClientTheAnswerIsTheEmptyText) {
@@ -163,7 +213,8 @@ TEST(WebDelivery, WithoutAnHttpClientTheAnswerIsTheEmptyText) {
   auto& web = static_cast<Web&>(node->add_controller(std::make_unique<Web>()));
   scene.root().add(node);
   std::vector<std::string> answers;
-  web.Call_DailyCheckIn([&](const std::string& text) { answers.push_back(text); });
+  Calls calls;
+  web.Call_DailyCheckIn(calls, [&](const std::string& text) { answers.push_back(text); });
   EXPECT_TRUE(answers.empty()) << "never delivered inside the call";
   scene.frame(1.0 / 60.0);
   scene.frame(1.0 / 60.0);
@@ -172,17 +223,18 @@ TEST(WebDelivery, WithoutAnHttpClientTheAnswerIsTheEmptyText) {
 
 TEST(WebInstance, FirstCreatedWinsAndLeavesWhenDestroyed) {
   std::optional<WebScene> first(std::in_place, "http://127.0.0.1:1/");
-  EXPECT_EQ(Web::Instance, &first->web());
+  EXPECT_EQ(Web::Instance(), &first->web());
   {
     WebScene second("http://127.0.0.1:1/");
-    EXPECT_EQ(Web::Instance, &first->web());
+    EXPECT_EQ(Web::Instance(), &first->web());
   }
-  EXPECT_EQ(Web::Instance, &first->web());
+  EXPECT_EQ(Web::Instance(), &first->web());
   first.reset();
-  EXPECT_EQ(Web::Instance, nullptr);
+  EXPECT_EQ(Web::Instance(), nullptr);
 }
 
 TEST(WebInstance, QuestionHolderStartsAbsent) {
+  session().reset();
   EXPECT_FALSE(Web::GetQuestion().has_value());
   Web::GetQuestion() = Web::QuestionSet{.success = 1, .message = {}, .adsCount = 0, .second = 0, .questionDetail = {}};
   EXPECT_EQ(Web::GetQuestion()->success, 1);

@@ -4,8 +4,7 @@
 
 #include "platform/device/device_id.h"
 #include "platform/device/time_text.h"
-#include "service/level_choice.h"
-#include "service/login_holder.h"
+#include "session/session.h"
 
 namespace bv::test {
 
@@ -41,16 +40,8 @@ void WebScene::run_for(std::chrono::milliseconds span) {
   run_until([] { return false; }, span);
 }
 
-AppStateReset::AppStateReset() {
-  SplashScreenHolders::GetUser().reset();
-  DirectorState::whichMainLevel = 0;
-  DirectorState::whichSubLevel = 0;
-}
+AppStateReset::AppStateReset() { session().reset(); }
 
-AppStateReset::~AppStateReset() {
-  SplashScreenHolders::GetUser().reset();
-  DirectorState::whichMainLevel = 0;
-  DirectorState::whichSubLevel = 0;
-}
+AppStateReset::~AppStateReset() { session().reset(); }
 
 }  // namespace bv::test

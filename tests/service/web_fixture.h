@@ -43,7 +43,7 @@ class WebScene {
   Web* web_ = nullptr;
 };
 
-// Resets the class-level state the requests read (login holder, chosen levels).
+// Starts and ends a test with a fresh session (the login and the chosen levels the requests read).
 struct AppStateReset {
   AppStateReset();
   ~AppStateReset();

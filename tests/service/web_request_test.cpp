@@ -4,8 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "service/level_choice.h"
-#include "service/login_holder.h"
+#include "session/session.h"
 #include "web_fixture.h"
 
 namespace bv {
@@ -56,7 +55,7 @@ std::string header(const Seen& seen, const std::string& name) {
 
 struct RequestCase {
   const char* name;
-  std::function<void(Web&, Web::Answer)> call;
+  std::function<Call(Web&)> call;
   std::string path;
   std::string body;
 };
@@ -66,24 +65,24 @@ const std::string kTimeForm = "12%2F18%2F2024+9%3A22%3A05+AM";
 const std::string kDevice = test::kDeviceId;
 
 const RequestCase kRequests[] = {
-    {"Login", [](Web& w, Web::Answer a) { w.Call_Login(std::move(a)); }, "/api/login",
+    {"Login", [](Web& w) { return w.Call_Login(); }, "/api/login",
      "device_id=" + kDevice + "&signup_time=" + kTimeForm},
-    {"MainLevel", [](Web& w, Web::Answer a) { w.Call_MainLevel(std::move(a)); }, "/api/main_levels", ""},
-    {"SubLevel", [](Web& w, Web::Answer a) { w.Call_SubLevel(12, std::move(a)); }, "/api/sub_levels",
+    {"MainLevel", [](Web& w) { return w.Call_MainLevel(); }, "/api/main_levels", ""},
+    {"SubLevel", [](Web& w) { return w.Call_SubLevel(12); }, "/api/sub_levels",
      "user_id=42&main_level_id=12"},
-    {"Question", [](Web& w, Web::Answer a) { w.Call_Question(std::move(a)); }, "/api/questions",
+    {"Question", [](Web& w) { return w.Call_Question(); }, "/api/questions",
      "device_id=" + kDevice + "&user_type=2&user_id=42&current_time=" + kTimeForm + "&main_level_id=7&sub_level_id=103"},
-    {"LevelComplete", [](Web& w, Web::Answer a) { w.Call_LevelComplete(std::move(a)); }, "/api/level_complete",
+    {"LevelComplete", [](Web& w) { return w.Call_LevelComplete(); }, "/api/level_complete",
      "user_id=42&sub_level_id=103&main_level_id=7&earn_coin=100&earn_type=coin"},
-    {"CoinUpdateMinus", [](Web& w, Web::Answer a) { w.Call_CoinUpdate(-35, protocol::UpdateCategory::MINUS, std::move(a)); },
+    {"CoinUpdateMinus", [](Web& w) { return w.Call_CoinUpdate(-35, protocol::UpdateCategory::MINUS); },
      "/api/coin_update", "user_id=42&coin=-35&type=2"},
-    {"CoinUpdatePlus", [](Web& w, Web::Answer a) { w.Call_CoinUpdate(250, protocol::UpdateCategory::PLUS, std::move(a)); },
+    {"CoinUpdatePlus", [](Web& w) { return w.Call_CoinUpdate(250, protocol::UpdateCategory::PLUS); },
      "/api/coin_update", "user_id=42&coin=250&type=1"},
-    {"DailyCheckIn", [](Web& w, Web::Answer a) { w.Call_DailyCheckIn(std::move(a)); }, "/api/daily_check_in", "user_id=42"},
-    {"CheckDailyReward", [](Web& w, Web::Answer a) { w.Call_CheckDailyReward(std::move(a)); }, "/api/check_daily_reward",
+    {"DailyCheckIn", [](Web& w) { return w.Call_DailyCheckIn(); }, "/api/daily_check_in", "user_id=42"},
+    {"CheckDailyReward", [](Web& w) { return w.Call_CheckDailyReward(); }, "/api/check_daily_reward",
      "user_id=42"},
-    {"DailyTimer", [](Web& w, Web::Answer a) { w.Call_DailyTimer(std::move(a)); }, "/api/daily_timer", "user_id=42"},
-    {"UpdateDailyTimer", [](Web& w, Web::Answer a) { w.Call_UpdateDailyTimer(std::move(a)); }, "/api/update_daily_timer",
+    {"DailyTimer", [](Web& w) { return w.Call_DailyTimer(); }, "/api/daily_timer", "user_id=42"},
+    {"UpdateDailyTimer", [](Web& w) { return w.Call_UpdateDailyTimer(); }, "/api/update_daily_timer",
      "user_id=42"},
 };
 
@@ -96,14 +95,15 @@ TEST_P(EachRequest, ArrivesByteForByteAndItsAnswerComesBackOnce) {
   const RequestCase& c = GetParam();
   protocol::UserEntity user;
   user.user_id = 42;
-  SplashScreenHolders::GetUser() = protocol::WrapperUser{.sucess = 2, .message = {}, .user = user};
-  DirectorState::whichMainLevel = 7;
-  DirectorState::whichSubLevel = 103;
+  session().state.getUser = protocol::WrapperUser{.sucess = 2, .message = {}, .user = user};
+  session().state.whichMainLevel = 7;
+  session().state.whichSubLevel = 103;
   RecordingService service;
   WebScene scene(service.api_link());
 
   std::vector<std::string> answers;
-  c.call(scene.web(), [&answers](const std::string& text) { answers.push_back(text); });
+  Calls calls;
+  calls.add(c.call(scene.web()), [&answers](const std::string& text) { answers.push_back(text); });
   ASSERT_TRUE(scene.run_until([&] { return !answers.empty(); }));
   scene.run_for(30ms);
 
@@ -125,7 +125,8 @@ TEST(WebRequest, BeforeLoginTheUserIdIsZero) {
   RecordingService service;
   WebScene scene(service.api_link());
   bool answered = false;
-  scene.web().Call_DailyTimer([&](const std::string&) { answered = true; });
+  Calls calls;
+  scene.web().Call_DailyTimer(calls, [&](const std::string&) { answered = true; });
   ASSERT_TRUE(scene.run_until([&] { return answered; }));
   ASSERT_EQ(service.seen().size(), 1u);
   EXPECT_EQ(service.seen()[0].body, "user_id=0");
@@ -135,8 +136,8 @@ TEST(WebRequest, FormValuesAreEncodedAsUtf8Bytes) {
   RecordingService service;
   WebScene scene(service.api_link());
   bool answered = false;
-  scene.web().PostAPI(service.api_link() + "raw", {{"name", "Zoë & co"}, {"empty", ""}},
-                      [&](const platform::HttpResult&) { answered = true; });
+  Call call = scene.web().PostAPI(service.api_link() + "raw", {{"name", "Zoë & co"}, {"empty", ""}});
+  call.then([&](const std::string&) { answered = true; });
   ASSERT_TRUE(scene.run_until([&] { return answered; }));
   ASSERT_EQ(service.seen().size(), 1u);
   EXPECT_EQ(service.seen()[0].body, "name=Zo%C3%AB+%26+co&empty=");
@@ -145,10 +146,11 @@ TEST(WebRequest, FormValuesAreEncodedAsUtf8Bytes) {
 TEST(WebRequest, GetCarriesTheLanguageHeaderAndNoBody) {
   RecordingService service;
   WebScene scene(service.api_link());
-  std::optional<platform::HttpResult> finished;
-  scene.web().GetAPI(service.api_link() + "file", [&](const platform::HttpResult& r) { finished = r; });
+  std::optional<std::string> finished;
+  Call call = scene.web().GetAPI(service.api_link() + "file");
+  call.then([&](const std::string& text) { finished = text; });
   ASSERT_TRUE(scene.run_until([&] { return finished.has_value(); }));
-  EXPECT_EQ(finished->body, "answer to /api/file");
+  EXPECT_EQ(*finished, "answer to /api/file");
   ASSERT_EQ(service.seen().size(), 1u);
   EXPECT_EQ(service.seen()[0].method, "GET");
   EXPECT_EQ(service.seen()[0].body, "");

@@ -9,7 +9,7 @@
 #include "platform/http/curl_http_client.h"
 #include "platform/settings/settings.h"
 #include "service/web.h"
-#include "shell/daily_timer_countdown.h"
+#include "shell/daily_rewards.h"
 #include "shell_fixture.h"
 
 namespace bv::test {
@@ -42,9 +42,10 @@ struct DailyFixture : ServerFirst, ShellFixture {
     scene.services().put<platform::HttpClient>(http);
     scene.before_frame.attach([this] { http->poll(); });
     managers->add_controller(std::make_unique<Web>());
+    managers->add_controller(std::make_unique<DailyRewards>());
     frames(1);
-    Director::dailyTimer.reset();
-    Director::checkDailyReward = protocol::CheckDailyRewardWrapper{};
+    Director::dailyTimer().reset();
+    Director::checkDailyReward() = protocol::CheckDailyRewardWrapper{};
   }
   // Frames until `done` or a wall-clock limit.
   bool frames_until(const std::function<bool()>& done) {
@@ -62,52 +63,52 @@ std::string timer(int diff) { return R"({"error":false,"reward_count":3,"message
 TEST(DailyFlows, UnparsableTimerAnswerIsAskedAgainAndTheRecordStaysAbsentMeanwhile) {
   DailyFixture f({"<html>oops</html>", "[1,2]", timer(10)});
   Director::DailyTimer();
-  EXPECT_FALSE(Director::dailyTimer);
-  ASSERT_TRUE(f.frames_until([] { return Director::dailyTimer.has_value(); }));
+  EXPECT_FALSE(Director::dailyTimer());
+  ASSERT_TRUE(f.frames_until([] { return Director::dailyTimer().has_value(); }));
   EXPECT_EQ(f.timer_requests, 3);
-  EXPECT_EQ(Director::dailyTimer->diff, 9) << "the countdown's first step is at once";
-  EXPECT_EQ(Director::dailyTimer->reward_count, 3);
+  EXPECT_EQ(Director::dailyTimer()->diff, 9) << "the countdown's first step is at once";
+  EXPECT_EQ(Director::dailyTimer()->reward_count, 3);
 }
 
 TEST(DailyFlows, EmptyRewardAnswerLeavesTheRecordAbsentAndAsksNothingMore) {
   DailyFixture f({timer(0)});
   Director::CheckDailyReward();
-  ASSERT_TRUE(f.frames_until([] { return !Director::checkDailyReward.has_value(); }));
+  ASSERT_TRUE(f.frames_until([] { return !Director::checkDailyReward().has_value(); }));
   f.frames(30);
   EXPECT_EQ(f.reward_requests, 1);
 }
 
 TEST(Countdown, CountsOncePerSecondFromTheLatestAnswer) {
   DailyFixture f({timer(0)});
-  Director::dailyTimer = protocol::DailyTimerWrapper{};
-  Director::dailyTimer->diff = 10;
+  Director::dailyTimer() = protocol::DailyTimerWrapper{};
+  Director::dailyTimer()->diff = 10;
   Timer::StartTimer();
-  EXPECT_EQ(Director::dailyTimer->diff, 9);
+  EXPECT_EQ(Director::dailyTimer()->diff, 9);
   f.advance(9.0);
-  EXPECT_EQ(Director::dailyTimer->diff, 0);
+  EXPECT_EQ(Director::dailyTimer()->diff, 0);
   f.advance(2.0);
-  EXPECT_EQ(Director::dailyTimer->diff, 0);
+  EXPECT_EQ(Director::dailyTimer()->diff, 0);
   // A second answer: one countdown only, from the new value.
-  Director::dailyTimer->diff = 50;
+  Director::dailyTimer()->diff = 50;
   Timer::StartTimer();
-  Director::dailyTimer->diff = 50;  // as a fresh answer would
+  Director::dailyTimer()->diff = 50;  // as a fresh answer would
   Timer::StartTimer();
-  EXPECT_EQ(Director::dailyTimer->diff, 49);
+  EXPECT_EQ(Director::dailyTimer()->diff, 49);
   f.advance(3.0);
-  EXPECT_EQ(Director::dailyTimer->diff, 46);
+  EXPECT_EQ(Director::dailyTimer()->diff, 46);
 }
 
 TEST(Countdown, ZeroFinishesAtOnceAndNegativeIsLeftAlone) {
   DailyFixture f({timer(0)});
   for (int diff : {0, -5}) {
-    Director::dailyTimer = protocol::DailyTimerWrapper{};
-    Director::dailyTimer->diff = diff;
+    Director::dailyTimer() = protocol::DailyTimerWrapper{};
+    Director::dailyTimer()->diff = diff;
     const auto done = Timer::TimeUpdate();
     ASSERT_TRUE(done.ready());
     EXPECT_TRUE(done.value());
-    EXPECT_EQ(Director::dailyTimer->diff, diff);
+    EXPECT_EQ(Director::dailyTimer()->diff, diff);
   }
-  Director::dailyTimer.reset();
+  Director::dailyTimer().reset();
   EXPECT_FALSE(Timer::TimeUpdate().ready()) << "no record: the countdown stops quietly";
 }
 

@@ -84,10 +84,10 @@ TEST(DirectorStack, DestroyedDirectorLeavesNoHandlers) {
   {
     ShellFixture f;
     f.frames(1);
-    EXPECT_EQ(Director::Push.size(), 1u);
+    EXPECT_EQ(session().hooks.Push.size(), 1u);
     f.managers->destroy();
     f.frames(1);
-    EXPECT_TRUE(Director::Push.empty());
+    EXPECT_TRUE(session().hooks.Push.empty());
     Director::Pop();  // must not reach the destroyed director
   }
 }

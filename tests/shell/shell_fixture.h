@@ -6,6 +6,7 @@
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "frontend/headless/recording_audio.h"
+#include "session/session.h"
 #include "shell/director.h"
 #include "shell/sound_manager.h"
 #include "shell/ui_manager.h"
@@ -33,6 +34,7 @@ struct ShellFixture {
   UIManager* ui = nullptr;
 
   ShellFixture() {
+    session().reset();  // the hooks and holders are class-level: every test starts from none
     scene.services().put<engine::Audio>(audio);
     auto d = std::make_unique<Director>();
     director = d.get();
@@ -49,11 +51,7 @@ struct ShellFixture {
     scene.root().add(managers);
     for (const auto& n : {title, mainLevel, subLevel, playArea, popup}) scene.root().add(n);
   }
-  ~ShellFixture() {
-    // The hooks are class-level: leave them empty for the next test.
-    Director::Push.clear();
-    Director::Pop.clear();
-  }
+  ~ShellFixture() { session().reset(); }
 
   static std::shared_ptr<engine::Node> screen(const std::string& name, bool shown) {
     auto n = engine::Node::make(name);

@@ -3,53 +3,22 @@
 
 #include <algorithm>
 
-#include "app/game_controllers.h"
 #include "engine/input.h"
 #include "engine/node.h"
-#include "engine/scene.h"
-#include "engine/prefs.h"
-#include "engine/scene_loader.h"
-#include "frontend/headless/recording_audio.h"
-#include "frontend/sdl/sprite_files.h"
-#include "platform/http/curl_http_client.h"
-#include "platform/settings/settings.h"
-#include "shell/director.h"
+#include "game_scene.h"
 
 namespace bv::test {
 namespace {
 
-const std::filesystem::path kAssets = std::filesystem::path(BV_SOURCE_ROOT) / "assets";
-
-struct TitleFixture {
-  static constexpr double kStep = 1.0 / 60.0;
-  engine::Log log;
-  std::shared_ptr<frontend::headless::RecordingAudio> audio = std::make_shared<frontend::headless::RecordingAudio>(kAssets);
-  std::shared_ptr<platform::HttpClient> http = platform::make_curl_http_client({});
-  engine::Scene scene{log, frontend::sdl::sprite_files(kAssets / "sprites", log)};
+struct TitleFixture : GameScene {
   engine::Node* title = nullptr;
   engine::Node* play = nullptr;
 
   TitleFixture() {
-    log.set_stderr_level(engine::LogLevel::error);
-    auto settings = std::make_shared<platform::Settings>(nlohmann::json{{"APILink", "http://127.0.0.1:9/api/"}});
-    scene.services().put<platform::Settings>(settings);
-    scene.services().put<platform::HttpClient>(http);
-    scene.services().put<engine::Prefs>(std::make_shared<engine::Prefs>(":memory:", log));
-    scene.services().put<engine::Audio>(audio);
-    scene.before_frame.attach([this] { http->poll(); });
-    const auto registry = app::game_controllers();
-    engine::SceneLoader(scene, registry, audio.get()).load_file((kAssets / "scene" / "main.json").string());
     scene.find("UI/splashScreen")->hide();
     title = scene.find("UI/mainScreen");
     play = scene.find("UI/mainScreen/playbtn");
     title->show();
-  }
-  ~TitleFixture() {
-    Director::Push.clear();
-    Director::Pop.clear();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) scene.frame(kStep);
   }
   bool play_pressable() { return engine::hit_test(scene.root(), play->view_rect().center()) == play; }
   std::size_t clicks() const {

@@ -1,0 +1,56 @@
+#pragma once
+// The one way a flow repeats a request until its answer decodes:
+//
+//   node().start(ask_until<protocol::WrapperUser>({
+//       .ask = [] { return Web::Instance()->Call_Login(); },
+//       .first_retry = RetryTiming::end_of_frame(),
+//       .heard = [this](const std::string& text) { scene().log().info(text); },
+//       .use = [this](std::optional<protocol::WrapperUser> answer) { return CallSucess(answer); },
+//   }, RetryBackoff::from_settings(settings), scene().log()));
+//
+// Each answer's text goes to `heard` (the flow's own log line), is decoded as T and handed to
+// `use`, which says whether the flow is done. An answer that does not decode (its message is
+// logged as an error), or that `use` sends back, is asked for again: first with the flow's own
+// timing, then after the back-off's growing pause. The routine belongs to the node that starts
+// it: it ends, and its request is cancelled, when that node stops being shown.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/routine.h"
+#include "service/backoff.h"
+#include "service/call.h"
+#include "service/protocol/codec.h"
+
+namespace bv {
+
+enum class Verdict { done, ask_again };
+
+template <protocol::Record T>
+struct AskPlan {
+  std::function<Call()> ask;                      // sends the request once
+  RetryTiming first_retry;                        // when the first retry goes out
+  std::function<void(const std::string&)> heard;  // optional: sees every answer's text first
+  // Gets every answer that decoded (absent for the empty text); may throw DecodeError too.
+  std::function<Verdict(std::optional<T>)> use;
+};
+
+
+template <protocol::Record T>
+engine::Routine ask_until(AskPlan<T> plan, RetryBackoff backoff, engine::Log& log) {
+  for (;;) {
+    const std::string text = co_await plan.ask();
+    if (plan.heard) plan.heard(text);
+    try {
+      if (plan.use(protocol::decode<T>(text)) == Verdict::done) co_return;
+    } catch (const protocol::DecodeError& e) {
+      log.error(e.what());
+    }
+    if (plan.first_retry.kind == RetryTiming::Kind::end_of_frame) co_await engine::end_of_frame();
+    if (plan.first_retry.kind == RetryTiming::Kind::delay) co_await engine::seconds(plan.first_retry.delay_s);
+    if (const double extra = backoff.failed(); extra > 0) co_await engine::seconds(extra);
+  }
+}
+
+}  // namespace bv

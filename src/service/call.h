@@ -1,0 +1,53 @@
+#pragma once
+// One request to the game service whose answer text arrives later, on the frame thread.
+//
+//   const std::string text = co_await web.Call_DailyTimer();   // in a routine of the caller
+//   calls_.add(web.Call_CoinUpdate(price, MINUS), [this](const std::string& text) { ... });
+//
+// The request belongs to whoever holds the Call: destroying it cancels the transfer, so an
+// answer never reaches an object that is gone. A routine that awaits a Call holds it in its
+// frame, and the routine dies with its node's showing; `Calls` ties requests with callbacks
+// to the lifetime of the object that keeps it. The answer is the body the service sent, or the
+// empty text when the transfer failed.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/routine.h"
+#include "platform/http/http_client.h"
+
+namespace bv {
+
+class Call {
+ public:
+  using Answer = std::function<void(const std::string&)>;
+  struct State;
+
+  // A request that was never sent: it never answers.
+  Call();
+  explicit Call(std::shared_ptr<State> state) : state_(std::move(state)) {}
+  Call(Call&&) noexcept = default;
+  Call& operator=(Call&& other) noexcept;
+  Call(const Call&) = delete;
+  Call& operator=(const Call&) = delete;
+  ~Call();
+
+  [[nodiscard]] bool finished() const;
+  // Hands the answer to `on_answer` when it comes (at once if it came already).
+  void then(Answer on_answer);
+
+  bool await_ready() const noexcept;
+  void await_suspend(engine::Routine::Handle h) const;
+  std::string await_resume() const;
+
+  // For the request layer: a transfer in flight on `client`, and the arrival of its answer.
+  static std::shared_ptr<State> in_flight(std::weak_ptr<platform::HttpClient> client);
+  static void bind(State& state, platform::HttpClient::RequestId id);
+  static void arrive(const std::shared_ptr<State>& state, std::string text);
+
+ private:
+  void cancel();
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace bv

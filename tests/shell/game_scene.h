@@ -1,0 +1,47 @@
+#pragma once
+// The game's real scene file with its controllers, sprites from the assets, an in-memory
+// preference store, recording audio and an HTTP client aimed at a port nobody listens on.
+// Frames run on the virtual clock.
+#include <filesystem>
+#include <memory>
+
+#include "app/game_controllers.h"
+#include "engine/prefs.h"
+#include "engine/scene.h"
+#include "engine/scene_loader.h"
+#include "frontend/headless/recording_audio.h"
+#include "frontend/sdl/sprite_files.h"
+#include "platform/http/curl_http_client.h"
+#include "platform/settings/settings.h"
+#include "session/session.h"
+
+namespace bv::test {
+
+inline const std::filesystem::path kAssets = std::filesystem::path(BV_SOURCE_ROOT) / "assets";
+
+struct GameScene {
+  static constexpr double kStep = 1.0 / 60.0;
+  engine::Log log;
+  std::shared_ptr<frontend::headless::RecordingAudio> audio = std::make_shared<frontend::headless::RecordingAudio>(kAssets);
+  std::shared_ptr<platform::HttpClient> http = platform::make_curl_http_client({});
+  engine::Scene scene{log, frontend::sdl::sprite_files(kAssets / "sprites", log)};
+
+  GameScene() {
+    session().reset();
+    log.set_stderr_level(engine::LogLevel::error);
+    auto settings = std::make_shared<platform::Settings>(nlohmann::json{{"APILink", "http://127.0.0.1:9/api/"}});
+    scene.services().put<platform::Settings>(settings);
+    scene.services().put<platform::HttpClient>(http);
+    scene.services().put<engine::Prefs>(std::make_shared<engine::Prefs>(":memory:", log));
+    scene.services().put<engine::Audio>(audio);
+    scene.before_frame.attach([this] { http->poll(); });
+    engine::load_scene(scene, app::game_controllers(), audio.get(), (kAssets / "scene" / "main.json").string());
+  }
+  ~GameScene() { session().reset(); }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) scene.frame(kStep);
+  }
+};
+
+}  // namespace bv::test
