@@ -12,7 +12,7 @@ namespace bv {
 
 class SoundManager : public engine::Controller {
  public:
-  std::shared_ptr<const engine::AudioClip> bgSound;
+  std::shared_ptr<const engine::AudioClip> bgSound;  // a music clip setting; nothing plays it
   std::shared_ptr<const engine::AudioClip> buttonClick;
   std::shared_ptr<const engine::AudioClip> correctAnswer;
   std::shared_ptr<const engine::AudioClip> wrongAnswer;
