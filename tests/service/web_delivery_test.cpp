@@ -173,37 +173,38 @@ TEST(WebDelivery, AnOwnerThatGoesAwayCancelsItsRequests) {
   EXPECT_EQ(answers, 0);
 }
 
-// A routine of `node` that awaits one answer and keeps it.
 engine::Routine await_main_levels(Web& web, std::optional<std::string>& out) { out = co_await web.Call_MainLevel(); }
 
-TEST(WebDelivery, ARoutineAwaitsItsAnswerWithoutAskingForFrames) {
+// A screen whose routine awaits the slow answer.
+struct AwaitingScreen {
   SlowService service;
-  WebScene scene(service.server.url("/api/"));
-  auto screen = engine::Node::make("screen");
-  scene.scene().root().add(screen);
+  WebScene scene{service.server.url("/api/")};
+  std::shared_ptr<engine::Node> screen = engine::Node::make("screen");
   std::optional<std::string> answer;
-  screen->start(await_main_levels(scene.web(), answer));
-  scene.scene().frame(1.0 / 60.0);
-  EXPECT_FALSE(scene.scene().animating()) << "the waiting routine keeps no frames coming";
-  ASSERT_TRUE(scene.run_until([&] { return answer.has_value(); }));
-  EXPECT_EQ(*answer, "{}");
+  AwaitingScreen() {
+    scene.scene().root().add(screen);
+    screen->start(await_main_levels(scene.web(), answer));
+  }
+};
+
+TEST(WebDelivery, ARoutineAwaitsItsAnswerWithoutAskingForFrames) {
+  AwaitingScreen f;
+  f.scene.scene().frame(1.0 / 60.0);
+  EXPECT_FALSE(f.scene.scene().animating()) << "the waiting routine keeps no frames coming";
+  ASSERT_TRUE(f.scene.run_until([&] { return f.answer.has_value(); }));
+  EXPECT_EQ(*f.answer, "{}");
 }
 
 TEST(WebDelivery, HidingTheAwaitingRoutinesNodeCancelsItsRequest) {
-  SlowService service;
-  WebScene scene(service.server.url("/api/"));
-  auto screen = engine::Node::make("screen");
-  scene.scene().root().add(screen);
-  std::optional<std::string> answer;
-  screen->start(await_main_levels(scene.web(), answer));
-  ASSERT_EQ(scene.client().in_flight(), 1u);
-  screen->hide();
-  EXPECT_EQ(scene.client().in_flight(), 0u);
-  scene.web_node().hide();
+  AwaitingScreen f;
+  ASSERT_EQ(f.scene.client().in_flight(), 1u);
+  f.screen->hide();
+  EXPECT_EQ(f.scene.client().in_flight(), 0u);
+  f.scene.web_node().hide();
   Calls calls;
-  scene.web().Call_MainLevel(calls, [&](const std::string& text) { answer = text; });
-  ASSERT_TRUE(scene.run_until([&] { return answer.has_value(); }, 2000ms)) << "a hidden Web node still sends";
-  EXPECT_EQ(*answer, "{}");
+  f.scene.web().Call_MainLevel(calls, [&](const std::string& text) { f.answer = text; });
+  ASSERT_TRUE(f.scene.run_until([&] { return f.answer.has_value(); }, 2000ms)) << "a hidden Web node still sends";
+  EXPECT_EQ(*f.answer, "{}");
 }
 
 TEST(WebDelivery, WithoutAnHttpClientTheAnswerIsTheEmptyText) {
