@@ -1,7 +1,9 @@
-// Decoding cost of a large question-set answer, against a bare JSON parse of the same text.
+// Decoding cost of a large question-set answer, against a bare parse of the same text by the
+// library the decoder parses with.
 #include <string>
 
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 #include "service/protocol/codec.h"
 #include "service/protocol/records.h"
@@ -39,15 +41,16 @@ void DecodeQuestionSet(benchmark::State& state) {
 void ParseOnlyBaseline(benchmark::State& state) {
   const std::string text = question_answer(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    auto json = nlohmann::json::parse(text);
-    benchmark::DoNotOptimize(json);
+    simdjson::dom::parser parser;
+    auto root = parser.parse(text);
+    benchmark::DoNotOptimize(root);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
 }  // namespace
 
-// Decoding 100 and 1,000 questions, beside a plain JSON parse of the same text.
+// Decoding 100 and 1,000 questions, beside a plain simdjson parse of the same text.
 BENCHMARK(DecodeQuestionSet)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseOnlyBaseline)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

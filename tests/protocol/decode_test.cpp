@@ -55,7 +55,12 @@ const auto manifest = as<WrapperEntity<MainCategoryEntity>>([](const WrapperEnti
   return out + " sub=" + std::to_string(r.subCategory.size());
 });
 
-const std::string deep_nesting = "{\"extra\":" + std::string(1000, '[') + std::string(1000, ']') + "}";
+// An unknown key holding arrays nested `levels` deep inside the answer object.
+std::string nested(std::size_t levels) {
+  return "{\"extra\":" + std::string(levels, '[') + std::string(levels, ']') + "}";
+}
+const std::string at_depth_limit = nested(255);
+const std::string deep_nesting = nested(1000);
 
 struct DecodeCase {
   const char* name;
@@ -65,6 +70,7 @@ struct DecodeCase {
 };
 
 const DecodeCase cases[] = {
+    // Keys fill the fields of the same name; missing and unknown keys change nothing.
     {"level complete accepted", level_complete, R"({"Success":1,"message":"ok","user_coin":250})",
      "Success=1 user_coin=250"},
     {"lower-case success key is not Success", level_complete, R"({"success":1,"user_coin":250})",
@@ -74,13 +80,14 @@ const DecodeCase cases[] = {
      "sucess=2 user_id=7 user_coin=100"},
     {"login key spelled Sucess stays 0", login, R"({"Sucess":2})", "sucess=0 no user"},
     {"user missing is absent", login, R"({"sucess":2})", "sucess=2 no user"},
-    {"user null is absent", login, R"({"sucess":2,"user":null})", "sucess=2 no user"},
     {"missing _lock is open", sub_levels, R"({"success":1,"level":[{"sub_level_id":101},{"sub_level_id":102,"_lock":1}]})",
      "success=1 101:lock=0 102:lock=1"},
     {"int bounds accepted", level_complete, R"({"Success":-2147483648,"user_coin":2147483647})",
      "Success=-2147483648 user_coin=2147483647"},
     {"diff1 as text", daily_timer, R"({"diff":5,"diff1":"2024-12-18 09:22:05"})", R"(diff=5 diff1="2024-12-18 09:22:05")"},
     {"diff1 as anything", daily_timer, R"({"diff":0,"diff1":{"date":[1,2]}})", R"(diff=0 diff1={"date":[1,2]})"},
+    {"diff1 keeps every kind of value", daily_timer, R"({"diff1":[-2,3.5,true,null,"\u00e9",18446744073709551615,{}]})",
+     "diff=0 diff1=[-2,3.5,true,null,\"\xC3\xA9\",18446744073709551615,{}]"},
     {"manifest nested objects", manifest,
      R"({"mainCategory":{"folderName":"main","path":["a","b"],"imageName":["a","b"]},"background":null,"subCategory":[{}]})",
      "main=main/2 sub=1"},
@@ -88,17 +95,57 @@ const DecodeCase cases[] = {
     {"string escapes", questions, R"({"questionDetail":[{"que_id":1,"correct_ans":"caf\u00e9 \"x\" \ud83d\ude00"}]})",
      "success=0 1:caf\xC3\xA9 \"x\" \xF0\x9F\x98\x80"},
     {"empty text", login, "", "absent"},
+    {"byte-order mark skipped", login, "\xEF\xBB\xBF{\"sucess\":2}", "sucess=2 no user"},
+    {"nesting at the limit", login, at_depth_limit, "sucess=0 no user"},
 
-    {"int as string", login, R"({"sucess":"2"})", "error: key \"sucess\": expected a 32-bit integer, got string"},
-    {"int as bool", level_complete, R"({"user_coin":true})", "error: key \"user_coin\": expected a 32-bit integer, got boolean"},
+    // null keeps the field's default, as a missing key does.
+    {"null int, string and nested fields", login,
+     R"({"sucess":2,"message":null,"user":{"user_id":7,"email":null,"user_coin":null}})", "sucess=2 user_id=7 user_coin=0"},
+    {"null user is absent", login, R"({"sucess":2,"user":null})", "sucess=2 no user"},
+    {"null int at the top", level_complete, R"({"Success":null,"user_coin":5})", "Success=0 user_coin=5"},
+    {"null list element and field in it", sub_levels,
+     R"({"success":1,"level":[null,{"sub_level_id":102,"_lock":null}]})", "success=1 0:lock=0 102:lock=0"},
+    {"null list", questions, R"({"success":1,"questionDetail":null})", "success=1"},
+    {"null bool", check_in, R"({"error":null,"reward":3})", "error=false reward=3"},
+    {"null any-value field", daily_timer, R"({"diff":null,"diff1":null})", "diff=0 diff1=null"},
+
+    // Whole numbers in any JSON form fill an int field, range-checked.
+    {"whole number with fraction and exponent", level_complete, R"({"Success":50.0,"user_coin":1e2})",
+     "Success=50 user_coin=100"},
+    {"negative zero and exponent bounds", level_complete, R"({"Success":-0.0,"user_coin":2.147483647E9})",
+     "Success=0 user_coin=2147483647"},
+    {"whole number above range", level_complete, R"({"user_coin":2147483648.0})",
+     "error: key \"user_coin\": 2147483648 is outside the 32-bit integer range"},
+    {"int far above range", level_complete, R"({"user_coin":1e30})",
+     "error: key \"user_coin\": 1e+30 is outside the 32-bit integer range"},
     {"int as fraction", sub_levels, R"({"level":[{"_lock":0.5}]})",
      "error: key \"level[0]._lock\": expected a 32-bit integer, got a non-integer number"},
-    {"int as null", level_complete, R"({"Success":null})", "error: key \"Success\": expected a 32-bit integer, got null"},
+
+    // A string that is exactly a decimal integer fills an int field; other strings do not.
+    {"int as string", login, R"({"sucess":"2","user":{"user_id":"-12","user_coin":"2147483647"}})",
+     "sucess=2 user_id=-12 user_coin=2147483647"},
+    {"int as string with leading zeros", level_complete, R"({"user_coin":"007"})", "Success=0 user_coin=7"},
+    {"int as string above range", level_complete, R"({"user_coin":"2147483648"})",
+     "error: key \"user_coin\": \"2147483648\" is outside the 32-bit integer range"},
+    {"int as string with a space", level_complete, R"({"user_coin":" 7"})",
+     "error: key \"user_coin\": expected a 32-bit integer, got string"},
+    {"int as string with a plus", level_complete, R"({"user_coin":"+7"})",
+     "error: key \"user_coin\": expected a 32-bit integer, got string"},
+    {"int as string with a fraction", level_complete, R"({"user_coin":"7.0"})",
+     "error: key \"user_coin\": expected a 32-bit integer, got string"},
+    {"int as empty string", level_complete, R"({"user_coin":""})",
+     "error: key \"user_coin\": expected a 32-bit integer, got string"},
+    {"int as a lone minus", level_complete, R"({"user_coin":"-"})",
+     "error: key \"user_coin\": expected a 32-bit integer, got string"},
+
+    // Any other value that does not fit its field fails the answer, naming the key.
+    {"int as bool", level_complete, R"({"user_coin":true})", "error: key \"user_coin\": expected a 32-bit integer, got boolean"},
     {"int above range", level_complete, R"({"user_coin":2147483648})",
      "error: key \"user_coin\": 2147483648 is outside the 32-bit integer range"},
     {"int below range", level_complete, R"({"user_coin":-2147483649})",
      "error: key \"user_coin\": -2147483649 is outside the 32-bit integer range"},
-    {"int far above range", level_complete, R"({"user_coin":1e30})", "error: key \"user_coin\": 1e30 is outside..."},
+    {"int past 63 bits", level_complete, R"({"user_coin":18446744073709551615})",
+     "error: key \"user_coin\": 18446744073709551615 is outside the 32-bit integer range"},
     {"bool as number", check_in, R"({"error":0})", "error: key \"error\": expected true or false, got number"},
     {"string as number", questions, R"({"questionDetail":[{"que_id":1,"correct_ans":"a"},{"que_id":2,"option_1":3}]})",
      "error: key \"questionDetail[1].option_1\": expected a string, got number"},
@@ -109,14 +156,21 @@ const DecodeCase cases[] = {
      "error: key \"level[0]\": expected a JSON object, got number"},
     {"top-level array", login, R"([{"sucess":2}])", "error: the answer: expected a JSON object, got array"},
     {"top-level string", login, R"("sucess")", "error: the answer: expected a JSON object, got string"},
+    {"top-level null", login, "null", "error: the answer: expected a JSON object, got null"},
+
+    // Text that is not one JSON value is refused before any field is looked at.
     {"not JSON", login, "sucess=2", "error: the answer is not JSON..."},
     {"truncated JSON", questions, R"({"success":1,"questionDetail":[{"que_id":1,)", "error: the answer is not JSON..."},
     {"HTML error page", login, "<html><body><h1>502 Bad Gateway</h1></body></html>", "error: the answer is not JSON..."},
     {"whitespace only", login, "  \n", "error: the answer is not JSON..."},
+    {"byte-order mark only", login, "\xEF\xBB\xBF", "error: the answer is not JSON..."},
     {"invalid UTF-8", login, "{\"message\":\"\xff\"}", "error: the answer is not JSON: invalid UTF-8..."},
-    {"broken JSON after a type error", login, R"({"sucess":"2",)", "error: the answer is not JSON..."},
-    {"text after the object", login, R"({"sucess":2} {})", "error: the answer is not JSON: unexpected text..."},
+    {"control character in a string", login, "{\"message\":\"a\nb\"}", "error: the answer is not JSON..."},
+    {"broken JSON after a type error", login, R"({"sucess":true,)", "error: the answer is not JSON..."},
+    {"text after the object", login, R"({"sucess":2} {})", "error: the answer is not JSON..."},
     {"lone surrogate", login, R"({"message":"\ud800"})", "error: the answer is not JSON..."},
+    {"lone low surrogate", login, R"({"message":"\udc00"})", "error: the answer is not JSON..."},
+    {"integer past 64 bits", login, R"({"extra":123456789012345678901})", "error: the answer is not JSON..."},
     {"nesting too deep", login, deep_nesting, "error: the answer is not JSON: nested deeper..."},
 };
 

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "service/protocol/answer_document.h"
 #include "service/protocol/decode_error.h"
 #include "service/protocol/json_read.h"
 #include "service/protocol/json_write.h"
@@ -13,16 +14,14 @@
 namespace bv::protocol {
 
 // Empty text (nothing received) gives no record and no error. Any other text must be a
-// JSON object of the record, or DecodeError says which key held what.
+// JSON object of the record (a leading byte-order mark is skipped), or DecodeError says
+// which key held what.
 template <Record T>
 std::optional<T> decode(std::string_view text) {
   if (text.empty()) return std::nullopt;
-  JsonCursor in(text);
-  in.skip_space();
-  if (in.at_end()) in.fail("unexpected end of text");
+  const AnswerDocument document(text);
   T record{};
-  read_value(in, record, JsonPath{});
-  in.finish();
+  read_value(document.root(), record, JsonPath{});
   return record;
 }
 

@@ -3,86 +3,74 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
-#include "service/protocol/json_cursor.h"
 #include "service/protocol/json_path.h"
 #include "service/protocol/record.h"
 
 namespace bv::protocol {
 
-// Strict readers from the cursor into record fields. A value of the wrong type is noted
-// on the cursor (naming the key and what was expected) and skipped.
-void type_mismatch(JsonCursor& in, const JsonPath& at, std::string_view expected);
+// Readers from a parsed answer into record fields. A key fills the field of the same name;
+// missing keys and null keep the field's default. A value that does not fit its field throws
+// DecodeError naming the key and what was expected.
+using JsonValue = simdjson::dom::element;
 
-void read_value(JsonCursor& in, std::int32_t& out, const JsonPath& at);
-void read_value(JsonCursor& in, bool& out, const JsonPath& at);
-void read_value(JsonCursor& in, std::string& out, const JsonPath& at);
+[[noreturn]] void type_mismatch(JsonValue in, const JsonPath& at, std::string_view expected);
+
+// Whole numbers in any JSON form, and strings holding exactly a decimal integer.
+void read_value(JsonValue in, std::int32_t& out, const JsonPath& at);
+void read_value(JsonValue in, bool& out, const JsonPath& at);
+void read_value(JsonValue in, std::string& out, const JsonPath& at);
 // Fields declared with no fixed form keep whatever JSON value came.
-inline void read_value(JsonCursor& in, nlohmann::json& out, const JsonPath&) { out = in.read_any(); }
+void read_value(JsonValue in, nlohmann::json& out, const JsonPath& at);
 
 template <Record T>
-void read_value(JsonCursor& in, T& out, const JsonPath& at);
-
+void read_value(JsonValue in, T& out, const JsonPath& at);
 template <class T>
-void read_value(JsonCursor& in, std::vector<T>& out, const JsonPath& at) {
-  if (in.peek() != '[') return type_mismatch(in, at, "an array");
-  in.expect('[');
-  in.enter();
-  out.clear();
-  in.skip_space();
-  if (!in.consume(']')) {
-    do {
-      in.skip_space();
-      const std::size_t index = out.size();
-      read_value(in, out.emplace_back(), JsonPath(at, index));
-      in.skip_space();
-    } while (in.consume(','));
-    in.expect(']');
-  }
-  in.leave();
+void read_value(JsonValue in, std::vector<T>& out, const JsonPath& at);
+template <class T>
+void read_value(JsonValue in, std::optional<T>& out, const JsonPath& at);
+
+// A member or list element: null leaves the field as it was.
+template <class F>
+void read_field(JsonValue in, F& out, const JsonPath& at) {
+  if (!in.is_null()) read_value(in, out, at);
 }
 
-// A nested object field: JSON null or a missing key both mean "absent".
 template <class T>
-void read_value(JsonCursor& in, std::optional<T>& out, const JsonPath& at) {
-  if (in.peek() == 'n') {
-    in.skip_value();
-    out.reset();
-    return;
+void read_value(JsonValue in, std::vector<T>& out, const JsonPath& at) {
+  if (!in.is_array()) type_mismatch(in, at, "an array");
+  const simdjson::dom::array items = in.get_array().value_unsafe();
+  out.clear();
+  out.reserve(items.size());
+  for (const JsonValue item : items) {
+    const std::size_t index = out.size();
+    read_field(item, out.emplace_back(), JsonPath(at, index));
   }
+}
+
+template <class T>
+void read_value(JsonValue in, std::optional<T>& out, const JsonPath& at) {
   read_value(in, out.emplace(), at);
 }
 
 template <Record T>
-void read_value(JsonCursor& in, T& out, const JsonPath& at) {
-  if (in.peek() != '{') return type_mismatch(in, at, "a JSON object");
-  in.expect('{');
-  in.enter();
-  in.skip_space();
-  if (!in.consume('}')) {
-    std::string scratch;
-    do {
-      in.skip_space();
-      const std::string_view key = in.read_key(scratch);
-      in.skip_space();
-      in.expect(':');
-      in.skip_space();
-      // Keys are case-sensitive; undeclared keys are skipped.
-      bool matched = false;
-      T::each_field(out, [&](std::string_view name, auto& field) {
-        if (matched || name != key) return;
-        matched = true;
-        read_value(in, field, JsonPath(at, name));
-      });
-      if (!matched) in.skip_value();
-      in.skip_space();
-    } while (in.consume(','));
-    in.expect('}');
+void read_value(JsonValue in, T& out, const JsonPath& at) {
+  if (!in.is_object()) type_mismatch(in, at, "a JSON object");
+  const simdjson::dom::object members = in.get_object().value_unsafe();
+  for (const simdjson::dom::key_value_pair member : members) {
+    // Keys are case-sensitive; undeclared keys are skipped.
+    bool matched = false;
+    T::each_field(out, [&](std::string_view name, auto& field) {
+      if (matched || name != member.key) return;
+      matched = true;
+      read_field(member.value, field, JsonPath(at, name));
+    });
   }
-  in.leave();
 }
 
 }  // namespace bv::protocol
