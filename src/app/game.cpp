@@ -19,7 +19,7 @@
 #include "frontend/sdl/mixer_audio.h"
 #include "frontend/sdl/offscreen.h"
 #include "frontend/sdl/session_bus.h"
-#include "frontend/sdl/sprite_files.h"
+#include "platform/files/sprite_files.h"
 #include "frontend/sdl/window.h"
 #include "platform/device/device_id.h"
 #include "platform/device/time_text.h"
@@ -140,8 +140,8 @@ void Game::open_devices() {
 }
 
 void Game::build_scene() {
-  scene_ = std::make_unique<engine::Scene>(log_, frontend::sdl::sprite_files(assets() / "sprites", log_));
-  scene_->sprites().set_probe(frontend::sdl::sprite_file_probe(assets() / "sprites", log_));
+  scene_ = std::make_unique<engine::Scene>(log_, platform::sprite_files(assets() / "sprites", log_));
+  scene_->sprites().set_probe(platform::sprite_file_probe(assets() / "sprites", log_));
   scene_->random().seed(options_.seed ? *options_.seed : (options_.headless ? 1 : std::random_device{}()));
   auto& services = scene_->services();
   services.put<platform::Settings>(std::make_shared<platform::Settings>(settings_));
