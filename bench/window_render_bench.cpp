@@ -4,7 +4,7 @@
 
 #include "bench/window_screen.h"
 #include "frontend/sdl/offscreen.h"
-#include "frontend/sdl/sprite_files.h"
+#include "platform/files/sprite_files.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ using namespace bv;
 void BM_SoftwareFrame(benchmark::State& state) {
   engine::Log log;
   log.set_stderr_level(engine::LogLevel::error);
-  engine::Scene scene(log, frontend::sdl::sprite_files(std::filesystem::path(BV_SOURCE_ROOT) / "assets" / "sprites", log));
+  engine::Scene scene(log, platform::sprite_files(std::filesystem::path(BV_SOURCE_ROOT) / "assets" / "sprites", log));
   bench::build_still_screen(scene);
   frontend::sdl::OffscreenOptions options;
   options.width = static_cast<int>(state.range(0));

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "bench/window_screen.h"
-#include "frontend/sdl/sprite_files.h"
+#include "platform/files/sprite_files.h"
 #include "frontend/sdl/window.h"
 
 using namespace bv;
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     options.renderer = *choice;
   }
   engine::Log log;
-  engine::Scene scene(log, frontend::sdl::sprite_files(std::filesystem::path(BV_SOURCE_ROOT) / "assets" / "sprites", log));
+  engine::Scene scene(log, platform::sprite_files(std::filesystem::path(BV_SOURCE_ROOT) / "assets" / "sprites", log));
   bench::build_still_screen(scene);
   return frontend::sdl::run_window(scene, options, log);
 }

@@ -1,8 +1,10 @@
-// The game's entry point: reads the command line and runs the game in a window or headless.
+// The game's entry point: reads the command line, picks the front end (a window or headless)
+// and runs the game.
 #include <iostream>
 #include <vector>
 
 #include "app/app_options.h"
+#include "app/front_end_choice.h"
 #include "app/game.h"
 
 extern char** environ;
@@ -22,7 +24,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    bv::app::Game game(parsed.options, environ);
+    bv::app::Game game(parsed.options, environ, bv::app::make_front_end(parsed.options));
     return game.run();
   } catch (const std::exception& e) {
     std::cerr << "brainvale: " << e.what() << '\n';

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The game itself in a window on a private X server: it starts on the built-in service, draws a
-# frame that is not blank, and a click on the title screen's Play button reaches the same
-# handler as the script driver's tap (the push to the main level list); Escape goes back.
+# The game itself in a window on a private X server: it starts on the built-in service once its
+# first frame is shown, draws a frame that is not blank, and a click on the title screen's Play
+# button reaches the same handler as the script driver's tap (the push to the main level list);
+# Escape goes back. A built-in service that cannot start stops the game with its reason.
 #   game_window_test.sh GAME X_CAPTURE
 set -euo pipefail
 game=$1
@@ -38,4 +39,15 @@ grep -q "Director : Pop mainLevel -> mainScreen" "$log" || fail "Escape did not 
 cp "$XVFB_TMP/title.png" "${GAME_WINDOW_SHOT:-/dev/null}" 2>/dev/null || true
 kill "$game_pid"
 wait "$game_pid" 2>/dev/null || true
+
+# A service with a bad setting fails within milliseconds of its start, long before a window
+# could show a frame: a frame shown first means the service started after it.
+echo '{"service.starting_coins": -1}' >"$XVFB_TMP/bad-service.json"
+status=0
+timeout 30 "$game" --data-dir "$XVFB_TMP/bad" --settings "$XVFB_TMP/bad-service.json" 2>"$XVFB_TMP/bad.err" || status=$?
+grep -q "Window first frame : " "$XVFB_TMP/bad/brainvale.log" ||
+  fail "the built-in service started before the first frame was shown"
+[ "$status" -eq 1 ] || fail "a failed service start ended the game with status $status, not 1"
+grep -q "^brainvale: service settings: .*service.starting_coins" "$XVFB_TMP/bad.err" ||
+  fail "a failed service start did not say why: $(cat "$XVFB_TMP/bad.err")"
 echo "game window test passed"

@@ -88,5 +88,27 @@ TEST(GameStart, BadSettingsStopTheStartWithOneMessageNamingFileAndKey) {
   EXPECT_NE(run.err.find("http.stall_timeout_s"), std::string::npos) << run.err;
 }
 
+TEST(GameStart, HeadlessRunsWaitForTheBuiltInServiceBeforeTheFirstFrame) {
+  const auto dir = fresh_folder("service-first");
+  const GameRun run = run_game(dir, "frames 1\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const auto ready = run.log.find("Start : service ready at ");
+  const auto first_frame = run.log.find("Headless first frame : ");
+  ASSERT_NE(ready, std::string::npos) << run.log;
+  ASSERT_NE(first_frame, std::string::npos) << run.log;
+  EXPECT_LT(ready, first_frame) << run.log;
+}
+
+TEST(GameStart, ABuiltInServiceThatCannotStartStopsTheGameBeforeTheScript) {
+  const auto dir = fresh_folder("service-fails");
+  const auto file = (dir / "service.json").string();
+  std::ofstream(file) << R"({"service.starting_coins": -1})";
+  const GameRun run = run_game(dir, "pref COIN\n", {"--settings", file});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("brainvale: service settings: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("service.starting_coins"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "") << "the script ran against a service that never started";
+}
+
 }  // namespace
 }  // namespace bv::test

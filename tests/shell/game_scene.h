@@ -10,7 +10,7 @@
 #include "engine/scene.h"
 #include "engine/scene_loader.h"
 #include "frontend/headless/recording_audio.h"
-#include "frontend/sdl/sprite_files.h"
+#include "platform/files/sprite_files.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/settings/settings.h"
 #include "session/session.h"
@@ -24,7 +24,7 @@ struct GameScene {
   engine::Log log;
   std::shared_ptr<frontend::headless::RecordingAudio> audio = std::make_shared<frontend::headless::RecordingAudio>(kAssets);
   std::shared_ptr<platform::HttpClient> http = platform::make_curl_http_client({});
-  engine::Scene scene{log, frontend::sdl::sprite_files(kAssets / "sprites", log)};
+  engine::Scene scene{log, platform::sprite_files(kAssets / "sprites", log)};
 
   GameScene() {
     session().reset();

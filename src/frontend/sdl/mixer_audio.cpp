@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frontend/sdl/audio_device.h"
-#include "frontend/sdl/resource_path.h"
+#include "platform/files/resource_path.h"
 #include "frontend/sdl/sdl_handles.h"
 #include "frontend/sdl/silent_audio.h"
 
@@ -97,7 +97,7 @@ class FileAudio final : public MixerAudio {
  private:
   std::optional<std::filesystem::path> find(std::string_view path) const {
     for (const char* ext : kExtensions) {
-      const auto file = resource_file(root_, path, ext);
+      const auto file = platform::resource_file(root_, path, ext);
       std::error_code ec;
       if (file && std::filesystem::is_regular_file(*file, ec)) return file;
     }

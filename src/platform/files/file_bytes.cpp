@@ -1,9 +1,9 @@
-#include "frontend/sdl/file_bytes.h"
+#include "platform/files/file_bytes.h"
 
 #include <fstream>
 #include <iterator>
 
-namespace bv::frontend::sdl {
+namespace bv::platform {
 
 std::optional<std::vector<std::uint8_t>> read_file_bytes(const std::filesystem::path& file) {
   std::error_code ec;
@@ -15,4 +15,4 @@ std::optional<std::vector<std::uint8_t>> read_file_bytes(const std::filesystem::
   return bytes;
 }
 
-}  // namespace bv::frontend::sdl
+}  // namespace bv::platform

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace bv::frontend::sdl {
+namespace bv::platform {
 
 // True for a relative path of plain names separated by "/": no "..", ".", empty parts,
 // backslashes, drive letters or NUL bytes.
@@ -14,4 +14,4 @@ namespace bv::frontend::sdl {
 [[nodiscard]] std::optional<std::filesystem::path> resource_file(const std::filesystem::path& root, std::string_view path,
                                                                  std::string_view extension);
 
-}  // namespace bv::frontend::sdl
+}  // namespace bv::platform

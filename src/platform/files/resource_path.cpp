@@ -1,8 +1,8 @@
-#include "frontend/sdl/resource_path.h"
+#include "platform/files/resource_path.h"
 
 #include <string>
 
-namespace bv::frontend::sdl {
+namespace bv::platform {
 
 bool is_safe_resource_path(std::string_view path) {
   if (path.empty()) return false;
@@ -27,4 +27,4 @@ std::optional<std::filesystem::path> resource_file(const std::filesystem::path& 
   return root / std::filesystem::path(name);
 }
 
-}  // namespace bv::frontend::sdl
+}  // namespace bv::platform

@@ -1,13 +1,13 @@
-#include "frontend/sdl/sprite_files.h"
+#include "platform/files/sprite_files.h"
 
 #include <memory>
 #include <string>
 
-#include "frontend/sdl/file_bytes.h"
-#include "frontend/sdl/resource_path.h"
+#include "platform/files/file_bytes.h"
+#include "platform/files/resource_path.h"
 #include "platform/image/image_codec.h"
 
-namespace bv::frontend::sdl {
+namespace bv::platform {
 namespace {
 
 // Pictures with transparency are PNG; large opaque ones (backgrounds) JPEG, which decodes in
@@ -64,4 +64,4 @@ engine::Sprites::Probe sprite_file_probe(std::filesystem::path root, engine::Log
   };
 }
 
-}  // namespace bv::frontend::sdl
+}  // namespace bv::platform

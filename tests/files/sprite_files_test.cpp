@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "frontend/sdl/resource_path.h"
-#include "frontend/sdl/sprite_files.h"
+#include "platform/files/resource_path.h"
+#include "platform/files/sprite_files.h"
 #include "frontend_sdl/pixels.h"
 #include "platform/image/image_codec.h"
 
 namespace bv::test {
 namespace {
 
-using frontend::sdl::is_safe_resource_path;
-using frontend::sdl::sprite_files;
+using platform::is_safe_resource_path;
+using platform::sprite_files;
 
 struct PathCase {
   const char* path;
@@ -73,7 +73,7 @@ TEST(SpriteFiles, AJpegStandsInWhenThereIsNoPng) {
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(texture->width, 720);
   EXPECT_TRUE(texture->opaque);
-  EXPECT_TRUE(frontend::sdl::sprite_file_probe(f.root, f.log)("Button/back"));
+  EXPECT_TRUE(platform::sprite_file_probe(f.root, f.log)("Button/back"));
   f.write_png(f.root / "Button" / "back.png", filled(2, 3, {10, 20, 30, 255}));
   EXPECT_EQ(load("Button/back")->width, 2) << "the PNG comes first";
   EXPECT_TRUE(f.warnings.empty());

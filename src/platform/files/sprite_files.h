@@ -6,7 +6,7 @@
 #include "engine/log.h"
 #include "engine/sprites.h"
 
-namespace bv::frontend::sdl {
+namespace bv::platform {
 
 // A loader for engine::Sprites. A path that is missing, unreadable or not safe (see
 // resource_path.h) logs one warning line and gives null. Needs no display. `log` must
@@ -17,4 +17,4 @@ namespace bv::frontend::sdl {
 // refused one logs one warning line.
 [[nodiscard]] engine::Sprites::Probe sprite_file_probe(std::filesystem::path root, engine::Log& log);
 
-}  // namespace bv::frontend::sdl
+}  // namespace bv::platform

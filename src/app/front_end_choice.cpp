@@ -1,0 +1,41 @@
+#include "app/front_end_choice.h"
+
+#include <stdexcept>
+
+#include "frontend/headless/headless_front_end.h"
+#include "frontend/sdl/offscreen.h"
+#include "frontend/sdl/window_front_end.h"
+
+namespace bv::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Screenshots of a headless run, drawn by SDL's software renderer into memory.
+frontend::headless::ShotFunction offscreen_shot(engine::Scene& scene, const fs::path& assets, engine::Log& log) {
+  frontend::sdl::OffscreenOptions options;
+  options.fonts = assets / "fonts";
+  auto renderer = std::make_shared<frontend::sdl::OffscreenRenderer>(options, log);
+  return [&scene, &log, renderer](const std::string& file) -> std::string {
+    const auto bitmap = renderer->capture(scene);
+    if (!bitmap) return "the frame could not be rendered (see the log)";
+    return frontend::sdl::save_png(*bitmap, file, log) ? std::string() : "cannot write " + file;
+  };
+}
+
+}  // namespace
+
+std::unique_ptr<frontend::FrontEnd> make_front_end(const AppOptions& options) {
+  if (options.headless) {
+    frontend::headless::HeadlessOptions headless;
+    headless.runner = {.step = 1.0 / 60.0, .realtime = options.realtime};
+    headless.script = options.script.value_or("-");
+    headless.shot = offscreen_shot;
+    return std::make_unique<frontend::headless::HeadlessFrontEnd>(std::move(headless));
+  }
+  const auto renderer = frontend::sdl::parse_renderer_choice(options.renderer.value_or("software"));
+  if (!renderer) throw std::runtime_error("--renderer must be software or accelerated");
+  return std::make_unique<frontend::sdl::WindowFrontEnd>(*renderer);
+}
+
+}  // namespace bv::app
