@@ -18,6 +18,10 @@
 
 namespace bv {
 
+namespace engine {
+class Scene;
+}
+
 class Call {
  public:
   using Answer = std::function<void(const std::string&)>;
@@ -33,6 +37,9 @@ class Call {
   ~Call();
 
   [[nodiscard]] bool finished() const;
+  // The finished transfer's status and failure reason (its body is the answer text); empty
+  // until the answer has come, and for an answer that never was a transfer (no HTTP client).
+  [[nodiscard]] const platform::HttpResult& result() const;
   // Hands the answer to `on_answer` when it comes (at once if it came already).
   void then(Answer on_answer);
 
@@ -44,10 +51,20 @@ class Call {
   static std::shared_ptr<State> in_flight(std::weak_ptr<platform::HttpClient> client);
   static void bind(State& state, platform::HttpClient::RequestId id);
   static void arrive(const std::shared_ptr<State>& state, std::string text);
+  static void arrive(const std::shared_ptr<State>& state, platform::HttpResult result, std::string text);
 
  private:
   void cancel();
   std::shared_ptr<State> state_;
 };
+
+// The answer text of a finished transfer. No status is inspected: an error page is the answer
+// as much as a success is; a transfer that failed gives the empty text.
+const std::string& answer_text(const platform::HttpResult& result);
+
+// Sends `request` on the HTTP client of `scene`'s services and gives its Call, whose answer is
+// the body (or the empty text when the transfer failed). Logs "Web request : ..." and
+// "Web answer : ...". Without an HTTP client the answer is the empty text, after this frame.
+Call send_request(engine::Scene& scene, platform::HttpRequest request);
 
 }  // namespace bv

@@ -1,6 +1,5 @@
 #include "service/web_manager.h"
 
-#include <memory>
 #include <utility>
 
 #include "engine/node.h"
@@ -8,15 +7,6 @@
 #include "platform/settings/settings.h"
 
 namespace bv {
-
-namespace {
-
-std::string outcome(const platform::HttpResult& result) {
-  if (!result.ok) return "failed (" + result.error + ")";
-  return "status " + std::to_string(result.status) + ", " + std::to_string(result.body.size()) + " bytes";
-}
-
-}  // namespace
 
 // In the order of protocol::Endpoint.
 const std::array<std::string WebManager::*, protocol::endpoint_count> WebManager::kLinkFields{
@@ -52,34 +42,12 @@ Call WebManager::GetAPI(const std::string& link) {
   return Start(std::move(request));
 }
 
-const std::string& WebManager::Response(const platform::HttpResult& web) {
-  static const std::string nothing;
-  return web.ok ? web.body : nothing;
-}
+const std::string& WebManager::Response(const platform::HttpResult& web) { return answer_text(web); }
 
 Call WebManager::Start(platform::HttpRequest request) {
   engine::Scene* in = node().scene();
   if (in == nullptr) return Call{};  // a node taken out of its scene sends nothing
-  engine::Log& log = in->log();
-  log.debug("Web request : " + request.method + " " + request.url);
-  auto client = in->services().shared<platform::HttpClient>();
-  auto state = Call::in_flight(client);
-  std::weak_ptr<Call::State> weak = state;
-  if (!client) {
-    // Nothing can be sent; the request still ends, as a failed transfer, after this frame.
-    log.error("Web answer : " + request.url + " failed (no HTTP client)");
-    in->defer([weak] {
-      if (auto s = weak.lock()) Call::arrive(s, {});
-    });
-    return Call(std::move(state));
-  }
-  std::string url = request.url;
-  const auto id = client->send(std::move(request), [weak, url = std::move(url), &log](const platform::HttpResult& result) {
-    log.write(result.ok ? engine::LogLevel::debug : engine::LogLevel::warning, "Web answer : " + url + " " + outcome(result));
-    if (auto s = weak.lock()) Call::arrive(s, Response(result));
-  });
-  Call::bind(*state, id);
-  return Call(std::move(state));
+  return send_request(*in, std::move(request));
 }
 
 }  // namespace bv

@@ -44,8 +44,7 @@ class WebManager : public engine::Controller {
   // GET of `link` with "Content-Language: en".
   [[nodiscard]] virtual Call GetAPI(const std::string& link);
 
-  // The answer text of a finished transfer. No status is inspected: an error page is the
-  // answer as much as a success is; a transfer that failed gives the empty text.
+  // The answer text of a finished transfer (service/call.h, answer_text).
   static const std::string& Response(const platform::HttpResult& web);
 
   // The endpoint's path field, and its full address.
