@@ -15,9 +15,29 @@ void SharedHooks::clear() {
   Toast.clear();
 }
 
+void AdsShared::clear() {
+  for (ShowHook* h : {&RequestBannerAds, &ClearBannerAds, &ShowBannerAds, &HideBannerAds, &ShowInterstitialAds,
+                      &HideInterstitialAds, &ShowRewardAds, &OrvaneShowBanner, &OrvaneShowInterstitial, &OrvaneShowRewarded})
+    h->clear();
+  for (OutcomeHook* h : {&CloseInterstitialAds, &CloseRewardedAds, &OrvaneCloseInterstitialAds}) h->clear();
+  BannerAdsRunning.clear();
+  AdBannerSafeArea.clear();
+  isRewarded = false;
+}
+
+void DownloadShared::clear() {
+  DownloadSucess.clear();
+  AlreadyDownloaded.clear();
+  StartDownload.clear();
+  downloadProgress = 0;
+  downloadCounter = 0;
+}
+
 void Session::reset() {
   // Cleared in place: handlers of an invocation under way see themselves detached.
   hooks.clear();
+  ads.clear();
+  downloads.clear();
   state = AppState{};
   registered.clear();
 }

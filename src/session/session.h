@@ -3,7 +3,9 @@
 // holders, and the objects registered as the one of their kind. Classes keep their own names
 // for these (Director::whichMainLevel(), SplashScreen::GetUser(), CoinPanel::UpdateCoin()) as
 // thin accessors into this one object; reset() starts a run, or a test, from nothing.
+#include "session/ads_shared.h"
 #include "session/app_state.h"
+#include "session/download_shared.h"
 #include "session/first_of_kind.h"
 #include "session/shared_hooks.h"
 
@@ -12,6 +14,8 @@ namespace bv {
 struct Session {
   AppState state;
   SharedHooks hooks;
+  AdsShared ads;
+  DownloadShared downloads;
   FirstOfKind registered;
 
   void reset();
