@@ -6,6 +6,7 @@
 import json
 import sys
 
+from scene.ads import ads_layer
 from scene.background import background
 from scene.effects import effects_layer, share_card
 from scene.level_lists import main_level_list, sub_level_list
@@ -15,6 +16,7 @@ from scene.play_area import play_area
 from scene.popups import popups
 from scene.splash import splash_screen
 from scene.title import title_screen
+from scene.widgets import controller
 
 
 def ui_root():
@@ -31,13 +33,19 @@ def ui_root():
         share_card(),
         effects_layer(),
     ]
-    return {"name": "UI", "stretch": True, "children": children}
+    # The content keeps clear of the bottom banner.
+    return {
+        "name": "UI",
+        "stretch": True,
+        "controllers": [controller("AdsSafeArea")],
+        "children": children,
+    }
 
 
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make-scene.py OUTPUT.json")
-    scene = {"nodes": [managers(), ui_root()]}
+    scene = {"nodes": [managers(), ui_root(), ads_layer()]}
     with open(sys.argv[1], "w", encoding="utf-8") as out:
         json.dump(scene, out, indent=1, ensure_ascii=False)
 

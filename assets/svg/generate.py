@@ -1038,6 +1038,69 @@ def make_share():
     save("share/card", d)
 
 
+# ---------------------------------------------------------------- house ads
+def ad_badge(doc, x, y):
+    """The small "AD" pill every house ad carries."""
+    g = [rrect(x, y, 64, 34, 17, 'fill="%s" stroke="%s" stroke-width="3"' % (P["yellow"], P["ink"]))]
+    g.append(text(doc, x + 32, y + 25, "AD", 22, fill=P["ink"]))
+    return "\n".join(g)
+
+
+def globe(doc, cx, cy, r, seed=5):
+    """A globe with a few green lands and its meridians, for the geography house ad."""
+    rnd = random.Random(seed)
+    g = [soft_shadow(doc, circle(cx, cy + 8, r), dy=6, std=8, opacity=0.5)]
+    g.append(circle(cx, cy, r, 'fill="%s" stroke="%s" stroke-width="6"' % (
+        doc.rg([(0, "#8fd3ff"), (0.7, P["blue"]), (1, P["blue_d"])], fx=0.35, fy=0.3), P["blue_o"])))
+    cp = doc.clip(circle(cx, cy, r - 3))
+    lands = []
+    for (lx, ly, lr) in ((-0.35, -0.25, 0.42), (0.3, 0.05, 0.36), (-0.1, 0.45, 0.28), (0.45, -0.5, 0.2)):
+        pts = []
+        for k in range(14):
+            a = k * 2 * math.pi / 14
+            rr = lr * r * rnd.uniform(0.7, 1.15)
+            pts.append("%s,%s" % (f(cx + lx * r + rr * math.cos(a)), f(cy + ly * r + rr * math.sin(a))))
+        lands.append('<polygon points="%s" fill="%s" stroke="%s" stroke-width="4" stroke-linejoin="round"/>' % (
+            " ".join(pts), doc.lg([(0, P["green_l"]), (1, P["green"])]), P["green_d"]))
+    g.append('<g clip-path="%s">%s' % (cp, "".join(lands)))
+    for k in range(-2, 3):
+        g.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="none" stroke="#ffffff" stroke-opacity="0.35" '
+                 'stroke-width="3"/>' % (f(cx), f(cy), f(abs(k) * r * 0.33 + 1), f(r)))
+        g.append('<path d="M%s %s H%s" stroke="#ffffff" stroke-opacity="0.35" stroke-width="3"/>' % (
+            f(cx - r), f(cy + k * r * 0.36), f(cx + r)))
+    g.append('</g>')
+    g.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="#ffffff" opacity="0.35" transform="rotate(-30 %s %s)"/>' % (
+        f(cx - r * 0.42), f(cy - r * 0.45), f(r * 0.22), f(r * 0.1), f(cx - r * 0.42), f(cy - r * 0.45)))
+    return "\n".join(g)
+
+
+def make_ads():
+    d = Doc(640, 100, "ads/banner - house ad banner strip; text area from x 110")
+    d.add(rrect(2, 2, 636, 96, 14, 'fill="%s" stroke="%s" stroke-width="3"' % (
+        d.lg([(0, "#4a1fb0"), (1, "#24105e")]), P["ink"])))
+    d.add(rrect(8, 6, 624, 26, 12, 'fill="#ffffff" opacity="0.1"'))
+    d.add(ad_badge(d, 18, 33))
+    save("ads/banner", d)
+
+    d = Doc(660, 1100, "ads/card - house ad card; art area centred 340 from the top")
+    d.add(soft_shadow(d, rrect(10, 16, 640, 1074, 44), dy=6, std=8, opacity=0.6))
+    d.add(rrect(10, 10, 640, 1074, 44, 'fill="%s" stroke="%s" stroke-width="5"' % (
+        d.lg([(0, "#3b1482"), (0.6, "#2c1670"), (1, "#161a5e")]), P["ink"])))
+    rays = "".join('<path d="%s"/>' % sector_path(330, 340, 520, i * 24 - 6, i * 24 + 6) for i in range(15))
+    cp = d.clip(rrect(10, 10, 640, 1074, 44))
+    d.add('<g clip-path="%s"><g fill="%s">%s</g></g>' % (
+        cp, d.rg([(0, "#ffffff", 0.18), (1, "#ffffff", 0)], cx=330, cy=340, r=520, user=True), rays))
+    d.add(rrect(26, 20, 608, 40, 20, 'fill="#ffffff" opacity="0.08"'))
+    d.add(ad_badge(d, 470, 43))
+    save("ads/card", d)
+
+    d = Doc(380, 380, "ads/geography - globe for the geography house ad")
+    d.add(globe(d, 190, 186, 160))
+    for (x, y, r) in ((52, 60, 14), (330, 80, 10), (320, 320, 12)):
+        d.add(sparkle(d, x, y, r, "#fff3c4", 0.9))
+    save("ads/geography", d)
+
+
 def main():
     only = set(sys.argv[1:])
     for name, fn in sorted(globals().items()):

@@ -113,6 +113,7 @@ void Game::build_scene() {
   // Answers, and a service that failed to start, are handed out on the frame thread.
   scene_->before_frame.attach([http = http_.get()] { http->poll(); });
   scene_->before_frame.attach([this] { take_service(false); });
+  scene_->frame_queue()->set_waker(front_end_->waker());
 
   engine::load_scene(*scene_, game_controllers(), audio_.get(), (assets() / "scene" / "main.json").string());
   front_end_->prepare(*scene_);

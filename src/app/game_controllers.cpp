@@ -1,5 +1,9 @@
 #include "app/game_controllers.h"
 
+#include "ads/ads_manager.h"
+#include "ads/ads_safe_area.h"
+#include "ads/simulated/house_ad_card.h"
+#include "ads/simulated/simulated_ads.h"
 #include "economy/counter_panels.h"
 #include "service/pp_manager.h"
 #include "service/web.h"
@@ -18,6 +22,10 @@ engine::ControllerRegistry game_controllers() {
   engine::ControllerRegistry r;
   r.add<Director>("Director");
   r.add<UIManager>("UIManager");
+  r.add<AdsManager>("AdsManager");
+  r.add<AdsSafeArea>("AdsSafeArea");
+  r.add<ads::SimulatedAds>("SimulatedAds");
+  r.add<ads::HouseAdCard>("HouseAdCard");
   r.add<SoundManager>("SoundManager");
   r.add<Web>("Web");
   r.add<DailyRewards>("DailyRewards");

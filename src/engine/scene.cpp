@@ -32,6 +32,7 @@ Scene::~Scene() {
 void Scene::frame(double dt) {
   clock_.advance(dt);
   before_frame.invoke();
+  frame_queue_->run_posted();
   handle_input();
 
   live_.clear();
@@ -194,7 +195,8 @@ void Scene::apply_layout(Node& n) {
 }
 
 bool Scene::animating() const {
-  return tweens_.needs_frames() || live_particles_ > 0 || scheduler_.polling() || input_.has_events() || !destroy_queue_.empty();
+  return tweens_.needs_frames() || live_particles_ > 0 || scheduler_.polling() || input_.has_events() || !destroy_queue_.empty() ||
+         !frame_queue_->empty();
 }
 
 }  // namespace bv::engine

@@ -2,7 +2,7 @@
 // The scene: the tree of nodes and the frame loop over one clock.
 //
 // One frame, in order: the clock advances; `before_frame` handlers run (finished transfers are
-// handed out here); queued input is handled (clicks); on_first_frame, then on_frame of every
+// handed out here); work posted from other threads runs (engine/frame_queue.h); queued input is handled (clicks); on_first_frame, then on_frame of every
 // shown controller; routines whose wait is over resume; tweens and particles advance; layouts
 // are applied; on_after_frame; the frame is drawn (`render`); routines waiting for the end of
 // the frame resume; nodes queued for destruction are removed, repeatedly until none are left.
@@ -13,6 +13,7 @@
 
 #include "engine/audio.h"
 #include "engine/clock.h"
+#include "engine/frame_queue.h"
 #include "engine/hook.h"
 #include "engine/input.h"
 #include "engine/random.h"
@@ -47,6 +48,9 @@ class Scene {
   [[nodiscard]] Services& services() { return services_; }
   // The scene's random numbers; its owner seeds it (tests keep the fixed default).
   [[nodiscard]] Random& random() { return random_; }
+  // Where other threads hand work to the frame thread; shared, so posting stays safe while the
+  // scene goes away.
+  [[nodiscard]] const std::shared_ptr<FrameQueue>& frame_queue() const { return frame_queue_; }
   [[nodiscard]] Vec2 view_size() const { return view_size_; }
 
   // Makes an active copy of a template node as the last child of `parent`.
@@ -83,6 +87,7 @@ class Scene {
   static void apply_layout(Node& n);
 
   Log& log_;
+  std::shared_ptr<FrameQueue> frame_queue_ = std::make_shared<FrameQueue>();
   Clock clock_;
   Scheduler scheduler_;
   TweenSystem tweens_;

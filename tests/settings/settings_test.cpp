@@ -17,11 +17,17 @@ fs::path write(const std::string& name, const std::string& text) {
 }
 
 TEST(Settings, FileThenEnvironmentOverrideKeepingTypes) {
-  auto s = platform::Settings::load(write("base", R"({"APILink":"","http.stall_timeout_s":60,"keep":"me"})"));
+  auto s = platform::Settings::load(
+      write("base", R"({"APILink":"","http.stall_timeout_s":60,"keep":"me","ads.one":[],"ads.two":["x"]})"));
   s.merge_file(write("extra", R"({"http.stall_timeout_s":2.5,"new":true})"));
   std::string a = "BRAINVALE_APILINK=http://x/api/", b = "BRAINVALE_HTTP_STALL_TIMEOUT_S=7", c = "OTHER=1";
-  char* env[] = {a.data(), b.data(), c.data(), nullptr};
+  std::string d = "BRAINVALE_ADS_ONE=solo", e = R"(BRAINVALE_ADS_TWO=["p","q"])";
+  char* env[] = {a.data(), b.data(), c.data(), d.data(), e.data(), nullptr};
   s.merge_environment(env);
+  EXPECT_EQ(s.get_string_list("ads.one"), std::vector<std::string>{"solo"}) << "a bare text is a list of one";
+  EXPECT_EQ(s.get_string_list("ads.two"), (std::vector<std::string>{"p", "q"}));
+  EXPECT_TRUE(s.get_string_list("missing list").empty());
+  EXPECT_THROW((void)s.get_string_list("keep"), platform::SettingsError);
   EXPECT_EQ(s.get_string("APILink"), "http://x/api/");
   EXPECT_DOUBLE_EQ(s.get_double("http.stall_timeout_s"), 7);
   EXPECT_EQ(s.get_string("keep"), "me");

@@ -1,7 +1,7 @@
 #pragma once
-// The game's real scene file with its controllers, sprites from the assets, an in-memory
-// preference store, recording audio and an HTTP client aimed at a port nobody listens on.
-// Frames run on the virtual clock.
+// The game's real scene file with its controllers and the shipped settings (with `overrides`
+// on top), sprites from the assets, an in-memory preference store, recording audio and an HTTP
+// client aimed at a port nobody listens on. Frames run on the virtual clock.
 #include <filesystem>
 #include <memory>
 
@@ -26,10 +26,13 @@ struct GameScene {
   std::shared_ptr<platform::HttpClient> http = platform::make_curl_http_client({});
   engine::Scene scene{log, platform::sprite_files(kAssets / "sprites", log)};
 
-  GameScene() {
+  explicit GameScene(const nlohmann::json& overrides = nlohmann::json::object()) {
     session().reset();
     log.set_stderr_level(engine::LogLevel::error);
-    auto settings = std::make_shared<platform::Settings>(nlohmann::json{{"APILink", "http://127.0.0.1:9/api/"}});
+    auto settings = std::make_shared<platform::Settings>(
+        platform::Settings::load(std::filesystem::path(BV_SOURCE_ROOT) / "config" / "settings.json"));
+    settings->set("APILink", "http://127.0.0.1:9/api/");
+    for (const auto& [key, value] : overrides.items()) settings->set(key, value);
     scene.services().put<platform::Settings>(settings);
     scene.services().put<platform::HttpClient>(http);
     scene.services().put<engine::Prefs>(std::make_shared<engine::Prefs>(":memory:", log));

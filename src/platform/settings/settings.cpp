@@ -28,6 +28,12 @@ nlohmann::json typed_like(const nlohmann::json& old, const std::string& text) {
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (!parsed.is_discarded() && (parsed.is_number() || parsed.is_boolean())) return parsed;
   }
+  // A list is written as JSON (["a","b"]); a bare text is a list of that one text.
+  if (old.is_array()) {
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    if (!parsed.is_discarded() && parsed.is_array()) return parsed;
+    return nlohmann::json::array({text});
+  }
   return text;
 }
 
@@ -94,6 +100,18 @@ bool Settings::get_bool(std::string_view key, bool fallback) const {
   if (it == values_.end()) return fallback;
   if (!it->is_boolean()) wrong_type(key, "true or false");
   return it->get<bool>();
+}
+
+std::vector<std::string> Settings::get_string_list(std::string_view key) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return {};
+  if (!it->is_array()) wrong_type(key, "a list of texts");
+  std::vector<std::string> out;
+  for (const auto& item : *it) {
+    if (!item.is_string()) wrong_type(key, "a list of texts");
+    out.push_back(item.get<std::string>());
+  }
+  return out;
 }
 
 }  // namespace bv::platform

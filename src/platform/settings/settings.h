@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +43,8 @@ class Settings {
   [[nodiscard]] std::int64_t get_int(std::string_view key, std::int64_t fallback = 0) const;
   [[nodiscard]] double get_double(std::string_view key, double fallback = 0) const;
   [[nodiscard]] bool get_bool(std::string_view key, bool fallback = false) const;
+  // A list of texts; a missing key gives an empty list.
+  [[nodiscard]] std::vector<std::string> get_string_list(std::string_view key) const;
   [[nodiscard]] const nlohmann::json& values() const { return values_; }
 
  private:

@@ -1,0 +1,79 @@
+#include "ads/ad_google_banner_ads.h"
+
+#include "ads/ads_id.h"
+#include "ads/on_frame_thread.h"
+#include "engine/log.h"
+#include "session/session.h"
+
+namespace bv {
+
+namespace google = platform::google_ads;
+
+std::shared_ptr<AD_GoogleBannerAds> AD_GoogleBannerAds::create(engine::Scene& scene, std::shared_ptr<google::MobileAds> sdk) {
+  std::shared_ptr<AD_GoogleBannerAds> banner(new AD_GoogleBannerAds(scene, std::move(sdk)));
+  scene.log().info("AD_GoogleBannerAds");
+  AdsShared& ads = session().ads;
+  AD_GoogleBannerAds* self = banner.get();
+  ads.RequestBannerAds.attach({self, 1}, [self] { self->RequestBanner(); });
+  ads.ClearBannerAds.attach({self, 2}, [self] { self->ClearBanner(); });
+  ads.ShowBannerAds.attach({self, 3}, [self] { self->ShowBanner(); });
+  ads.HideBannerAds.attach({self, 4}, [self] { self->HideBanner(); });
+  banner->RequestBanner();
+  return banner;
+}
+
+AD_GoogleBannerAds::~AD_GoogleBannerAds() {
+  AdsShared& ads = session().ads;
+  for (ShowHook* hook : {&ads.RequestBannerAds, &ads.ClearBannerAds, &ads.ShowBannerAds, &ads.HideBannerAds})
+    hook->detach_owner(this);
+}
+
+void AD_GoogleBannerAds::RequestBanner() {
+  const std::string id = AdsID::Google_BannerIds();
+  if (id.empty()) return;
+  const auto self = shared_from_this();
+  google::AdEvents events{
+      .loaded = ads::on_frame_thread(scene_, self, &AD_GoogleBannerAds::HandleAdLoaded),
+      .failed_to_load = ads::on_frame_thread(scene_, self, &AD_GoogleBannerAds::HandleFailedToReceiveAd),
+      .opening = ads::on_frame_thread(scene_, self, &AD_GoogleBannerAds::HandleAdOpened),
+      .closed = ads::on_frame_thread(scene_, self, &AD_GoogleBannerAds::HandleAdClosed),
+      .leaving_application = ads::on_frame_thread(scene_, self, &AD_GoogleBannerAds::HandleAdLeavingApplication),
+  };
+  bannerView = sdk_->create_banner(id, google::kStandardBanner, google::AdPosition::Bottom, std::move(events));
+  bannerView->load(google::AdRequest{});
+}
+
+void AD_GoogleBannerAds::ShowBanner() {
+  if (!bannerView) {
+    RequestBanner();
+    return;
+  }
+  bannerView->show();
+  auto& running = session().ads.BannerAdsRunning;
+  if (!running.empty()) running(bannerView->height_in_pixels());
+}
+
+void AD_GoogleBannerAds::HideBanner() {
+  if (bannerView) bannerView->hide();
+}
+
+void AD_GoogleBannerAds::ClearBanner() {
+  if (bannerView) bannerView->destroy();
+}
+
+void AD_GoogleBannerAds::HandleAdLoaded() {
+  scene_.log().info("HandleAdLoaded event received");
+  ShowBanner();
+}
+
+// Nothing asks again: the banner stays away for the rest of the run.
+void AD_GoogleBannerAds::HandleFailedToReceiveAd(const std::string& message) {
+  scene_.log().info("HandleFailedToReceiveAd event received with message: " + message);
+  bannerView.reset();
+}
+
+void AD_GoogleBannerAds::HandleAdOpened() { scene_.log().info("HandleAdOpened event received"); }
+void AD_GoogleBannerAds::HandleAdClosed() { scene_.log().info("HandleAdClosed event received"); }
+void AD_GoogleBannerAds::HandleAdLeavingApplication() { scene_.log().info("HandleAdLeavingApplication event received"); }
+
+}  // namespace bv

@@ -1,0 +1,89 @@
+#include "ads/ad_orvane_ads.h"
+
+#include "ads/ads_id.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "session/session.h"
+
+namespace bv {
+
+namespace orvane = platform::orvane_ads;
+
+namespace {
+
+void report(AdStatus status) {
+  auto& close = session().ads.OrvaneCloseInterstitialAds;
+  if (!close.empty()) close(status);
+}
+
+}  // namespace
+
+std::shared_ptr<AD_OrvaneAds> AD_OrvaneAds::create(engine::Scene& scene, std::shared_ptr<orvane::Ads> sdk) {
+  std::shared_ptr<AD_OrvaneAds> adapter(new AD_OrvaneAds(scene, std::move(sdk)));
+  AD_OrvaneAds* self = adapter.get();
+  AdsShared& ads = session().ads;
+  ads.OrvaneShowBanner.attach({self, 1}, [self] { self->ShowBannerAds(); });
+  ads.OrvaneShowInterstitial.attach({self, 2}, [self] { self->ShowInterstitialAds(); });
+  ads.OrvaneShowRewarded.attach({self, 3}, [self] { self->ShowRewardedAds(); });
+  adapter->sdk_->add_listener(adapter);
+  adapter->sdk_->initialize(AdsID::Orvane_AppIds(), AdsID::IsTesting());
+  return adapter;
+}
+
+AD_OrvaneAds::~AD_OrvaneAds() {
+  AdsShared& ads = session().ads;
+  for (ShowHook* hook : {&ads.OrvaneShowBanner, &ads.OrvaneShowInterstitial, &ads.OrvaneShowRewarded}) hook->detach_owner(this);
+}
+
+void AD_OrvaneAds::ShowInterstitialAds() {
+  const std::string placement = AdsID::Orvane_InterstitialIds();
+  if (sdk_->is_ready(placement)) {
+    sdk_->show(placement);
+  } else {
+    report(AdStatus::FAILED);
+  }
+}
+
+void AD_OrvaneAds::ShowRewardedAds() {
+  session().ads.isRewarded = false;
+  const std::string placement = AdsID::Orvane_RewardedIds();
+  if (sdk_->is_ready(placement)) {
+    sdk_->show(placement);
+  } else {
+    report(AdStatus::FAILED);
+  }
+}
+
+void AD_OrvaneAds::ShowBannerAds() {
+  const std::string placement = AdsID::Orvane_BannerIds();
+  if (sdk_->is_ready(placement)) sdk_->show(placement);
+}
+
+void AD_OrvaneAds::OnOrvaneAdsReady(const std::string& placementId) { scene_.log().info("OnOrvaneAdsReady : " + placementId); }
+
+void AD_OrvaneAds::OnOrvaneAdsDidStart(const std::string& placementId) {
+  scene_.log().info("OnOrvaneAdsDidStart : " + placementId);
+}
+
+void AD_OrvaneAds::OnOrvaneAdsDidError(const std::string& message) { scene_.log().error("OnOrvaneAdsDidError : " + message); }
+
+void AD_OrvaneAds::OnOrvaneAdsDidFinish(const std::string& placementId, orvane::ShowResult result) {
+  scene_.log().info("OnOrvaneAdsDid Finish : " + placementId + " : ShowResult : " + orvane::name_of(result));
+  switch (result) {
+    case orvane::ShowResult::Failed:
+      report(AdStatus::FAILED);
+      scene_.log().warning("The ad did not finish due to an error.");
+      break;
+    case orvane::ShowResult::Skipped:
+      scene_.log().info("ShowResult.Skipped");
+      report(AdStatus::SKIP);
+      break;
+    case orvane::ShowResult::Finished:
+      if (placementId == AdsID::Orvane_RewardedIds()) session().ads.isRewarded = true;
+      scene_.log().info("ShowResult.Finished");
+      report(AdStatus::DONE);
+      break;
+  }
+}
+
+}  // namespace bv
