@@ -46,7 +46,7 @@ def banner():
 def loading_overlay():
     """Shown while an ad is fetched; it takes the touches meant for the screen below."""
     note = label("label", "Loading ad…", 40, size=[560, 80])
-    box = {"name": "box", "size": [600, 200], "image": image("ui/panel_small", color="#ffffffe0"),
+    box = {"name": "box", "size": [600, 200], "image": image("ui/panel_small"),
            "children": [note]}
     note["text"]["color"] = "#5a2d91"
     return {
