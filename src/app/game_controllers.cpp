@@ -1,5 +1,6 @@
 #include "app/game_controllers.h"
 
+#include "catalogue/download.h"
 #include "economy/counter_panels.h"
 #include "service/pp_manager.h"
 #include "service/web.h"
@@ -22,6 +23,7 @@ engine::ControllerRegistry game_controllers() {
   r.add<Web>("Web");
   r.add<DailyRewards>("DailyRewards");
   r.add<PPManager>("PPManager");
+  r.add<Download>("Download");
   r.add<SplashScreen>("SplashScreen");
   r.add<LoadingScreen>("LoadingScreen");
   r.add<MainScreen>("MainScreen");
