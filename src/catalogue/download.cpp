@@ -59,6 +59,8 @@ void Download::on_create() {
 void Download::startDownload() { downloadProgress() = 0; }
 
 void Download::GetImage(engine::NodeRef img, std::string_view unique, std::string_view link) {
+  // Class-level as the screens call it, but it needs the instance: its scene's HTTP client and
+  // data folder, its log, and its node, which owns the transfer.
   Download* self = Instance();
   if (!self) return report_without_instance(img, "LeaderBoard User : " + kNoInstance);
   self->pictures_->request(self->node(), std::move(img), unique, std::string(link));
