@@ -45,6 +45,7 @@ def managers():
             controller("PPManager"),
             controller("SoundManager", sound_manager_fields()),
             controller("Web"),
+            controller("Download"),
             controller("DailyRewards"),
             controller("UIManager", ui_manager_fields()),
         ],

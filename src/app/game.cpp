@@ -4,6 +4,7 @@
 #include "engine/scene_loader.h"
 #include "platform/device/device_id.h"
 #include "platform/device/time_text.h"
+#include "platform/files/data_folders.h"
 #include "platform/files/sprite_files.h"
 #include "platform/http/curl_http_client.h"
 
@@ -106,6 +107,7 @@ void Game::build_scene() {
   services.put<platform::HttpClient>(http_);
   services.put<engine::Prefs>(prefs_);
   services.put<engine::Audio>(audio_);
+  services.put<platform::DataFolders>(std::make_shared<platform::DataFolders>(platform::DataFolders{paths_.data, paths_.cache}));
   auto device = platform::DeviceId::open(paths_.data);
   if (!device.problem().empty()) log_.warning("DeviceId : " + device.problem());
   services.put<platform::DeviceId>(std::make_shared<platform::DeviceId>(std::move(device)));

@@ -4,6 +4,7 @@
 #include "ads/ads_safe_area.h"
 #include "ads/simulated/house_ad_card.h"
 #include "ads/simulated/simulated_ads.h"
+#include "catalogue/download.h"
 #include "economy/counter_panels.h"
 #include "service/pp_manager.h"
 #include "service/web.h"
@@ -30,6 +31,7 @@ engine::ControllerRegistry game_controllers() {
   r.add<Web>("Web");
   r.add<DailyRewards>("DailyRewards");
   r.add<PPManager>("PPManager");
+  r.add<Download>("Download");
   r.add<SplashScreen>("SplashScreen");
   r.add<LoadingScreen>("LoadingScreen");
   r.add<MainScreen>("MainScreen");

@@ -118,6 +118,69 @@ TEST(ImageCodec, RefusesWhatIsNotAPicture) {
   }
 }
 
+// PNG's chunk checksum (CRC-32, reflected, polynomial 0xEDB88320).
+std::uint32_t crc32_of(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// The bytes with the size in the picture's header replaced: PNG's IHDR (its CRC made anew),
+// JPEG's start-of-frame marker. The files stay a few hundred bytes long.
+std::vector<std::uint8_t> claiming(std::vector<std::uint8_t> bytes, std::uint32_t width, std::uint32_t height) {
+  const auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+  };
+  if (bytes[0] == 0x89) {  // 8-byte signature, IHDR length and type, then width and height
+    put32(16, width);
+    put32(20, height);
+    put32(29, crc32_of(bytes.data() + 12, 17));
+    return bytes;
+  }
+  for (std::size_t i = 2; i + 9 < bytes.size(); ++i) {
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {  // FF C0, length, precision, height, width
+      bytes[i + 5] = static_cast<std::uint8_t>(height >> 8);
+      bytes[i + 6] = static_cast<std::uint8_t>(height);
+      bytes[i + 7] = static_cast<std::uint8_t>(width >> 8);
+      bytes[i + 8] = static_cast<std::uint8_t>(width);
+      return bytes;
+    }
+  }
+  ADD_FAILURE() << "no start-of-frame marker";
+  return bytes;
+}
+
+TEST(ImageCodec, RefusesPicturesLargerThan4096BeforeAllocatingTheirPixels) {
+  const auto codec = platform::make_image_codec();
+  const struct {
+    std::vector<std::uint8_t> bytes;
+    const char* kind;
+    std::uint32_t width, height;
+  } cases[] = {
+      {claiming(rgb_png(), 60000, 60000), "PNG", 60000, 60000},  // 14 GB of pixels, if believed
+      {claiming(rgb_png(), 4097, 1), "PNG", 4097, 1},
+      {claiming(orange_jpeg(), 65000, 65000), "JPEG", 65000, 65000},
+      {claiming(orange_jpeg(), 16, 4097), "JPEG", 16, 4097},
+  };
+  for (const auto& c : cases) {
+    ASSERT_LT(c.bytes.size(), 1000u);
+    const auto r = codec->decode(c.bytes);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.error, std::string(c.kind) + ": picture of " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                           " is larger than 4096 x 4096");
+  }
+  // At the limit a picture still decodes.
+  engine::Bitmap wide = filled(4096, 1, {1, 2, 3, 255});
+  const auto png = codec->encode_png(wide);
+  ASSERT_TRUE(png) << png.error;
+  const auto back = codec->decode(*png.value);
+  ASSERT_TRUE(back) << back.error;
+  EXPECT_EQ(back.value->width, 4096);
+}
+
 TEST(ImageCodec, RefusesToEncodeABitmapWhoseSizeLies) {
   const auto codec = platform::make_image_codec();
   engine::Bitmap short_pixels{4, 4, std::vector<std::uint8_t>(4 * 4 * 4 - 1)};

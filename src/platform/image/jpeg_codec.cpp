@@ -6,6 +6,8 @@
 
 #include <jpeglib.h>
 
+#include "platform/image/picture_size.h"
+
 namespace bv::platform::image {
 
 namespace {
@@ -26,6 +28,13 @@ void jump_out(j_common_ptr info) {
 
 void stay_quiet(j_common_ptr, int) {}
 
+// In a frame of its own, so that the decoder's frame keeps no C++ object across a jump.
+bool refuse_oversized(const jpeg_decompress_struct& info, char (&message)[JMSG_LENGTH_MAX]) {
+  const auto refused = oversized(info.image_width, info.image_height);
+  if (refused) std::snprintf(message, sizeof message, "%s", refused->c_str());
+  return refused.has_value();
+}
+
 // Decodes into `out` (already sized when it returns true); false with `message` filled.
 bool decode_into(const std::uint8_t* data, std::size_t size, engine::Bitmap& out, char (&message)[JMSG_LENGTH_MAX]) {
   jpeg_decompress_struct info;
@@ -41,6 +50,10 @@ bool decode_into(const std::uint8_t* data, std::size_t size, engine::Bitmap& out
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
+  if (refuse_oversized(info, message)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   info.out_color_space = JCS_EXT_RGBA;
   jpeg_start_decompress(&info);
   out.width = static_cast<int>(info.output_width);

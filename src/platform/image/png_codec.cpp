@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include "platform/image/picture_size.h"
+
 namespace bv::platform::image {
 
 bool is_png(std::span<const std::uint8_t> bytes) {
@@ -12,6 +14,10 @@ CodecResult<engine::Bitmap> decode_png(std::span<const std::uint8_t> bytes) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {std::nullopt, image.message};
+  if (auto refused = oversized(image.width, image.height)) {
+    png_image_free(&image);
+    return {std::nullopt, "PNG: " + *refused};
+  }
   const bool opaque = (image.format & PNG_FORMAT_FLAG_ALPHA) == 0;  // no alpha channel, no transparent colour
   image.format = PNG_FORMAT_RGBA;
   engine::Bitmap out{static_cast<int>(image.width), static_cast<int>(image.height), {}, opaque};
