@@ -1038,6 +1038,27 @@ def make_share():
     save("share/card", d)
 
 
+# ---------------------------------------------------------------- category tiles
+def make_tiles():
+    # A ring drawn over a category's picture: the picture shows through the rounded window and
+    # the ring hides its corners. 14 units of ring around a 280 x 280 picture.
+    d = Doc(308, 308, "ui/tile_frame - ring over a category picture; window 280x280 at 14,14")
+    outer = rrect_path(2, 2, 304, 304, 40)
+    inner = rrect_path(14, 14, 280, 280, 28)
+    d.add(soft_shadow(d, '<path d="%s %s" fill-rule="evenodd"/>' % (outer, inner), dy=4, std=4, opacity=0.45))
+    d.add('<path d="%s %s" fill-rule="evenodd" fill="%s" stroke="%s" stroke-width="4"/>' % (
+        outer, inner, d.lg([(0, "#fffaf0"), (1, "#f1dcb4")]), P["ink"]))
+    d.add('<path d="%s" fill="none" stroke="#c8aee8" stroke-width="3"/>' % rrect_path(16, 16, 276, 276, 26))
+    save("ui/tile_frame", d)
+
+    d = Doc(290, 64, "ui/caption - violet caption strip under a category tile")
+    d.add(rrect(3, 7, 284, 54, 27, 'fill="#000000" opacity="0.25"'))
+    d.add(rrect(3, 3, 284, 54, 27, 'fill="%s" stroke="%s" stroke-width="3"' % (
+        d.lg([(0, "#8a52f0"), (1, "#5a24c8")]), P["ink"])))
+    d.add(rrect(16, 7, 258, 18, 9, 'fill="#ffffff" opacity="0.2"'))
+    save("ui/caption", d)
+
+
 # ---------------------------------------------------------------- house ads
 def ad_badge(doc, x, y):
     """The small "AD" pill every house ad carries."""

@@ -1,44 +1,185 @@
-"""The level lists: categories ("mainLevel") and the levels of one category ("subLevel")."""
-from .widgets import image, label, placeholder_screen
+"""The level lists: the categories ("mainLevel", a grid of picture tiles) and the levels of one
+category ("subLevel", a column of cards). Each has a header with its buttons and the coins;
+the list below it scrolls when it does not fit."""
+from .widgets import controller, image, label
 
-TILE_SIZE = [300, 300]
+HEADER_HEIGHT = 130
+LIST_TOP = 250            # below the header and the subtitle
+TILE = 280                # a category tile's picture, square
+TILE_SPACING = 90         # room for the caption under each tile
+CARD_SIZE = [640, 150]
 
 
-def category_tile():
-    """The template each category's tile is made from: its picture and a button on the root,
-    its caption as the first child."""
-    caption = label(
-        "caption", "", 34, anchor_min=[0, 0], anchor_max=[1, 0], offset_min=[0, 10],
-        offset_max=[0, 70],
-    )
+def header(children):
     return {
-        "name": "categoryPrefab",
-        "template": True,
-        "size": TILE_SIZE,
-        "raw_image": {"texture": "ui/tile", "preserve_aspect": True},
-        "button": {},
-        "children": [caption],
+        "name": "header",
+        "anchor_min": [0, 1],
+        "anchor_max": [1, 1],
+        "offset_min": [0, -HEADER_HEIGHT],
+        "offset_max": [0, 0],
+        "image": image("ui/header_bar"),
+        "children": children,
     }
 
 
-def category_list():
-    """The grid that receives the tiles, below the header."""
+def corner_button(name, sprite, side, size=96):
+    """A round button at the left (side -1) or right (side 1) end of the header."""
+    x = 70 if side < 0 else -70
     return {
-        "name": "listCategory",
+        "name": name,
+        "anchor": [0 if side < 0 else 1, 0.5],
+        "size": [size, size],
+        "pos": [x, 8],
+        "image": image(sprite),
+        "button": {},
+    }
+
+
+def coin_counter(anchor_x, pos_x):
+    """The coins, a pill with the coin icon; the panel keeps its label current."""
+    icon = {"name": "icon", "anchor": [0, 0.5], "size": [60, 60], "pos": [30, 2], "image": image("icons/coin")}
+    amount = label("label", "0", 34, anchor_min=[0, 0], anchor_max=[1, 1], offset_min=[60, 0],
+                   offset_max=[-16, 0])
+    return {
+        "name": "coins",
+        "anchor": [anchor_x, 0.5],
+        "size": [200, 64],
+        "pos": [pos_x, 8],
+        "image": image("ui/counter"),
+        "controllers": [controller("CoinPanel", {"coinText": "label"})],
+        "children": [icon, amount],
+    }
+
+
+def subtitle(text):
+    return label("subtitle", text, 40, anchor=[0.5, 1], size=[680, 70], pos=[0, -HEADER_HEIGHT - 55])
+
+
+def list_view(content):
+    """The part of the screen below the header that the list scrolls in."""
+    return {
+        "name": "listView",
         "anchor_min": [0, 0],
         "anchor_max": [1, 1],
         "offset_min": [0, 0],
-        "offset_max": [0, -140],
-        "layout": {"kind": "grid", "cell": TILE_SIZE, "columns": 2, "spacing": 30, "padding": 20},
-        "children": [category_tile()],
+        "offset_max": [0, -LIST_TOP],
+        "children": [content],
+    }
+
+
+def list_content(name, layout):
+    """The list itself: anchored to the view's top, growing with its tiles."""
+    return {
+        "name": name,
+        "anchor_min": [0, 1],
+        "anchor_max": [1, 1],
+        "pivot": [0.5, 1],
+        "offset_min": [0, 0],
+        "offset_max": [0, 0],
+        "layout": layout,
+    }
+
+
+# ---------------------------------------------------------------- categories
+
+def category_tile():
+    """A category: its picture and a button on the root (the grid gives it its place), the caption
+    strip as the first child, the frame drawn over the picture's edge."""
+    caption = label("caption", "", 32, "#ffffff", anchor=[0.5, 0], size=[TILE + 10, 64], pos=[0, -40])
+    caption["image"] = image("ui/caption")
+    caption["text"]["min_size"] = 20
+    frame = {"name": "frame", "size": [TILE + 28, TILE + 28], "image": image("ui/tile_frame", raycast=False)}
+    return {
+        "name": "categoryPrefab",
+        "template": True,
+        "size": [TILE, TILE],
+        "raw_image": {"texture": "play/loading", "preserve_aspect": True},
+        "button": {},
+        "children": [caption, frame],
     }
 
 
 def main_level_list():
-    screen = placeholder_screen("mainLevel", "Categories")
-    screen["children"].append(category_list())
-    return screen
+    grid = {"kind": "grid", "cell": [TILE, TILE], "columns": 2, "spacing": TILE_SPACING, "padding": 30}
+    fields = {
+        "listCategory": "listView/listCategory",
+        "categoryPrefab": "categoryPrefab",
+        "vipButton": "header/vipButton",
+        "settingButton": "header/settingButton",
+        "subLevel": "/UI/subLevel",
+        "DailySpin": "/UI/DailySpin",
+        "VipSpin": "/UI/VipSpin",
+        "Setting": "/UI/Setting",
+    }
+    top = header([
+        corner_button("vipButton", "Button/vip", -1, 104),
+        coin_counter(0.5, 0),
+        corner_button("settingButton", "Button/settings", 1),
+    ])
+    return {
+        "name": "mainLevel",
+        "active": False,
+        "stretch": True,
+        "controllers": [controller("MainLevel", fields)],
+        "children": [top, subtitle("Pick a category"), list_view(list_content("listCategory", grid)),
+                     category_tile()],
+    }
+
+
+# ---------------------------------------------------------------- levels of a category
+
+def level_card():
+    """A level: the card (its look says open or locked), the picture in its medallion, the name
+    with its place in the list, and a lock that the Play button covers when the level is open."""
+    icon = {"name": "icon", "size": [78, 78], "pos": [-242, 7],
+            "raw_image": {"texture": "play/loading", "preserve_aspect": True}}
+    name = label("name", "", 38, "#2a0c52", anchor=[0, 0.5], pivot=[0, 0.5], size=[330, 60],
+                 pos=[140, 20])
+    name["text"]["align"] = "left"
+    name["text"]["min_size"] = 24
+    size = label("size", "", 26, "#2a0c52a0", anchor=[0, 0.5], pivot=[0, 0.5], size=[330, 40],
+                 pos=[140, -28])
+    size["text"]["align"] = "left"
+    accuracy = label("accuracy", "", 26, "#2a0c52a0", anchor=[1, 0.5], size=[120, 40], pos=[-90, -44])
+    lock = {"name": "lock", "anchor": [1, 0.5], "size": [64, 64], "pos": [-90, 6], "image": image("icons/lock")}
+    play = {"name": "play", "active": False, "anchor": [1, 0.5], "size": [120, 90], "pos": [-90, 6],
+            "image": image("SubLevel/play"), "button": {}}
+    fields = {
+        "iconImage": "icon",
+        "levelNo": "name",
+        "levelSize": "size",
+        "accuracyText": "accuracy",
+        "play": "play",
+        "subLevel": "/UI/subLevel",
+        "playArea": "/UI/playArea",
+    }
+    return {
+        "name": "categoryPrefab",
+        "template": True,
+        "size": CARD_SIZE,
+        "image": image("SubLevel/level_locked"),
+        "controllers": [controller("SubCategory", fields)],
+        "children": [icon, name, size, accuracy, lock, play],
+    }
 
 
 def sub_level_list():
-    return placeholder_screen("subLevel", "Levels")
+    column = {"kind": "vertical", "spacing": 20, "padding": 20}
+    fields = {
+        "listCategory": "listView/listCategory",
+        "categoryPrefab": "categoryPrefab",
+        "backButton": "header/backButton",
+    }
+    top = header([
+        corner_button("backButton", "Button/back", -1),
+        label("title", "Levels", 46, size=[360, 90], pos=[0, 8]),
+        coin_counter(1, -130),
+    ])
+    return {
+        "name": "subLevel",
+        "active": False,
+        "stretch": True,
+        "controllers": [controller("SubLevel", fields)],
+        "children": [top, subtitle("Pick a level"), list_view(list_content("listCategory", column)),
+                     level_card()],
+    }

@@ -35,24 +35,28 @@ def placeholder_screen(name, title):
     return {"name": name, "active": False, "stretch": True, "children": [header]}
 
 
-def placeholder_popup(name, title):
-    """A pop-up not laid out yet: a dimmed view behind a titled panel.
+def placeholder_popup(name, title, hide_on_create=True):
+    """A pop-up not laid out yet: a dimmed view behind a titled panel with a close button.
 
-    It hides itself when created, so the pop-ups shown once at start stay out of sight."""
+    The pop-ups shown once at start hide themselves when created, so they stay out of sight."""
     dim = {"name": "dim", "stretch": True, "image": image("ui/dim", color="#000000b0")}
     title_label = label(
         "title", title, 48, "#5a2d91", anchor=[0.5, 1], size=[560, 90], pos=[0, -80]
     )
+    close = {"name": "closeButton", "anchor": [1, 1], "size": [90, 90], "pos": [-40, -40],
+             "image": image("Button/close"), "button": {}}
+    soon = label("soon", "Coming soon", 40, "#5a2d91", size=[560, 90])
     panel = {
         "name": "panel",
         "size": [620, 820],
         "image": image("ui/panel"),
-        "children": [title_label],
+        "children": [title_label, soon, close],
     }
+    fields = {"hideOnCreate": hide_on_create, "closeButton": "panel/closeButton"}
     return {
         "name": name,
         "active": False,
         "stretch": True,
-        "controllers": [controller("PlaceholderScreen", {"hideOnCreate": True})],
+        "controllers": [controller("PlaceholderScreen", fields)],
         "children": [dim, panel],
     }

@@ -5,6 +5,9 @@
 #include "ads/simulated/house_ad_card.h"
 #include "ads/simulated/simulated_ads.h"
 #include "catalogue/download.h"
+#include "catalogue/main_level.h"
+#include "catalogue/sub_category.h"
+#include "catalogue/sub_level.h"
 #include "economy/counter_panels.h"
 #include "service/pp_manager.h"
 #include "service/web.h"
@@ -32,6 +35,9 @@ engine::ControllerRegistry game_controllers() {
   r.add<DailyRewards>("DailyRewards");
   r.add<PPManager>("PPManager");
   r.add<Download>("Download");
+  r.add<MainLevel>("MainLevel");
+  r.add<SubLevel>("SubLevel");
+  r.add<SubCategory>("SubCategory");
   r.add<SplashScreen>("SplashScreen");
   r.add<LoadingScreen>("LoadingScreen");
   r.add<MainScreen>("MainScreen");

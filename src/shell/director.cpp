@@ -59,24 +59,20 @@ void Director::on_create() {
   ResizeGameView(0);
 }
 
+// The pair is on the stacks before either screen changes, so a screen that opens another while
+// it is being shown (a list opening the daily spin) stacks its push after this one.
 void Director::_Push(const NodeRef& _disable, const NodeRef& _enable, bool reset) {
   scene().log().info("Director : Push " + name_of(_disable) + " -> " + name_of(_enable) + (reset ? " (reset)" : ""));
-  if (auto hide = live(_disable)) {
-    hide->hide();
-    disableGO.push_back(hide);
-  } else {
-    disableGO.emplace_back();
-  }
-  if (auto show = live(_enable)) {
-    show->show();
-    enableGO.push_back(show);
-  } else {
-    enableGO.emplace_back();
-  }
+  const auto hide = live(_disable);
+  const auto show = live(_enable);
+  disableGO.push_back(hide);
+  enableGO.push_back(show);
   if (reset) {
     enableGO.clear();
     disableGO.clear();
   }
+  if (hide) hide->hide();
+  if (show) show->show();
 }
 
 void Director::_Pop() {

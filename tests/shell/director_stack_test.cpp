@@ -19,6 +19,12 @@ struct StackCase {
 
 void push(const NodePtr& hide, const NodePtr& show, bool reset = false) { Director::Push(hide, show, reset); }
 
+// A screen that opens a pop-up over itself while it is being shown.
+struct OpensPopupWhenShown : engine::Controller {
+  NodePtr popup;
+  void on_show() override { Director::Push({}, popup, false); }
+};
+
 const StackCase kCases[] = {
     {"pop_with_nothing_pushed", [](ShellFixture&) { Director::Pop(); }, {true, false, false, false, false}, 0},
     {"popup_over_a_screen_then_pop_hides_only_the_popup",
@@ -52,6 +58,15 @@ const StackCase kCases[] = {
        }
      },
      {true, false, false, false, false}, 0},
+    {"popup_opened_while_a_screen_is_shown_pops_first",
+     [](ShellFixture& f) {
+       auto opener = std::make_unique<OpensPopupWhenShown>();
+       opener->popup = f.popup;
+       f.mainLevel->add_controller(std::move(opener));
+       push(f.title, f.mainLevel);
+       Director::Pop();
+     },
+     {false, true, false, false, false}, 1},
     {"back_key_closes_a_popup_at_once",
      [](ShellFixture& f) {
        push(f.title, f.mainLevel);

@@ -1,15 +1,20 @@
 #pragma once
 // The game's real scene file with its controllers and the shipped settings (with `overrides`
-// on top), sprites from the assets, an in-memory preference store, recording audio and an HTTP
-// client aimed at a port nobody listens on. Frames run on the virtual clock.
+// on top: "APILink" aims the real HTTP client somewhere; by default at a port nobody listens
+// on), sprites from the assets, recording audio, and a data folder with the preference store
+// in it: a fresh one, or `data` when given (a second run of the same installation). Frames run
+// on the virtual clock.
 #include <filesystem>
 #include <memory>
+
+#include <unistd.h>
 
 #include "app/game_controllers.h"
 #include "engine/prefs.h"
 #include "engine/scene.h"
 #include "engine/scene_loader.h"
 #include "frontend/headless/recording_audio.h"
+#include "platform/files/data_folders.h"
 #include "platform/files/sprite_files.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/settings/settings.h"
@@ -26,7 +31,10 @@ struct GameScene {
   std::shared_ptr<platform::HttpClient> http = platform::make_curl_http_client({});
   engine::Scene scene{log, platform::sprite_files(kAssets / "sprites", log)};
 
-  explicit GameScene(const nlohmann::json& overrides = nlohmann::json::object()) {
+  std::filesystem::path data;
+
+  explicit GameScene(const nlohmann::json& overrides = nlohmann::json::object(), std::filesystem::path data_folder = {})
+      : data(data_folder.empty() ? fresh_data_folder() : std::move(data_folder)) {
     session().reset();
     log.set_stderr_level(engine::LogLevel::error);
     auto settings = std::make_shared<platform::Settings>(
@@ -35,7 +43,8 @@ struct GameScene {
     for (const auto& [key, value] : overrides.items()) settings->set(key, value);
     scene.services().put<platform::Settings>(settings);
     scene.services().put<platform::HttpClient>(http);
-    scene.services().put<engine::Prefs>(std::make_shared<engine::Prefs>(":memory:", log));
+    scene.services().put<engine::Prefs>(std::make_shared<engine::Prefs>((data / "prefs.sqlite").string(), log));
+    scene.services().put<platform::DataFolders>(std::make_shared<platform::DataFolders>(platform::DataFolders{data, data / "cache"}));
     scene.services().put<engine::Audio>(audio);
     scene.before_frame.attach([this] { http->poll(); });
     engine::load_scene(scene, app::game_controllers(), audio.get(), (kAssets / "scene" / "main.json").string());
@@ -44,6 +53,15 @@ struct GameScene {
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) scene.frame(kStep);
+  }
+
+  static std::filesystem::path fresh_data_folder() {
+    static int made = 0;
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("bv_game_scene_" + std::to_string(::getpid()) + "_" + std::to_string(++made));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
   }
 };
 

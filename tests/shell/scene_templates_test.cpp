@@ -11,8 +11,8 @@ TEST(SceneTemplates, TilesAreCopiesOfTheTemplateThatLiveInTheList) {
   GameScene g;
   g.scene.find("UI/splashScreen")->hide();
   g.scene.find("UI/mainLevel")->show();
-  engine::Node* list = g.scene.find("UI/mainLevel/listCategory");
-  const engine::Node* prefab = g.scene.find("UI/mainLevel/listCategory/categoryPrefab");
+  engine::Node* list = g.scene.find("UI/mainLevel/listView/listCategory");
+  const engine::Node* prefab = g.scene.find("UI/mainLevel/categoryPrefab");
   ASSERT_NE(list, nullptr);
   ASSERT_NE(prefab, nullptr);
 

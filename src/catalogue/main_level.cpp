@@ -1,0 +1,182 @@
+#include "catalogue/main_level.h"
+
+#include <algorithm>
+
+#include "ads/ads_manager.h"
+#include "catalogue/download.h"
+#include "catalogue/sub_level.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "platform/files/data_folders.h"
+#include "platform/settings/settings.h"
+#include "service/pp_manager.h"
+#include "service/web.h"
+#include "shell/director.h"
+#include "shell/main_category.h"
+#include "shell/ui_manager.h"
+
+namespace bv {
+
+void MainLevel::bind(engine::Fields& fields) {
+  fields.ref("listCategory", listCategory);
+  fields.ref("categoryPrefab", categoryPrefab);
+  fields.ref("vipButton", vipButton);
+  fields.ref("settingButton", settingButton);
+  fields.ref("subLevel", subLevel);
+  fields.ref("DailySpin", DailySpin);
+  fields.ref("VipSpin", VipSpin);
+  fields.ref("Setting", Setting);
+}
+
+void MainLevel::on_create() {
+  if (auto b = vipButton.lock(); b && b->button) b->button->on_click.attach({this, 1}, [this, w = vipButton] { VipLottery(w.lock()); });
+  if (auto b = settingButton.lock(); b && b->button)
+    b->button->on_click.attach({this, 2}, [this, w = settingButton] { SettingBtn(w.lock()); });
+  // The list starts once per run, on the first showing.
+  firstShowing_ = true;
+  open_daily_spin_when_due();
+  load_list();
+  if (const auto* folders = scene().services().get<platform::DataFolders>()) scene().log().info(folders->data.string());
+}
+
+// A list left while its tiles were still coming carries on when it is shown again.
+void MainLevel::on_show() {
+  if (listed_ && built_ < std::min(names.size(), wrapper.level.size())) node().start(BuildTiles());
+}
+
+// A daily reward answer that comes while the list is on its first showing opens the spin then.
+void MainLevel::on_frame() {
+  if (firstShowing_) open_daily_spin_when_due();
+}
+
+void MainLevel::on_hide() { firstShowing_ = false; }
+
+void MainLevel::open_daily_spin_when_due() {
+  const auto& reward = Director::checkDailyReward();
+  if (!reward || reward->success != 1) return;
+  firstShowing_ = false;
+  Director::Push({}, DailySpin, false);
+}
+
+void MainLevel::load_list() {
+  const std::string cached = PPManager::API_DATA_MainLevel();
+  if (!cached.empty()) return take_answer(cached, true);
+  Web* web = Web::Instance();
+  if (web == nullptr) {
+    scene().log().error("MainLevel : no service client in the scene");
+    return;
+  }
+  web->Call_MainLevel(calls_, [this](const std::string& data) {
+    scene().log().info("Call_MainLevel");
+    take_answer(data, false);
+  });
+}
+
+// Only a list that decodes with "success" 1 is kept: anything else would be the list of every
+// later start. A cached text that no longer serves asks the service instead.
+void MainLevel::take_answer(const std::string& data, bool cached) {
+  try {
+    auto decoded = protocol::decode<Answer>(data);
+    wrapper = decoded.value_or(Answer{});
+  } catch (const protocol::DecodeError& e) {
+    scene().log().error("MainLevel : " + std::string(e.what()));
+    wrapper = Answer{};
+  }
+  if (wrapper.success != 1) {
+    scene().log().warning("MainLevel : the main level list was not kept (\"success\" " + std::to_string(wrapper.success) + ")");
+    if (cached) {
+      PPManager::API_DATA_MainLevel("");
+      load_list();
+    }
+    return;
+  }
+  if (!cached) PPManager::API_DATA_MainLevel(data);
+  listed_ = true;
+  node().start(BuildTiles());
+}
+
+// One tile a frame, in the answer's order; never more tiles than entries.
+engine::Routine MainLevel::BuildTiles() {
+  co_await engine::end_of_frame();
+  names = Director::GetEnumNameList<MainCategory>();
+  const std::size_t count = std::min(names.size(), wrapper.level.size());
+  while (built_ < count) {
+    build_tile(built_++);
+    co_await engine::end_of_frame();
+  }
+}
+
+void MainLevel::build_tile(std::size_t i) {
+  auto list = listCategory.lock();
+  auto prefab = categoryPrefab.lock();
+  if (!list || !prefab) return;
+  engine::Node& tile = scene().instantiate(*prefab, *list);
+  const MainLevelEntity& entry = wrapper.level[i];
+  Download::GetImage(tile.weak_from_this(), "Main" + entry.level_name, entry.image);
+  if (engine::Node* caption = tile.child(0); caption && caption->text) caption->text->text = entry.level_name;
+  if (tile.button) {
+    tile.button->on_click.attach({this, 10 + i}, [this, weak = tile.weak_from_this(), id = entry.level_id] {
+      ClickOn_MainLevel(weak.lock(), id);
+    });
+  }
+}
+
+void MainLevel::ClickOn_MainLevel(const std::shared_ptr<engine::Node>& t, std::int32_t n) {
+  Director::whichMainLevel() = n;
+  if (UIManager* ui = UIManager::Instance()) ui->Play_ClickParticle();
+  AdsManager::Interstitial(AdsEnum::GOOGLE, [this](AdStatus status) {
+    if (status == AdStatus::FAILED) {
+      scene().log().info("Google Failed");
+      AdsManager::Interstitial(AdsEnum::ORVANE, [this](AdStatus) {
+        scene().log().info("ORVANE Done");
+        ask_sub_levels();
+      });
+      return;
+    }
+    scene().log().info("Google Done");
+    ask_sub_levels();
+  });
+  Director::ButtonAnimation(t);
+}
+
+void MainLevel::ClickOn_MainLevel(const std::shared_ptr<engine::Node>& t, const std::string& n) {
+  Director::whichMainLevelName() = n;
+  Director::ButtonAnimation(t, [this] { Director::Push(node().weak_from_this(), subLevel, false); });
+}
+
+// The level asked for is the one chosen when the ad has reported, the latest tap's.
+void MainLevel::ask_sub_levels() {
+  AskPlan<SubLevels> plan{
+      .ask = [] {
+        Web* web = Web::Instance();
+        return web ? web->Call_SubLevel(Director::whichMainLevel()) : Call{};
+      },
+      .first_retry = RetryTiming::at_once(),
+      .heard = [this](const std::string& data) {
+        scene().log().info(data);
+        PPManager::Set_API_DATA_SubLevel(Director::whichMainLevel(), data);
+      },
+      .use = [this](std::optional<SubLevels> answer) { return CallSucess(std::move(answer)); },
+  };
+  const auto* settings = scene().services().get<platform::Settings>();
+  node().start(ask_until(std::move(plan), RetryBackoff::from_settings(settings), scene().log()));
+}
+
+Verdict MainLevel::CallSucess(std::optional<SubLevels> answer) {
+  if (!answer) throw protocol::DecodeError("empty answer: no sub level list");
+  auto& held = SubLevel::GetSubLevel();
+  held = std::move(answer);
+  if (held->success == 1) Director::Push(node().weak_from_this(), subLevel, false);
+  return Verdict::done;
+}
+
+void MainLevel::VipLottery(const std::shared_ptr<engine::Node>& t) {
+  Director::ButtonAnimation(t, [this] { Director::Push({}, VipSpin, false); });
+}
+
+void MainLevel::SettingBtn(const std::shared_ptr<engine::Node>& t) {
+  Director::ButtonAnimation(t, [this] { Director::Push({}, Setting, false); });
+}
+
+}  // namespace bv

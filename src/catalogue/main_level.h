@@ -1,0 +1,73 @@
+#pragma once
+// The main level list: the content categories. Its list is loaded once per run, from the answer
+// cache or the service, and built one tile a frame; a tap chooses the main level, shows an
+// interstitial (Google, then the second network when Google has none) and asks for that level's
+// sub levels, which open the sub level list. On its first showing it opens the daily spin when
+// the daily reward check says so.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/controller.h"
+#include "engine/fields.h"
+#include "engine/routine.h"
+#include "service/ask_until.h"
+#include "service/calls.h"
+#include "service/protocol/level_records.h"
+
+namespace bv {
+
+class MainLevel : public engine::Controller {
+ public:
+  using MainLevelEntity = protocol::MainLevelEntity;
+  using Answer = protocol::Wrapper<MainLevelEntity>;
+  using SubLevels = protocol::Wrapper<protocol::SubLevelEntity>;
+
+  // Set in the scene: the tiles' container and template, the two buttons, and the screens the
+  // list opens.
+  engine::NodeRef listCategory;
+  engine::NodeRef categoryPrefab;
+  engine::NodeRef vipButton;
+  engine::NodeRef settingButton;
+  engine::NodeRef subLevel;
+  engine::NodeRef DailySpin;
+  engine::NodeRef VipSpin;
+  engine::NodeRef Setting;
+
+  void bind(engine::Fields& fields) override;
+  void on_create() override;
+  void on_show() override;
+  void on_frame() override;
+  void on_hide() override;
+
+  void ClickOn_MainLevel(const std::shared_ptr<engine::Node>& t, std::int32_t n);
+  // Chooses a main level by name and opens the sub level list without an ad or a request; no
+  // tile uses it.
+  void ClickOn_MainLevel(const std::shared_ptr<engine::Node>& t, const std::string& n);
+  // One decoded sub level answer: held for the sub level list; "success" 1 opens it.
+  Verdict CallSucess(std::optional<SubLevels> answer);
+  void VipLottery(const std::shared_ptr<engine::Node>& t);
+  void SettingBtn(const std::shared_ptr<engine::Node>& t);
+
+  // The decoded answer the tiles are built from, and how many tiles exist.
+  [[nodiscard]] const Answer& wrapper_answer() const { return wrapper; }
+  [[nodiscard]] std::size_t tiles_built() const { return built_; }
+
+ private:
+  void load_list();
+  void take_answer(const std::string& data, bool cached);
+  void open_daily_spin_when_due();
+  void ask_sub_levels();
+  engine::Routine BuildTiles();
+  void build_tile(std::size_t i);
+
+  std::vector<std::string> names;
+  Answer wrapper;
+  std::size_t built_ = 0;
+  bool listed_ = false;            // the answer arrived and decoded with "success" 1
+  bool firstShowing_ = false;      // still on the first showing: a due daily spin opens
+  Calls calls_;
+};
+
+}  // namespace bv

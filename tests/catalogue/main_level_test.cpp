@@ -1,0 +1,163 @@
+// The main level list against a scripted service: loading once, the tiles one a frame, what is
+// kept, the daily spin, and a tap through the interstitial to the sub levels.
+#include <gtest/gtest.h>
+
+#include "catalogue/list_scene.h"
+#include "catalogue/main_level.h"
+#include "service/pp_manager.h"
+#include "session/session.h"
+
+namespace bv::test {
+namespace {
+
+const std::vector<std::string> kNames = {"Animals", "Birds", "Flags"};
+
+TEST(MainLevelList, FirstRunKeepsTheListAndBuildsOneTileAFrameLaterRunsAskNothing) {
+  ListService service;
+  service.answer("main_levels", {main_levels(service, kNames)});
+  std::filesystem::path data;
+  {
+    ListScene f(service);
+    data = f.data;
+    f.open_main_list();
+    ASSERT_TRUE(f.run_until([&] { return !f.main_tiles().empty(); }));
+    std::vector<std::size_t> counts;
+    for (int i = 0; i < 5; ++i) {
+      counts.push_back(f.main_tiles().size());
+      f.frames(1);
+    }
+    EXPECT_EQ(counts, (std::vector<std::size_t>{1, 2, 3, 3, 3})) << "one tile a frame, never more than the answer holds";
+    EXPECT_EQ(f.main_tiles(), kNames);
+    EXPECT_EQ(PPManager::API_DATA_MainLevel(), main_levels(service, kNames));
+    // Each tile shows its picture once it has come.
+    ASSERT_TRUE(f.run_until([&] {
+      const engine::Node* tile = f.main_list().child(2);
+      return tile && tile->raw_image && tile->raw_image->texture && tile->raw_image->texture->width == 64;
+    }));
+  }
+  service.answer("main_levels", {main_levels(service, {"Changed"})});
+  ListScene again(service, {}, data);
+  again.open_main_list();
+  ASSERT_TRUE(again.run_until([&] { return again.main_tiles().size() == 3; }));
+  EXPECT_EQ(again.main_tiles(), kNames) << "the kept list, not the service's new one";
+  EXPECT_EQ(service.count("main_levels"), 1);
+}
+
+struct Unkept {
+  const char* name;
+  std::string answer;
+  std::size_t tiles;
+  bool kept;
+};
+
+TEST(MainLevelList, BuildsWhatTheAnswerHoldsAndKeepsOnlyAGoodList) {
+  ListService service;
+  const std::vector<std::string> five = {"A", "B", "C", "D", "E"};
+  std::vector<std::string> thirty;
+  for (int i = 0; i < 30; ++i) thirty.push_back("L" + std::to_string(i));
+  const Unkept cases[] = {
+      {"fewer than twenty", main_levels(service, five), 5, true},
+      {"more than twenty", main_levels(service, thirty), 20, true},
+      {"success 0", main_levels(service, five, 0), 0, false},
+      {"not JSON", "<html>502</html>", 0, false},
+      {"empty", "", 0, false},
+  };
+  for (const auto& c : cases) {
+    service.answer("main_levels", {c.answer});
+    ListScene f(service);
+    f.open_main_list();
+    f.run_until([&] { return f.main_tiles().size() >= c.tiles && service.count("main_levels") > 0; });
+    f.run_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(f.main_tiles().size(), c.tiles) << c.name;
+    EXPECT_EQ(!PPManager::API_DATA_MainLevel().empty(), c.kept) << c.name;
+  }
+}
+
+TEST(MainLevelList, DailySpinOpensOnTheFirstShowingOnlyEvenWhenItsAnswerComesLate) {
+  ListService service;
+  service.answer("main_levels", {main_levels(service, kNames)});
+  for (const bool late : {false, true}) {
+    ListScene f(service);
+    const protocol::CheckDailyRewardWrapper due{.success = 1, .reward = 1, .reward_count = 2, .message = ""};
+    if (!late) Director::checkDailyReward() = due;
+    f.open_main_list();
+    f.frames(3);
+    if (late) {
+      EXPECT_FALSE(f.node("UI/DailySpin").active());
+      Director::checkDailyReward() = due;
+      f.frames(1);
+    }
+    EXPECT_TRUE(f.node("UI/DailySpin").active()) << (late ? "late" : "at once");
+    Director::Pop();  // the spin
+    Director::Pop();  // the list
+    Director::Push({}, f.node("UI/mainLevel").weak_from_this(), false);
+    f.frames(3);
+    EXPECT_FALSE(f.node("UI/DailySpin").active()) << "not on a later showing";
+  }
+}
+
+// Taps the first tile and plays the Google interstitial to its end.
+TEST(MainLevelList, TapWaitsForTheAdBeforeAskingForTheSubLevels) {
+  ListService service;
+  service.answer("main_levels", {main_levels(service, kNames)});
+  service.answer("sub_levels", {sub_levels(service, {{"One", 0}, {"Two", 1}})});
+  ListScene f(service, {{"ads.sim.google.interstitial.fill", 1}});
+  f.open_main_list();
+  ASSERT_TRUE(f.run_until([&] { return f.main_tiles().size() == 3; }));
+  f.run_for(std::chrono::milliseconds(100));  // the interstitial loads
+  f.tap(*f.main_list().child(1));
+  EXPECT_EQ(Director::whichMainLevel(), 2);
+  ASSERT_TRUE(f.run_until([&] { return f.node("Ads/adCard").active(); }));
+  f.run_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(service.count("sub_levels"), 0) << "no request while the ad is on screen";
+  f.frames(40);
+  f.tap(f.node("Ads/adCard/panel/closeButton"));
+  ASSERT_TRUE(f.run_until([&] { return f.node("UI/subLevel").active(); }));
+  EXPECT_FALSE(f.node("UI/mainLevel").active());
+  const auto received = service.received();
+  ASSERT_EQ(service.count("sub_levels"), 1);
+  EXPECT_NE(received.back().form.find("main_level_id=2"), std::string::npos) << received.back().form;
+  ASSERT_TRUE(f.run_until([&] { return f.sub_tiles().size() == 2; }));
+  EXPECT_TRUE(PPManager::Get_API_DATA_SubLevel(2).has_value());
+}
+
+TEST(MainLevelList, GoogleFailureFallsBackAndTheLastTapWins) {
+  ListService service;
+  service.answer("main_levels", {main_levels(service, kNames)});
+  service.answer("sub_levels", {sub_levels(service, {{"One", 0}})});
+  ListScene f(service);
+  f.open_main_list();
+  ASSERT_TRUE(f.run_until([&] { return f.main_tiles().size() == 3; }));
+  f.tap(*f.main_list().child(0));
+  f.frames(10);
+  // The loading overlay takes the player's touches; a second press reaches the list from code.
+  EXPECT_TRUE(f.node("Ads/adLoaded").active());
+  auto* list = f.node("UI/mainLevel").get<MainLevel>();
+  list->ClickOn_MainLevel(f.main_list().child(2)->shared_from_this(), 3);
+  ASSERT_TRUE(f.run_until([&] { return f.node("UI/subLevel").active(); }));
+  for (const auto& r : service.received()) {
+    if (r.path != "sub_levels") continue;
+    EXPECT_NE(r.form.find("main_level_id=3"), std::string::npos) << r.form;
+  }
+  // Both taps' shows fail on Google; the waiting handler is the last tap's each time.
+  const auto order = f.lines_among({"Google Failed", "ORVANE Done", "Google Done"});
+  ASSERT_GE(order.size(), 2u);
+  EXPECT_EQ(order[0], "Google Failed");
+  EXPECT_EQ(std::count(order.begin(), order.end(), "Google Done"), 0);
+  EXPECT_EQ(order.back(), "ORVANE Done");
+}
+
+TEST(MainLevelList, SubLevelAnswerThatDoesNotDecodeIsAskedAgain) {
+  ListService service;
+  service.answer("main_levels", {main_levels(service, kNames)});
+  service.answer("sub_levels", {"<html>busy</html>", "", sub_levels(service, {{"One", 0}})});
+  ListScene f(service);
+  f.open_main_list();
+  ASSERT_TRUE(f.run_until([&] { return f.main_tiles().size() == 3; }));
+  f.tap(*f.main_list().child(0));
+  ASSERT_TRUE(f.run_until([&] { return f.node("UI/subLevel").active(); }));
+  EXPECT_EQ(service.count("sub_levels"), 3);
+}
+
+}  // namespace
+}  // namespace bv::test
