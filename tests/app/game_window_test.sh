@@ -32,8 +32,11 @@ xvfb_click "$wid" "$px" "$py"
 for i in $(seq 100); do grep -q "Director : Push mainScreen -> mainLevel" "$log" && break; sleep 0.05; done
 grep -q "Director : Push mainScreen -> mainLevel" "$log" || fail "the click on Play did not push the main level list"
 
-xvfb_key "$wid" Escape
-for i in $(seq 100); do grep -q "Director : Pop mainLevel -> mainScreen" "$log" && break; sleep 0.05; done
+# The first showing of the list opens the daily spin over it: Escape closes that first.
+for press in 1 2; do
+  xvfb_key "$wid" Escape
+  for i in $(seq 60); do grep -q "Director : Pop mainLevel -> mainScreen" "$log" && break; sleep 0.05; done
+done
 grep -q "Director : Pop mainLevel -> mainScreen" "$log" || fail "Escape did not go back"
 
 cp "$XVFB_TMP/title.png" "${GAME_WINDOW_SHOT:-/dev/null}" 2>/dev/null || true
