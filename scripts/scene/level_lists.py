@@ -131,7 +131,8 @@ def main_level_list():
 def level_card():
     """A level: the card (its look says open or locked), the picture in its medallion, the name
     with its place in the list, and a lock that the Play button covers when the level is open."""
-    icon = {"name": "icon", "size": [78, 78], "pos": [-242, 7],
+    # The picture takes its own size (the pack's are 256 across); the scale shows it 80 across.
+    icon = {"name": "icon", "size": [256, 256], "scale": 0.31, "pos": [-242, 7],
             "raw_image": {"texture": "play/loading", "preserve_aspect": True}}
     name = label("name", "", 38, "#2a0c52", anchor=[0, 0.5], pivot=[0, 0.5], size=[330, 60],
                  pos=[140, 20])

@@ -41,7 +41,7 @@ def placeholder_popup(name, title, hide_on_create=True):
     The pop-ups shown once at start hide themselves when created, so they stay out of sight."""
     dim = {"name": "dim", "stretch": True, "image": image("ui/dim", color="#000000b0")}
     title_label = label(
-        "title", title, 48, "#5a2d91", anchor=[0.5, 1], size=[560, 90], pos=[0, -80]
+        "title", title, 48, "#ffffff", anchor=[0.5, 1], size=[560, 90], pos=[0, -56]
     )
     close = {"name": "closeButton", "anchor": [1, 1], "size": [90, 90], "pos": [-40, -40],
              "image": image("Button/close"), "button": {}}

@@ -15,10 +15,9 @@ const std::vector<std::string> kNames = {"Animals", "Birds", "Flags"};
 TEST(MainLevelList, FirstRunKeepsTheListAndBuildsOneTileAFrameLaterRunsAskNothing) {
   ListService service;
   service.answer("main_levels", {main_levels(service, kNames)});
-  std::filesystem::path data;
+  const auto data = GameScene::fresh_data_folder();
   {
-    ListScene f(service);
-    data = f.data;
+    ListScene f(service, {}, data);
     f.open_main_list();
     ASSERT_TRUE(f.run_until([&] { return !f.main_tiles().empty(); }));
     std::vector<std::size_t> counts;
@@ -41,6 +40,7 @@ TEST(MainLevelList, FirstRunKeepsTheListAndBuildsOneTileAFrameLaterRunsAskNothin
   ASSERT_TRUE(again.run_until([&] { return again.main_tiles().size() == 3; }));
   EXPECT_EQ(again.main_tiles(), kNames) << "the kept list, not the service's new one";
   EXPECT_EQ(service.count("main_levels"), 1);
+  std::filesystem::remove_all(data);
 }
 
 struct Unkept {

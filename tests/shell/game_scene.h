@@ -31,10 +31,11 @@ struct GameScene {
   std::shared_ptr<platform::HttpClient> http = platform::make_curl_http_client({});
   engine::Scene scene{log, platform::sprite_files(kAssets / "sprites", log)};
 
+  bool owns_data = false;  // made here, so removed here
   std::filesystem::path data;
 
   explicit GameScene(const nlohmann::json& overrides = nlohmann::json::object(), std::filesystem::path data_folder = {})
-      : data(data_folder.empty() ? fresh_data_folder() : std::move(data_folder)) {
+      : owns_data(data_folder.empty()), data(owns_data ? fresh_data_folder() : std::move(data_folder)) {
     session().reset();
     log.set_stderr_level(engine::LogLevel::error);
     auto settings = std::make_shared<platform::Settings>(
@@ -49,7 +50,13 @@ struct GameScene {
     scene.before_frame.attach([this] { http->poll(); });
     engine::load_scene(scene, app::game_controllers(), audio.get(), (kAssets / "scene" / "main.json").string());
   }
-  ~GameScene() { session().reset(); }
+  ~GameScene() {
+    session().reset();
+    if (owns_data) {
+      std::error_code ignored;
+      std::filesystem::remove_all(data, ignored);
+    }
+  }
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) scene.frame(kStep);

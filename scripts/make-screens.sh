@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Draws a picture of every screen into docs/screens/: the headless game plays its way through
+# the screens on its built-in service and the bundled pack, taking a shot of each. Builds the
+# game first when it is missing. Later screens add a few lines to the script below.
+#   bash scripts/make-screens.sh            (BUILD_DIR=... to use another build)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build-release}"
+game="$build/src/app/brainvale"
+if [ ! -x "$game" ]; then
+  bash "$root/scripts/install-deps.sh"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBV_TESTS=OFF -DBV_BENCH=OFF >/dev/null
+  cmake --build "$build" --target brainvale
+fi
+out="$root/docs/screens"
+mkdir -p "$out"
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+
+"$game" --headless --realtime --data-dir "$data" --script - <<EOF
+advance 0.5
+shot $out/splash.png
+until UI/loadingScreen shown 15
+advance 0.8
+shot $out/loading.png
+until UI/mainScreen shown 10
+advance 3.5
+shot $out/title.png
+tap UI/mainScreen/playbtn
+until UI/mainLevel shown 5
+advance 0.5
+shot $out/daily-spin.png
+key back
+advance 1.5
+shot $out/main-levels.png
+tap UI/mainLevel/listView/listCategory/categoryPrefab
+advance 0.3
+shot $out/ad-loading.png
+until Ads/adCard shown 5
+advance 0.2
+shot $out/ad-interstitial.png
+advance 1
+tap Ads/adCard/panel/closeButton
+until UI/subLevel shown 5
+advance 1
+shot $out/sub-levels.png
+EOF
+echo "screens: $(ls "$out" | tr '\n' ' ')"
