@@ -3,8 +3,12 @@
 // they scroll.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/scroll.h"
+#include "frontend/sdl/quad.h"
 #include "frontend/sdl/scene_renderer.h"
+#include "frontend/sdl/texture_cache.h"
 #include "frontend_sdl/pixels.h"
 
 namespace bv::test {
@@ -183,6 +187,27 @@ TEST(ScrollRender, PicturesThatScrollKeepTheirFittedTextures) {
       ASSERT_EQ(size.x, expected) << "picture " << i;
     }
   }
+}
+
+// The fitted texture is drawn at the size it was fitted to, so SDL copies it unscaled.
+TEST(ScrollRender, AnUprightPictureCoversTheWholePixelsItIsCountedAt) {
+  frontend::sdl::SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, 450, 800, 32, SDL_PIXELFORMAT_RGB888)};
+  frontend::sdl::RendererPtr renderer{SDL_CreateSoftwareRenderer(surface.get())};
+  SDL_RenderSetLogicalSize(renderer.get(), 720, 1280);
+  const auto picture = frontend::sdl::make_texture(*renderer, filled(125, 10, kWhite));
+  for (const float width : {199.9999f, 200.0f, 199.6f}) {
+    const int counted = frontend::sdl::pixels_across(width, 0.625f);
+    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer.get());
+    const frontend::sdl::TargetMap map{{720, 1280}, {720, 1280}};
+    frontend::sdl::draw_quad(*renderer, picture.get(),
+                             frontend::sdl::make_quad({}, map, {100.1f, 600, width, 16}, {}, {255, 255, 255, 255}));
+    SDL_RenderPresent(renderer.get());
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(surface->pixels) + 420 * surface->pitch);
+    const auto lit = std::count_if(row, row + 450, [](Uint32 p) { return (p & 0xff) > 128; });
+    EXPECT_EQ(lit, counted) << width << " units";
+  }
+  EXPECT_EQ(frontend::sdl::pixels_across(199.9999f, 0.625f), 125);
 }
 
 }  // namespace
