@@ -1,6 +1,8 @@
 #pragma once
-// A typical still screen of the game built from the shipped sprites and font: a background, a
-// header with counters, a panel with a title, three buttons with labels and a turned picture.
+// Typical screens of the game built from the shipped sprites and font. The still screen: a
+// background, a header with counters, a panel with a title, three buttons with labels and a
+// turned picture. The list: a background, a header and a scroll view over a grid of picture
+// tiles with captions, each tile its own picture as the picture cache hands them out.
 #include <memory>
 #include <string>
 
@@ -52,6 +54,32 @@ inline void build_still_screen(engine::Scene& s) {
     b.button.emplace();
     label(b, buttons[i][1], 44, {255, 255, 255, 255});
   }
+}
+
+// Returns the scroll view; its content is `tiles` tiles of 300 x 300 units in two columns.
+inline engine::Node& build_list_screen(engine::Scene& s, int tiles) {
+  engine::Node& root = s.root();
+  picture(s, root, "ui/background", 360, 640, 720, 1280);
+  picture(s, root, "ui/header_bar", 360, 1220, 720, 120);
+  engine::Node& list = place(root, "list", 360, 580, 720, 1160);
+  list.scroll.emplace();
+  engine::Node& content = place(list, "content", 0, 0, 0, 0);
+  content.rect.anchor_min = {0, 1};
+  content.rect.anchor_max = {1, 1};
+  content.rect.pivot = {0.5f, 1};
+  content.rect.offset_min = content.rect.offset_max = {0, 0};
+  content.layout = engine::Layout{engine::LayoutKind::grid, 30, 20, {300, 300}, 2, true};
+  const engine::Texture tile = s.sprites().get("ui/tile")->bitmap();
+  for (int i = 0; i < tiles; ++i) {
+    engine::Node& t = place(content, "tile" + std::to_string(i), 0, 0, 300, 300);
+    t.raw_image.emplace().texture = std::make_shared<engine::Bitmap>(*tile);
+    t.button.emplace();
+    engine::Node& caption = label(t, "Category " + std::to_string(i + 1), 34, {255, 255, 255, 255});
+    caption.rect.anchor_max = {1, 0};
+    caption.rect.offset_min = {0, 10};
+    caption.rect.offset_max = {0, 70};
+  }
+  return list;
 }
 
 }  // namespace bv::bench

@@ -1,44 +1,73 @@
 #include "engine/input.h"
 
+#include <cmath>
+
 #include "engine/node.h"
+#include "engine/scroll.h"
 
 namespace bv::engine {
 
-namespace {
-
-bool is_target(const Node& n) {
-  if (n.button) return true;
-  if (n.image && n.image->raycast) return true;
-  if (n.raw_image && n.raw_image->raycast) return true;
-  return n.text && n.text->raycast;
-}
-
-bool contains(const NodeSpace& s, Vec2 point) {
-  Affine inverse;
-  if (!s.to_view.invert(inverse)) return false;
-  const Vec2 p = inverse.apply(point);
-  return p.x >= 0 && p.y >= 0 && p.x <= s.size.x && p.y <= s.size.y;
-}
-
-// Draw order is depth first, children after their parent, so the last hit is the topmost.
-void walk(Node& n, const NodeSpace& space, Vec2 point, Node*& top) {
-  if (!n.visible()) return;
-  if (is_target(n) && contains(space, point)) top = &n;
-  for (const auto& c : n.children()) {
-    if (!c->visible()) continue;
-    walk(*c, c->space_in(space), point, top);
+void Input::handle(Node& root) {
+  while (!events_.empty()) {
+    const Queued q = events_.front();
+    events_.pop_front();
+    if (q.kind == Kind::back) {
+      back_released_ = true;
+    } else if (q.kind == Kind::wheel) {
+      wheel(root, q.pointer.position, q.notches);
+    } else {
+      pointer_ = q.pointer.position;
+      switch (q.pointer.phase) {
+        case PointerPhase::down: press(root, pointer_); break;
+        case PointerPhase::move: move(pointer_); break;
+        case PointerPhase::up: release(root, pointer_); break;
+      }
+    }
   }
 }
 
-}  // namespace
+void Input::let_go() {
+  if (auto old = pressed_.lock(); old && old->button) old->button->pressed = false;
+  pressed_.reset();
+}
 
-Node* hit_test(Node& root, Vec2 point) {
-  Node* top = nullptr;
-  walk(root, root.space(), point, top);
-  for (Node* n = top; n; n = n->parent()) {
-    if (n->button) return n->button->interactable ? n : nullptr;
+void Input::press(Node& root, Vec2 at) {
+  let_go();
+  const Hit hit = hit_at(root, at);
+  if (hit.button) {
+    pressed_ = hit.button->weak_from_this();
+    hit.button->button->pressed = true;
   }
-  return nullptr;
+  drag_ = {};
+  if (hit.viewport) drag_ = {hit.viewport->weak_from_this(), at, at, false};
+}
+
+void Input::move(Vec2 at) {
+  const auto viewport = drag_.viewport.lock();
+  if (!viewport || !viewport->visible() || !viewport->scroll) return;
+  if (!drag_.moving) {
+    if (std::fabs(at.y - drag_.start.y) <= kDragThreshold) return;
+    drag_.moving = true;
+    let_go();  // a drag is not a click
+  }
+  // The pointer's travel in the viewport's own units, so that the content stays under it.
+  Affine to_local;
+  if (!viewport->space().to_view.invert(to_local)) return;
+  scroll_by(*viewport, to_local.apply(at).y - to_local.apply(drag_.last).y);
+  drag_.last = at;
+}
+
+void Input::release(Node& root, Vec2 at) {
+  const bool dragged = drag_.moving;
+  drag_ = {};
+  const auto pressed = pressed_.lock();
+  let_go();
+  if (dragged || !pressed || !pressed->button) return;
+  if (hit_test(root, at) == pressed.get() && pressed->button->interactable) pressed->button->on_click.invoke();
+}
+
+void Input::wheel(Node& root, Vec2 at, float notches) {
+  if (Node* viewport = hit_at(root, at).viewport) scroll_by(*viewport, -notches * viewport->scroll->wheel_step);
 }
 
 }  // namespace bv::engine

@@ -1,9 +1,12 @@
 #pragma once
-// Pointer and back-key input. Front ends queue events; the scene hands them out at the start of
-// a frame: a press and a release on the same interactable button clicks it.
+// Pointer, wheel and back-key input. Front ends queue events; the scene hands them out at the
+// start of a frame: a press and a release on the same interactable button clicks it. A press
+// inside a viewport (engine/scroll.h) that then moves more than kDragThreshold up or down drags
+// the content with the pointer instead, and the pressed button is let go without a click.
 #include <deque>
 #include <memory>
 
+#include "engine/hit_test.h"
 #include "engine/math.h"
 
 namespace bv::engine {
@@ -17,10 +20,17 @@ struct PointerEvent {
   Vec2 position;  // view units, y up
 };
 
+// How far (view units) a press must move up or down before it drags its viewport.
+inline constexpr float kDragThreshold = 12;
+
 class Input {
  public:
-  void queue_pointer(PointerPhase phase, Vec2 position) { events_.push_back({false, {phase, position}}); }
-  void queue_back_key_release() { events_.push_back({true, {}}); }
+  void queue_pointer(PointerPhase phase, Vec2 position) { events_.push_back({Kind::pointer, {phase, position}, 0}); }
+  // The mouse wheel turned by `notches` with the pointer at `position`: positive away from the
+  // player (shows what is further up), as SDL counts; fractions come from smooth wheels. The
+  // topmost viewport under the point scrolls by notches x its wheel step.
+  void queue_wheel(Vec2 position, float notches) { events_.push_back({Kind::wheel, {PointerPhase::move, position}, notches}); }
+  void queue_back_key_release() { events_.push_back({Kind::back, {}, 0}); }
   [[nodiscard]] bool has_events() const { return !events_.empty(); }
 
   // The last pointer position (where the player touched).
@@ -30,18 +40,31 @@ class Input {
 
  private:
   friend class Scene;
+  enum class Kind { pointer, wheel, back };
   struct Queued {
-    bool back;
+    Kind kind;
     PointerEvent pointer;
+    float notches;
   };
+  // The viewport a press landed in, while the press lasts.
+  struct Drag {
+    std::weak_ptr<Node> viewport;
+    Vec2 start, last;
+    bool moving = false;  // past the threshold: the content follows the pointer
+  };
+
+  void handle(Node& root);
+  void press(Node& root, Vec2 at);
+  void move(Vec2 at);
+  void release(Node& root, Vec2 at);
+  void wheel(Node& root, Vec2 at, float notches);
+  void let_go();
+
   std::deque<Queued> events_;
   Vec2 pointer_{};
   bool back_released_ = false;
   std::weak_ptr<Node> pressed_;
+  Drag drag_;
 };
-
-// The topmost interactable button under a point, or null (a button that is hidden, at zero
-// scale, not interactable, or covered by another picture cannot be pressed).
-Node* hit_test(Node& root, Vec2 point);
 
 }  // namespace bv::engine

@@ -34,6 +34,12 @@ struct Rect {
   friend bool operator==(Rect, Rect) = default;
 };
 
+// The part two rectangles share; its width or height is 0 or less when they do not meet.
+[[nodiscard]] inline Rect overlap(Rect a, Rect b) {
+  const float x0 = std::fmax(a.x, b.x), y0 = std::fmax(a.y, b.y);
+  return {x0, y0, std::fmin(a.x + a.w, b.x + b.w) - x0, std::fmin(a.y + a.h, b.y + b.h) - y0};
+}
+
 // Row-major 2D affine transform: [a b tx; c d ty].
 struct Affine {
   float a = 1, b = 0, tx = 0, c = 0, d = 1, ty = 0;

@@ -192,8 +192,7 @@ NodeSpace Node::space_in(const NodeSpace& up) const {
   return {up.to_view * local, {r.w, r.h}};
 }
 
-Rect Node::view_rect() const {
-  const NodeSpace s = space();
+Rect view_bounds(const NodeSpace& s) {
   const Vec2 corners[4] = {s.to_view.apply({0, 0}), s.to_view.apply({s.size.x, 0}), s.to_view.apply({0, s.size.y}),
                            s.to_view.apply({s.size.x, s.size.y})};
   float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
@@ -205,6 +204,8 @@ Rect Node::view_rect() const {
   }
   return {x0, y0, x1 - x0, y1 - y0};
 }
+
+Rect Node::view_rect() const { return view_bounds(space()); }
 
 void Node::set_native_size() {
   if (!raw_image || !raw_image->texture) return;

@@ -25,6 +25,9 @@ struct NodeSpace {
   Vec2 size;
 };
 
+// The axis-aligned bounds of a node's rectangle as drawn, in view units.
+[[nodiscard]] Rect view_bounds(const NodeSpace& space);
+
 class Node : public std::enable_shared_from_this<Node> {
  public:
   explicit Node(std::string name = {});
@@ -74,6 +77,7 @@ class Node : public std::enable_shared_from_this<Node> {
   std::optional<Button> button;
   std::optional<ParticleBurst> particles;
   std::optional<Layout> layout;
+  std::optional<Scroll> scroll;
 
   Controller& add_controller(std::unique_ptr<Controller> controller);
   template <class C>

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/scroll.h"
+
 namespace bv::engine {
 
 Scene::Scene(Log& log, Sprites::Loader sprite_loader, Vec2 view_size)
@@ -38,6 +40,7 @@ void Scene::frame(double dt) {
   live_.clear();
   particle_nodes_.clear();
   layout_nodes_.clear();
+  scroll_nodes_.clear();
   collect(*root_);
   const auto live = live_;
   auto shown = [](const Live& l) { auto n = l.node.lock(); return n && n->visible() && l.controller->shown_; };
@@ -54,6 +57,9 @@ void Scene::frame(double dt) {
   tweens_.update(dt);
   update_particles(dt);
   for (Node* n : layout_nodes_) apply_layout(*n);
+  for (const auto& weak : scroll_nodes_) {
+    if (auto n = weak.lock(); n && n->visible()) place_scroll_content(*n);
+  }
   for (const auto& l : live) {
     if (shown(l)) l.controller->on_after_frame();
   }
@@ -69,31 +75,11 @@ void Scene::collect(Node& n) {
   for (const auto& c : n.controllers()) live_.push_back({self, c.get()});
   if (n.particles) particle_nodes_.push_back(self);
   if (n.layout) layout_nodes_.push_back(&n);
+  if (n.scroll) scroll_nodes_.push_back(self);
   for (const auto& c : n.children()) collect(*c);
 }
 
-void Scene::handle_input() {
-  while (!input_.events_.empty()) {
-    const Input::Queued q = input_.events_.front();
-    input_.events_.pop_front();
-    if (q.back) {
-      input_.back_released_ = true;
-      continue;
-    }
-    input_.pointer_ = q.pointer.position;
-    Node* hit = hit_test(*root_, q.pointer.position);
-    if (q.pointer.phase == PointerPhase::down) {
-      if (auto old = input_.pressed_.lock(); old && old->button) old->button->pressed = false;
-      input_.pressed_ = hit ? hit->weak_from_this() : std::weak_ptr<Node>{};
-      if (hit) hit->button->pressed = true;
-    } else if (q.pointer.phase == PointerPhase::up) {
-      auto pressed = input_.pressed_.lock();
-      input_.pressed_.reset();
-      if (pressed && pressed->button) pressed->button->pressed = false;
-      if (pressed && pressed.get() == hit && hit->button->interactable) hit->button->on_click.invoke();
-    }
-  }
-}
+void Scene::handle_input() { input_.handle(*root_); }
 
 void Scene::tap(Vec2 point) {
   input_.queue_pointer(PointerPhase::down, point);

@@ -2,10 +2,12 @@
 // The scene: the tree of nodes and the frame loop over one clock.
 //
 // One frame, in order: the clock advances; `before_frame` handlers run (finished transfers are
-// handed out here); work posted from other threads runs (engine/frame_queue.h); queued input is handled (clicks); on_first_frame, then on_frame of every
-// shown controller; routines whose wait is over resume; tweens and particles advance; layouts
-// are applied; on_after_frame; the frame is drawn (`render`); routines waiting for the end of
-// the frame resume; nodes queued for destruction are removed, repeatedly until none are left.
+// handed out here); work posted from other threads runs (engine/frame_queue.h); queued input is
+// handled (clicks, drags, the wheel); on_first_frame, then on_frame of every shown controller;
+// routines whose wait is over resume; tweens and particles advance; layouts are applied, then
+// viewports place their content (engine/scroll.h); on_after_frame; the frame is drawn
+// (`render`); routines waiting for the end of the frame resume; nodes queued for destruction
+// are removed, repeatedly until none are left.
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -102,6 +104,7 @@ class Scene {
   std::vector<Live> live_;
   std::vector<std::weak_ptr<Node>> particle_nodes_;
   std::vector<Node*> layout_nodes_;
+  std::vector<std::weak_ptr<Node>> scroll_nodes_;
   std::size_t live_particles_ = 0;
   std::shared_ptr<Node> root_;  // last: destroyed first, while the scheduler still exists
 };

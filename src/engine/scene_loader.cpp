@@ -184,6 +184,13 @@ void SceneLoader::read_widgets(Node& n, const json& spec, const std::string& at)
              });
     n.layout = l;
   }
+  if (auto it = spec.find("scroll"); it != spec.end()) {
+    Scroll sc;
+    each_key(*it, at + ".scroll", {"wheel_step"}, [&](const std::string&, const json& v, const std::string& w) {
+      sc.wheel_step = num(v, w);
+    });
+    n.scroll = sc;
+  }
 }
 
 std::shared_ptr<Node> SceneLoader::build(const json& spec, const std::string& at, std::vector<Pending>& pending,
@@ -191,7 +198,7 @@ std::shared_ptr<Node> SceneLoader::build(const json& spec, const std::string& at
   if (!spec.is_object()) fail(source_ + ": " + at, "expected a node object");
   static const std::initializer_list<const char*> known = {
       "name", "active", "template", "stretch", "anchor", "anchor_min", "anchor_max", "pivot", "offset_min", "offset_max", "size", "pos",
-      "scale", "rotation", "image", "raw_image", "text", "button", "particles", "layout", "controllers", "children", "comment"};
+      "scale", "rotation", "image", "raw_image", "text", "button", "particles", "layout", "scroll", "controllers", "children", "comment"};
   auto name_it = spec.find("name");
   if (name_it == spec.end() || !name_it->is_string() || name_it->get<std::string>().empty()) fail(source_ + ": " + at, "a node needs a \"name\"");
   const std::string name = name_it->get<std::string>();

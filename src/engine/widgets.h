@@ -99,4 +99,14 @@ struct Layout {
   bool fit_content = true;  // grows the node's height (width) to hold its children
 };
 
+// Makes the node a viewport onto its first child, the content, which scrolls vertically: the
+// content's top sits `offset` above the viewport's top. Nothing inside is drawn or pressed
+// outside the viewport's rectangle. engine/scroll.h places the content.
+struct Scroll {
+  // How far the content has moved up from its top position, in the viewport's units (view
+  // units unless it is scaled); kept within [0, content height - viewport height].
+  float offset = 0;
+  float wheel_step = 90;  // how far one notch of the mouse wheel moves the content
+};
+
 }  // namespace bv::engine

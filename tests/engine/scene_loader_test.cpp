@@ -71,6 +71,9 @@ TEST(SceneLoader, BadEntriesStopTheLoadNamingFileAndEntry) {
       {json{{"nodes", {{{"name", "UI"}, {"pos", {1}}}}}}, "node 'UI'.pos: expected [x, y]"},
       {json{{"nodes", {{{"name", "UI"}, {"image", {{"color", "#12"}}}}}}}, "node 'UI'.image.color"},
       {json{{"nodes", {{{"name", "UI"}, {"colour", 1}}}}}, "node 'UI'.colour: unknown entry"},
+      {json{{"nodes", {{{"name", "UI"}, {"scroll", {{"step", 40}}}}}}}, "node 'UI'.scroll.step: unknown entry"},
+      {json{{"nodes", {{{"name", "UI"}, {"scroll", {{"wheel_step", "far"}}}}}}}, "node 'UI'.scroll.wheel_step: expected a number"},
+      {json{{"nodes", {{{"name", "UI"}, {"scroll", true}}}}}, "node 'UI'.scroll: expected an object"},
   };
   for (const auto& c : cases) {
     bv::test::SceneFixture fresh;
@@ -83,6 +86,17 @@ TEST(SceneLoader, BadEntriesStopTheLoadNamingFileAndEntry) {
     }
     EXPECT_NE(message.find(c.expected), std::string::npos) << "got: " << message;
   }
+}
+
+TEST(SceneLoader, ScrollViewsTakeTheirWheelStep) {
+  LoaderFixture f;
+  SceneLoader loader(f.scene, f.registry, nullptr);
+  loader.load(json{{"nodes", {{{"name", "plain"}, {"scroll", json::object()}}, {{"name", "slow"}, {"scroll", {{"wheel_step", 40}}}}}}},
+              "scene.json");
+  ASSERT_TRUE(f.scene.find("plain")->scroll.has_value());
+  EXPECT_EQ(f.scene.find("plain")->scroll->wheel_step, Scroll{}.wheel_step);
+  EXPECT_EQ(f.scene.find("slow")->scroll->wheel_step, 40);
+  EXPECT_EQ(f.scene.find("slow")->scroll->offset, 0);
 }
 
 TEST(SceneLoader, TemplatesStayHiddenAndCloneIntoActiveCopies) {

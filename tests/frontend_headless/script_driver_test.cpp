@@ -109,6 +109,30 @@ TEST(ScriptDriver, DumpPrintsTheSubtreeAsJson) {
   EXPECT_EQ(title["text"], "caf\xEF\xBF\xBD");  // the stray byte becomes U+FFFD
 }
 
+TEST(ScriptDriver, ScrollMovesAListWithinItsLimitsAndTapsReachWhatItShows) {
+  ScriptRun r;
+  r.tiny.add_list();
+  const auto result = r.run(
+      "scroll UI/list 290\n"
+      "dump UI/list\n"
+      "tap UI/list/content/row3\n"
+      "tap UI/list/content/row2\n"  // its centre is cut off: tapped where it shows
+      "scroll UI/list 2000\n"
+      "dump UI/list\n"
+      "scroll UI/list -1e6\n"
+      "dump UI/list\n");
+  ASSERT_TRUE(result.ok) << result.describe();
+  const auto docs = json_lines(r.out.str());
+  ASSERT_EQ(docs.size(), 3u);
+  const double offsets[] = {290, 790, 0};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(docs[i]["scroll"], (nlohmann::json{{"offset", offsets[i]}, {"max", 790.0}})) << i;
+  }
+  EXPECT_FALSE(docs[0]["children"][0].contains("scroll")) << "only viewports";
+  EXPECT_EQ(r.tiny.row_clicks, (std::vector<int>{0, 0, 1, 1, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(r.tiny.scene.clock().frame(), 5u) << "scroll and tap run one frame each";
+}
+
 TEST(ScriptDriver, PrefPrintsStoredValuesAsTheyAreStored) {
   const auto dir = std::filesystem::temp_directory_path() /
                    ("bv_headless_prefs_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 
+#include "engine/scroll.h"
 #include "tiny_scene.h"
 
 using bv::test::ScriptRun;
@@ -46,6 +47,15 @@ TEST(ScriptFailures, NameTheLineAndTheReason) {
          cover->image.emplace();
        },
        "script:1: tap UI/playbtn: is covered by UI/cover at (360, 640)"},
+      // Row 9 lies below the list's viewport, row 0 above it once the list has scrolled.
+      {"tap UI/list/content/row9", [](TinyScene& t) { t.add_list(); },
+       "script:1: tap UI/list/content/row9: is outside its scroll view UI/list (centre at (360, 50); scrolled 0 of 790)"},
+      {"tap UI/list/content/row0", [](TinyScene& t) { t.add_list(), bv::engine::scroll_by(*t.list, 400); },
+       "script:1: tap UI/list/content/row0: is outside its scroll view UI/list (centre at (360, 1440); scrolled 400 of 790)"},
+      {"scroll UI/playbtn 10", none, "script:1: scroll UI/playbtn: has no scroll widget"},
+      {"scroll UI/list", [](TinyScene& t) { t.add_list(); }, "script:1: scroll UI/list: needs a distance in view units (scroll PATH DY)"},
+      {"scroll UI/list down", [](TinyScene& t) { t.add_list(); }, "script:1: scroll UI/list: needs a distance in view units (scroll PATH DY)"},
+      {"scroll UI/list 10", [](TinyScene& t) { t.add_list(), t.ui->hide(); }, "script:1: scroll UI/list: is not shown (UI is hidden)"},
   };
   for (const auto& c : cases) {
     ScriptRun r;
@@ -54,6 +64,7 @@ TEST(ScriptFailures, NameTheLineAndTheReason) {
     EXPECT_FALSE(result.ok) << c.script;
     EXPECT_EQ(result.describe(), c.failure);
     EXPECT_EQ(r.tiny.clicks, 0) << c.script;
+    for (const int row : r.tiny.row_clicks) EXPECT_EQ(row, 0) << c.script;
   }
 }
 

@@ -6,9 +6,14 @@
 //   UI/playbtn    button 200 x 100 at the centre of the view, counts clicks
 //   UI/playbtn/label  label "Start"
 //   UI/later      label "Welcome", hidden until 2 s have passed
+// and, on request (add_list), a list over the upper part of the view:
+//   UI/list       scroll view 400 x 300, its top at y 1090, over 1,090 units of content
+//   UI/list/content/row0 ... row9  buttons 300 x 100, 110 apart from the content's top, each
+//                 counting its clicks
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/scene.h"
 #include "frontend/headless/headless_runner.h"
@@ -19,9 +24,10 @@ namespace bv::test {
 struct TinyScene {
   engine::Log log;
   engine::Scene scene{log, [](std::string_view) { return engine::Texture{}; }};
-  std::shared_ptr<engine::Node> ui, title, button, later;
+  std::shared_ptr<engine::Node> ui, title, button, later, list;
   int clicks = 0;
   int backs = 0;
+  std::vector<int> row_clicks;
 
   TinyScene() {
     log.set_stderr_level(engine::LogLevel::error);
@@ -40,6 +46,28 @@ struct TinyScene {
     later->hide();
     ui->add_controller(std::make_unique<BackCounter>(&backs));
     ui->start(show_after(later, 2.0));
+  }
+
+  void add_list() {
+    list = add(*ui, "list");
+    list->rect.set_size({400, 300});
+    list->rect.set_anchored_position({0, 300});
+    list->scroll.emplace();
+    auto content = add(*list, "content");
+    content->rect.anchor_min = {0, 1};
+    content->rect.anchor_max = {1, 1};
+    content->rect.offset_min = {0, -1090};
+    content->rect.offset_max = {0, 0};
+    for (int i = 0; i < 10; ++i) {
+      auto row = add(*content, "row" + std::to_string(i));
+      row->rect.anchor_min = row->rect.anchor_max = {0.5f, 1};
+      row->rect.offset_min = {-150, -110.0f * static_cast<float>(i) - 100};
+      row->rect.offset_max = {150, -110.0f * static_cast<float>(i)};
+      row->image.emplace();
+      row->button.emplace();
+      row_clicks.push_back(0);
+      row->button->on_click.attach([this, i] { ++row_clicks[static_cast<std::size_t>(i)]; });
+    }
   }
 
   static std::shared_ptr<engine::Node> add(engine::Node& parent, const std::string& name) {

@@ -1,9 +1,11 @@
-// A window on a scene with one button, for the window test: every click on the button appends
-// a line to the output file, and so does every release of Escape; after the wanted number of
-// clicks the window closes itself.
+// A window on a scene with one button and a list, for the window test: every click on the
+// button appends a line to the output file, and so does every release of Escape and every
+// change of the list's scroll offset ("scroll 90"); after the wanted number of clicks the
+// window closes itself.
 //   window_probe OUT_FILE CLICKS [software|accelerated]
 #include <SDL.h>
 
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -26,6 +28,39 @@ class BackKeyNote : public engine::Controller {
  private:
   std::string out_;
 };
+
+// Notes each change of its viewport's scroll offset.
+class ScrollNote : public engine::Controller {
+ public:
+  explicit ScrollNote(std::string out) : out_(std::move(out)) {}
+  void on_after_frame() override {
+    const long offset = std::lround(node().scroll->offset);
+    if (offset == last_) return;
+    last_ = offset;
+    std::ofstream(out_, std::ios::app) << "scroll " << offset << std::endl;
+  }
+
+ private:
+  std::string out_;
+  long last_ = 0;
+};
+
+// A viewport spanning view (100, 560) to (620, 1000) over content 1,000 units tall.
+void add_list(engine::Node& parent, const std::string& out) {
+  auto list = engine::Node::make("list");
+  list->rect.anchor_min = list->rect.anchor_max = {0, 0};
+  list->rect.offset_min = {100, 560};
+  list->rect.offset_max = {620, 1000};
+  list->scroll.emplace();
+  auto content = engine::Node::make("content");
+  content->rect.anchor_min = {0, 1};
+  content->rect.anchor_max = {1, 1};
+  content->rect.offset_min = {0, -1000};
+  content->rect.offset_max = {0, 0};
+  list->add(content);
+  parent.add(list);
+  list->add_controller(std::make_unique<ScrollNote>(out));
+}
 
 }  // namespace
 
@@ -68,6 +103,7 @@ int main(int argc, char** argv) {
   label->text.emplace().text = "Play";
   play->add(label);
   scene.root().add(play);
+  add_list(scene.root(), out);
 
   int clicks = 0;
   button.on_click.attach([&] {

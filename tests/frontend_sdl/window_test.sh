@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window front end on a real X server: the first frame is drawn, clicks through the X server
-# reach the button (also after a resize to a letterboxed shape), Escape is the back key, and the
-# window closes with status 0.
+# reach the button (also after a resize to a letterboxed shape), Escape is the back key, the
+# wheel and a drag scroll the list, and the window closes with status 0.
 #   window_test.sh WINDOW_PROBE X_CAPTURE [software|accelerated]
 set -euo pipefail
 probe=$1
@@ -50,6 +50,22 @@ grep -q "click" <(head -n1 "$out") || fail "a click off the button counted"
 
 xvfb_key "$wid" Escape
 xvfb_wait_line "$out" "back"
+
+# The wheel over the list moves it 90 units a notch; a drag 200 units up moves it with the pointer.
+read -r x y < <(xvfb_view_point "$wid" 360 700)
+xdotool mousemove --window "$wid" "$x" "$y" sleep 0.05 click 5
+xvfb_wait_line "$out" "scroll 90"
+xdotool click 4
+xvfb_wait_line "$out" "scroll 0"
+read -r x2 y2 < <(xvfb_view_point "$wid" 360 900)
+xdotool mousedown 1 sleep 0.05 mousemove --window "$wid" "$x" $(((y + y2) / 2)) sleep 0.05 \
+  mousemove --window "$wid" "$x2" "$y2" sleep 0.05 mouseup 1
+for i in $(seq 40); do
+  dragged=$(sed -n 's/^scroll //p' "$out" | tail -n1)
+  [ "$dragged" -ge 190 ] && [ "$dragged" -le 210 ] && break
+  sleep 0.05
+done
+[ "$dragged" -ge 190 ] && [ "$dragged" -le 210 ] || fail "a drag of 200 units scrolled the list to $dragged"
 
 # Wider than the view's shape: bars left and right, the view centred between them.
 xvfb_resize "$wid" 900 800

@@ -1,5 +1,7 @@
-// Commands that look at or press nodes: tap, text, expect-text, expect-shown, expect-hidden, dump.
+// Commands that look at, press or scroll nodes: tap, scroll, text, expect-text, expect-shown,
+// expect-hidden, dump.
 #include "engine/scene.h"
+#include "engine/scroll.h"
 #include "frontend/headless/node_dump.h"
 #include "frontend/headless/script_driver.h"
 #include "frontend/headless/tap_aim.h"
@@ -15,6 +17,20 @@ std::string tap(ScriptDriver& d, ScriptArgs& args) {
   const TapAim aim = aim_tap(d.scene(), *n);
   if (!aim.problem.empty()) return path + ": " + aim.problem;
   d.scene().tap(aim.point);
+  d.runner().frames(1);
+  return {};
+}
+
+std::string scroll(ScriptDriver& d, ScriptArgs& args) {
+  std::string path, error;
+  engine::Node* n = node_arg(d, args, path, error);
+  if (!n) return error;
+  const auto w = args.word();
+  const auto dy = w ? parse_number(*w) : std::nullopt;
+  if (!dy || !args.empty()) return path + ": needs a distance in view units (scroll PATH DY)";
+  if (std::string hidden = hidden_reason(*n); !hidden.empty()) return path + ": " + hidden;
+  if (!n->scroll) return path + ": has no scroll widget";
+  engine::scroll_by(*n, static_cast<float>(*dy));
   d.runner().frames(1);
   return {};
 }
@@ -75,6 +91,7 @@ std::string dump(ScriptDriver& d, ScriptArgs& args) {
 
 void add_node_commands(ScriptDriver& driver) {
   driver.add("tap", tap);
+  driver.add("scroll", scroll);
   driver.add("text", text);
   driver.add("expect-text", expect_text);
   driver.add("expect-shown", expect_shown);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/node.h"
+#include "engine/scroll.h"
 
 namespace bv::frontend::headless {
 
@@ -18,6 +19,7 @@ nlohmann::ordered_json dump_node(const engine::Node& node) {
   j["visible"] = node.visible();
   if (node.text) j["text"] = node.text->text;
   if (node.button) j["interactable"] = node.button->interactable;
+  if (node.scroll) j["scroll"] = {{"offset", tidy(node.scroll->offset)}, {"max", tidy(engine::scroll_max(node))}};
   j["scale"] = {{"x", tidy(node.scale.x)}, {"y", tidy(node.scale.y)}, {"z", tidy(node.scale.z)}};
   const engine::Rect r = node.view_rect();
   j["rect"] = {{"x", tidy(r.x)}, {"y", tidy(r.y)}, {"w", tidy(r.w)}, {"h", tidy(r.h)}};

@@ -1,7 +1,7 @@
 #pragma once
 // A subtree as JSON, keys in this order: name, shown (own flag), visible (in the hierarchy),
-// text (labels), interactable (buttons), scale, rect (view units, y up, lower-left corner),
-// children.
+// text (labels), interactable (buttons), scroll (viewports: offset and max), scale, rect (view
+// units, y up, lower-left corner), children.
 #include <nlohmann/json.hpp>
 
 namespace bv::engine {

@@ -44,10 +44,16 @@ std::string ScriptArgs::rest() {
   return r;
 }
 
-std::optional<double> parse_seconds(std::string_view word) {
+std::optional<double> parse_number(std::string_view word) {
   double v = 0;
   const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-  if (ec != std::errc{} || end != word.data() + word.size() || !std::isfinite(v) || v < 0) return std::nullopt;
+  if (ec != std::errc{} || end != word.data() + word.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<double> parse_seconds(std::string_view word) {
+  const auto v = parse_number(word);
+  if (!v || *v < 0) return std::nullopt;
   return v;
 }
 

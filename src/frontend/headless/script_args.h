@@ -25,5 +25,6 @@ class ScriptArgs {
 // Strict number reading: the whole word must be the number.
 std::optional<double> parse_seconds(std::string_view word);
 std::optional<long long> parse_count(std::string_view word);
+std::optional<double> parse_number(std::string_view word);  // any finite number
 
 }  // namespace bv::frontend::headless

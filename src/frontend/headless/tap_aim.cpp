@@ -5,13 +5,14 @@
 
 #include "engine/input.h"
 #include "engine/scene.h"
+#include "engine/scroll.h"
 
 namespace bv::frontend::headless {
 
 namespace {
 
 using engine::Node;
-using engine::NodeSpace;
+using engine::Rect;
 using engine::Vec2;
 
 std::string named(const Node& n) {
@@ -34,23 +35,24 @@ const Node* flat_link(const Node& n) {
   return nullptr;
 }
 
-// The same targets the engine's hit test stops at (buttons and raycast pictures or labels),
-// walked in draw order; only used to name what covers a button.
-bool is_target(const Node& n) {
-  return n.button || (n.image && n.image->raycast) || (n.raw_image && n.raw_image->raycast) || (n.text && n.text->raycast);
-}
+// The part of the node's rectangle that its scroll views show, and the innermost scroll view
+// that shows none of it.
+struct ShownPart {
+  Rect part;
+  const Node* cut_by = nullptr;
+};
 
-bool contains(const NodeSpace& s, Vec2 p) {
-  engine::Affine inverse;
-  if (!s.to_view.invert(inverse)) return false;
-  const Vec2 q = inverse.apply(p);
-  return q.x >= 0 && q.y >= 0 && q.x <= s.size.x && q.y <= s.size.y;
-}
-
-void walk(const Node& n, const NodeSpace& space, Vec2 p, const Node*& top) {
-  if (!n.visible()) return;
-  if (is_target(n) && contains(space, p)) top = &n;
-  for (const auto& c : n.children()) walk(*c, c->space_in(space), p, top);
+ShownPart shown_part(const Node& node) {
+  ShownPart shown{node.view_rect()};
+  for (const Node* at = node.parent(); at; at = at->parent()) {
+    if (!at->scroll) continue;
+    shown.part = engine::overlap(shown.part, at->view_rect());
+    if (shown.part.w <= 0 || shown.part.h <= 0) {
+      shown.cut_by = at;
+      break;
+    }
+  }
+  return shown;
 }
 
 std::string at(Vec2 p) {
@@ -59,30 +61,41 @@ std::string at(Vec2 p) {
   return s.str();
 }
 
-std::string check(engine::Scene& scene, Node& node, Vec2 p) {
-  if (!node.visible()) {
-    const Node* h = hidden_link(node);
-    return h && h != &node ? "is not shown (" + named(*h) + " is hidden)" : "is not shown";
-  }
+std::string outside(const Node& node, const Node& viewport) {
+  std::ostringstream s;
+  s << "is outside its scroll view " << named(viewport) << " (centre at " << at(node.view_rect().center()) << "; scrolled "
+    << std::lround(viewport.scroll->offset) << " of " << std::lround(engine::scroll_max(viewport)) << ")";
+  return s.str();
+}
+
+std::string check(engine::Scene& scene, Node& node, const ShownPart& shown, Vec2 p) {
+  if (std::string hidden = hidden_reason(node); !hidden.empty()) return hidden;
   if (!node.button) return "has no button";
   if (!node.button->interactable) return "is not interactable";
   if (const Node* f = flat_link(node)) return f == &node ? "has zero scale" : "has zero scale (" + named(*f) + " is at zero scale)";
   const engine::Rect r = node.view_rect();
   if (!(r.w > 0 && r.h > 0)) return "has an empty rectangle";
+  if (shown.cut_by) return outside(node, *shown.cut_by);
   const Vec2 view = scene.view_size();
   if (p.x < 0 || p.y < 0 || p.x > view.x || p.y > view.y) return "is outside the view (centre at " + at(p) + ")";
-  if (engine::hit_test(scene.root(), p) == &node) return {};
-  const Node* top = nullptr;
-  walk(scene.root(), scene.root().space(), p, top);
-  if (top && top != &node) return "is covered by " + named(*top) + " at " + at(p);
+  const engine::Hit hit = engine::hit_at(scene.root(), p);
+  if (hit.button == &node) return {};
+  if (hit.target && hit.target != &node) return "is covered by " + named(*hit.target) + " at " + at(p);
   return "is not reached by the hit test at " + at(p);
 }
 
 }  // namespace
 
+std::string hidden_reason(const Node& node) {
+  if (node.visible()) return {};
+  const Node* h = hidden_link(node);
+  return h && h != &node ? "is not shown (" + named(*h) + " is hidden)" : "is not shown";
+}
+
 TapAim aim_tap(engine::Scene& scene, Node& node) {
-  const Vec2 p = node.view_rect().center();
-  return {p, check(scene, node, p)};
+  const ShownPart shown = shown_part(node);
+  const Vec2 p = shown.part.center();
+  return {p, check(scene, node, shown, p)};
 }
 
 }  // namespace bv::frontend::headless

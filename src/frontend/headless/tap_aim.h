@@ -1,6 +1,7 @@
 #pragma once
 // Where a scripted tap lands and why it would not click: a tap goes through the same hit test
-// as a finger, at the centre of the node's on-screen rectangle.
+// as a finger, at the centre of the part of the node's rectangle that its scroll views show
+// (the whole rectangle when it lies in none).
 #include <string>
 
 #include "engine/math.h"
@@ -18,5 +19,8 @@ struct TapAim {
 };
 
 TapAim aim_tap(engine::Scene& scene, engine::Node& node);
+
+// Why a node is not shown ("is not shown (UI is hidden)"); empty when it is shown.
+std::string hidden_reason(const engine::Node& node);
 
 }  // namespace bv::frontend::headless

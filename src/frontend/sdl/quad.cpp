@@ -7,12 +7,23 @@ namespace {
 
 bool same(float a, float b) { return std::fabs(a - b) < 1e-3f; }
 
+// A length in target units that SDL, cutting length x scale down, turns into pixels_across.
+// Only lengths a hair short change, by less than a hundredth of a pixel, so renderers that keep
+// fractions draw them as they were.
+float snapped(float units, float scale) {
+  const int whole = pixels_across(units, scale);
+  if (scale <= 0 || static_cast<int>(units * scale) == whole) return units;
+  return (static_cast<float>(whole) + 0.01f) / scale;
+}
+
 // SDL's rectangle copy: its software renderer blits rectangles far faster than it fills triangles.
 void draw_upright(SDL_Renderer& renderer, SDL_Texture* texture, const Quad& q) {
   // Corners: 0 lower-left, 1 lower-right, 2 upper-right, 3 upper-left of the picture.
   const float x0 = std::fmin(q[0].position.x, q[1].position.x), x1 = std::fmax(q[0].position.x, q[1].position.x);
   const float y0 = std::fmin(q[0].position.y, q[3].position.y), y1 = std::fmax(q[0].position.y, q[3].position.y);
-  const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(&renderer, &sx, &sy);
+  const SDL_FRect dst{x0, y0, snapped(x1 - x0, sx), snapped(y1 - y0, sy)};
   const SDL_Color c = q[0].color;
   if (!texture) {
     SDL_SetRenderDrawColor(&renderer, c.r, c.g, c.b, c.a);
@@ -44,10 +55,15 @@ bool is_upright(const Quad& q) {
          same(q[2].position.y, q[3].position.y) && same(q[3].position.x, q[0].position.x);
 }
 
+int pixels_across(float units, float scale) {
+  constexpr float kHair = 1e-3f;
+  return static_cast<int>(units * scale + kHair);
+}
+
 SDL_Point shown_pixels(const Quad& q, const UvRect& uv, float scale_x, float scale_y) {
   if (!(uv == UvRect{}) || !is_upright(q)) return {0, 0};
-  return {static_cast<int>(std::fabs(q[1].position.x - q[0].position.x) * scale_x),
-          static_cast<int>(std::fabs(q[3].position.y - q[0].position.y) * scale_y)};
+  return {pixels_across(std::fabs(q[1].position.x - q[0].position.x), scale_x),
+          pixels_across(std::fabs(q[3].position.y - q[0].position.y), scale_y)};
 }
 
 Quad make_quad(const engine::Affine& to_view, const TargetMap& map, const engine::Rect& local, const UvRect& uv, SDL_Color color) {

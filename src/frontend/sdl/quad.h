@@ -33,8 +33,14 @@ void draw_quad(SDL_Renderer& renderer, SDL_Texture* texture, const Quad& quad, b
 // True when the quad is an unturned rectangle on the target (possibly mirrored).
 [[nodiscard]] bool is_upright(const Quad& q);
 
-// The whole picture's size in pixels, as SDL rounds a scaled copy's size on a renderer of that
-// scale, when the quad shows all of it upright; {0, 0} otherwise.
+// The pixels a length of `units` covers at `scale` pixels per unit, as an upright draw covers
+// them. SDL cuts a scaled copy's size down to whole pixels; a length a hair short of a whole
+// pixel (float noise from where it lies) counts as that pixel, so that a picture keeps its size
+// in pixels while it moves.
+[[nodiscard]] int pixels_across(float units, float scale);
+
+// The whole picture's size in pixels (pixels_across) when the quad shows all of it upright;
+// {0, 0} otherwise.
 [[nodiscard]] SDL_Point shown_pixels(const Quad& q, const UvRect& uv, float scale_x, float scale_y);
 
 // True when both quads have the same corners, texture coordinates and colours.

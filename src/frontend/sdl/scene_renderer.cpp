@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/sdl/draw_clip.h"
 #include "frontend/sdl/image_layout.h"
 #include "frontend/sdl/quad.h"
 
@@ -18,6 +19,10 @@ engine::Vec2 picture_size(const engine::Texture& t) {
   return t ? engine::Vec2{static_cast<float>(t->width), static_cast<float>(t->height)} : engine::Vec2{};
 }
 
+bool same_clip(const DrawItem& a, const DrawItem& b) {
+  return a.clipped == b.clipped && (!a.clipped || SDL_RectEquals(&a.clip, &b.clip));
+}
+
 }  // namespace
 
 struct SceneRenderer::Pass {
@@ -25,8 +30,11 @@ struct SceneRenderer::Pass {
   TargetMap map;
   float pixels_per_unit;  // target pixels per view unit, for text
   float scale_x, scale_y;  // the renderer's own scale from target units to pixels
+  DrawClip clip;
 
-  void add(CachedTexture t, const Quad& q) { self.items_.push_back({t.texture, t.serial, q, t.opaque}); }
+  void add(CachedTexture t, const Quad& q) {
+    self.items_.push_back({t.texture, t.serial, q, t.opaque, clip.set, clip.set ? clip.area : SDL_Rect{}});
+  }
 
   void node(const engine::Node& n, const engine::NodeSpace& space) {
     if (!n.visible()) return;
@@ -37,9 +45,14 @@ struct SceneRenderer::Pass {
     if (n.raw_image) raw_image(*n.raw_image, space, shade);
     if (n.text) text(*n.text, space);
     if (n.particles) particles(n, *n.particles, space);
-    for (const auto& c : n.children()) {
-      if (c->visible()) node(*c, c->space_in(space));
+    const DrawClip outer = clip;
+    if (n.scroll) clip = clip_inside(outer, space, map);
+    if (clip.area.w > 0 && clip.area.h > 0) {
+      for (const auto& c : n.children()) {
+        if (c->visible()) node(*c, c->space_in(space));
+      }
     }
+    clip = outer;
   }
 
   void picture(const engine::Texture& bitmap, engine::Color color, float shade, const engine::NodeSpace& space, bool aspect,
@@ -48,6 +61,7 @@ struct SceneRenderer::Pass {
     const Placement p = place_picture(space.size, picture_size(bitmap), aspect && bitmap, fill, amount);
     if (p.local.w <= 0 || p.local.h <= 0) return;
     const Quad quad = make_quad(space.to_view, map, p.local, p.uv, to_sdl(color, shade));
+    if (!reaches(quad, clip.area)) return;
     const CachedTexture texture = bitmap ? self.textures_.get(bitmap, shown_pixels(quad, p.uv, scale_x, scale_y)) : CachedTexture{};
     if (bitmap && !texture.texture) return;
     add(texture, quad);
@@ -66,6 +80,7 @@ struct SceneRenderer::Pass {
 
   void text(const engine::Text& t, const engine::NodeSpace& space) {
     if (t.text.empty() || t.color.a == 0) return;
+    if (!reaches(make_quad(space.to_view, map, {0, 0, space.size.x, space.size.y}, {}, {}), clip.area)) return;
     const RenderedText& r = self.texts_.get(t, space.size, pixels_per_unit);
     if (!r.texture) return;
     const engine::Vec2 size{static_cast<float>(r.width) / pixels_per_unit, static_cast<float>(r.height) / pixels_per_unit};
@@ -86,7 +101,8 @@ struct SceneRenderer::Pass {
       engine::Color c = burst.color;
       c.a = static_cast<std::uint8_t>(std::lround(c.a * left));
       const engine::Affine at = space.to_view * engine::Affine::translate(pivot + p.position) * engine::Affine::rotate(p.rotation);
-      add(texture, make_quad(at, map, {-half, -half, burst.size, burst.size}, {}, to_sdl(c)));
+      const Quad quad = make_quad(at, map, {-half, -half, burst.size, burst.size}, {}, to_sdl(c));
+      if (reaches(quad, clip.area)) add(texture, quad);
     }
   }
 };
@@ -102,20 +118,30 @@ bool SceneRenderer::collect(engine::Scene& scene, engine::Vec2 target) {
   SDL_RenderGetScale(&renderer_, &sx, &sy);
   const engine::Vec2 view = scene.view_size();
   const float pixels = std::max(0.05f, std::min(sx * target.x / view.x, sy * target.y / view.y));
-  Pass pass{*this, {view, target}, pixels, sx, sy};
+  Pass pass{*this, {view, target}, pixels, sx, sy, whole_target(target)};
   engine::Node& root = scene.root();
   pass.node(root, root.space());
   textures_.end_frame();
   texts_.end_frame();
   return !std::equal(items_.begin(), items_.end(), previous_.begin(), previous_.end(), [](const DrawItem& a, const DrawItem& b) {
-    return a.texture == b.texture && a.serial == b.serial && same_quad(a.quad, b.quad);
+    return a.texture == b.texture && a.serial == b.serial && same_clip(a, b) && same_quad(a.quad, b.quad);
   });
 }
 
 void SceneRenderer::submit() {
   // Plain rectangles (no texture) blend with the draw blend mode.
   SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
-  for (const DrawItem& item : items_) draw_quad(renderer_, item.texture, item.quad, item.opaque);
+  // The clip rectangle is set only when it changes: items of one list share theirs.
+  const DrawItem* clipped_as = nullptr;
+  for (const DrawItem& item : items_) {
+    const bool was_clipped = clipped_as != nullptr;
+    if (item.clipped != was_clipped || (item.clipped && !same_clip(*clipped_as, item))) {
+      SDL_RenderSetClipRect(&renderer_, item.clipped ? &item.clip : nullptr);
+      clipped_as = item.clipped ? &item : nullptr;
+    }
+    draw_quad(renderer_, item.texture, item.quad, item.opaque);
+  }
+  if (clipped_as) SDL_RenderSetClipRect(&renderer_, nullptr);
 }
 
 }  // namespace bv::frontend::sdl

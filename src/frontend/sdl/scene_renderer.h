@@ -5,6 +5,11 @@
 // Drawing is in two steps: collect() walks the tree into a list of quads and tells whether the
 // list differs from the last one; submit() draws the list. A window redraws only when
 // something changed, so a still screen costs a walk of the tree per frame, not a redraw.
+//
+// A viewport (a node with Scroll) clips what lies inside it to its bounds, nested viewports to
+// the overlap of theirs. What lies wholly outside its clip, or outside the target, is left out
+// of the list, so a long list costs only what is visible; a label is left out when its
+// rectangle is, before its text is rendered.
 #include <SDL.h>
 
 #include <filesystem>
@@ -23,6 +28,8 @@ struct DrawItem {
   std::uint64_t serial = 0;
   Quad quad;
   bool opaque = false;  // the texture has no transparent pixel
+  bool clipped = false;  // drawn inside `clip` (target units) only
+  SDL_Rect clip{};
 };
 
 class SceneRenderer {

@@ -77,8 +77,8 @@ struct FrameNotes {
 
 class Loop {
  public:
-  Loop(engine::Scene& scene, engine::Log& log, Uint64 opened, FrameNotes& notes)
-      : scene_(scene), log_(log), opened_(opened), view_(scene.view_size()), notes_(notes) {}
+  Loop(engine::Scene& scene, SDL_Renderer& renderer, engine::Log& log, Uint64 opened, FrameNotes& notes)
+      : scene_(scene), renderer_(renderer), log_(log), opened_(opened), view_(scene.view_size()), notes_(notes) {}
 
   // Hands one event to the scene; false when the window is to close.
   bool handle(const SDL_Event& e) {
@@ -100,6 +100,9 @@ class Loop {
           pointer(engine::PointerPhase::move,
                   logical_to_view({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, view_));
         }
+        return true;
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which != SDL_TOUCH_MOUSEID) wheel(e.wheel);
         return true;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
@@ -153,7 +156,17 @@ class Loop {
  private:
   void pointer(engine::PointerPhase phase, engine::Vec2 at) { scene_.input().queue_pointer(phase, at); }
 
+  void wheel(const SDL_MouseWheelEvent& w) {
+    const float notches = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -w.preciseY : w.preciseY;
+    if (notches == 0) return;  // a sideways turn
+    // Unlike clicks, SDL hands the wheel's position over in window units, not logical ones.
+    float x = 0, y = 0;
+    SDL_RenderWindowToLogical(&renderer_, w.mouseX, w.mouseY, &x, &y);
+    scene_.input().queue_wheel(logical_to_view({x, y}, view_), notches);
+  }
+
   engine::Scene& scene_;
+  SDL_Renderer& renderer_;
   engine::Log& log_;
   Uint64 opened_;
   engine::Vec2 view_;
@@ -227,7 +240,7 @@ int run_window(const std::function<engine::Scene&()>& loaded, const WindowOption
   });
   const Uint32 wake_type = SDL_RegisterEvents(1);
   const WakerBinding binding(options.waker.get(), wake_type == static_cast<Uint32>(-1) ? 0 : wake_type);
-  Loop loop(scene, log, opened, notes);
+  Loop loop(scene, *renderer, log, opened, notes);
   loop.run();
   return 0;
 }
