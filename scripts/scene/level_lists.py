@@ -63,6 +63,7 @@ def list_view(content):
         "anchor_max": [1, 1],
         "offset_min": [0, 0],
         "offset_max": [0, -LIST_TOP],
+        "scroll": {},
         "children": [content],
     }
 

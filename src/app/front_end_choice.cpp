@@ -35,7 +35,7 @@ std::unique_ptr<frontend::FrontEnd> make_front_end(const AppOptions& options) {
   }
   const auto renderer = frontend::sdl::parse_renderer_choice(options.renderer.value_or("software"));
   if (!renderer) throw std::runtime_error("--renderer must be software or accelerated");
-  return std::make_unique<frontend::sdl::WindowFrontEnd>(*renderer);
+  return std::make_unique<frontend::sdl::WindowFrontEnd>(*renderer, options.frame_times);
 }
 
 }  // namespace bv::app

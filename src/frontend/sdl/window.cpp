@@ -1,5 +1,7 @@
 #include "frontend/sdl/window.h"
 
+#include <cstdio>
+
 #include "frontend/sdl/frame_pacing.h"
 #include "frontend/sdl/pointer_map.h"
 #include "frontend/sdl/scene_renderer.h"
@@ -73,6 +75,7 @@ struct RenderSlot {
 struct FrameNotes {
   bool redraw = true;  // the window needs a full redraw whatever changed
   bool drew = false;   // the last frame showed something new
+  bool log_times = false;  // log how long each drawn frame took
 };
 
 class Loop {
@@ -137,6 +140,12 @@ class Loop {
       const double due = scene_.next_wake();
       scene_.frame(frame_step(static_cast<double>(start - last) / static_cast<double>(SDL_GetPerformanceFrequency()), slept));
       last = start;
+      if (notes_.log_times && notes_.drew) {
+        const double ms = seconds_since(start) * 1000;
+        char text[48];
+        std::snprintf(text, sizeof text, "Window frame : %.2f ms", ms);
+        log_.info(text);
+      }
       happened = happened || notes_.drew || (due >= 0 && due <= scene_.clock().now() + engine::kTimeEpsilon);
       if (!shown_) {
         shown_ = true;
@@ -227,6 +236,7 @@ int run_window(const std::function<engine::Scene&()>& loaded, const WindowOption
   const engine::Vec2 view = scene.view_size();
   SDL_RenderSetLogicalSize(renderer, static_cast<int>(view.x), static_cast<int>(view.y));
   FrameNotes notes;
+  notes.log_times = options.frame_times;
   // Draws and presents only frames that differ from the last one shown (or need a full redraw).
   const RenderSlot slot(scene, [&] {
     notes.drew = drawer.collect(scene, view);

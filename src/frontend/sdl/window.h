@@ -46,6 +46,7 @@ struct WindowOptions {
   std::filesystem::path fonts = std::filesystem::path(BV_SOURCE_ROOT) / "assets" / "fonts";
   std::shared_ptr<Waker> waker;   // optional
   std::shared_ptr<FittedPictures> fitted_ahead;  // optional: the first screen's pictures, fitted ahead
+  bool frame_times = false;       // log "Window frame : N ms" for every frame drawn (for measuring)
 };
 
 // Runs the window until it is closed; returns 0 then, or 1 when no window could be opened

@@ -13,7 +13,7 @@
 
 namespace bv::frontend::sdl {
 
-WindowFrontEnd::WindowFrontEnd(RendererChoice renderer) : renderer_(renderer) {
+WindowFrontEnd::WindowFrontEnd(RendererChoice renderer, bool frame_times) : renderer_(renderer), frame_times_(frame_times) {
   never_launch_session_bus();
   // The software renderer shows large pictures scaled: the loading thread scales the first
   // screen's while the window opens.
@@ -47,6 +47,7 @@ void WindowFrontEnd::prepare(engine::Scene& scene) {
 int WindowFrontEnd::run(const GameStart& game) {
   WindowOptions options;
   options.renderer = renderer_;
+  options.frame_times = frame_times_;
   options.fonts = game.assets / "fonts";
   options.waker = waker_;
   options.fitted_ahead = fitted_;  // filled by the loading thread before the window asks for the scene

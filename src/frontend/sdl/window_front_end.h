@@ -15,7 +15,7 @@ namespace bv::frontend::sdl {
 class WindowFrontEnd : public FrontEnd {
  public:
   // Changes the environment (see session_bus.h): make it before any other thread starts.
-  explicit WindowFrontEnd(RendererChoice renderer);
+  explicit WindowFrontEnd(RendererChoice renderer, bool frame_times = false);
 
   [[nodiscard]] engine::LogLevel stderr_level() const override { return engine::LogLevel::info; }
   [[nodiscard]] std::uint64_t default_seed() const override;
@@ -29,6 +29,7 @@ class WindowFrontEnd : public FrontEnd {
   void start_after_first_frame(engine::Scene& scene, std::function<void()> start_service);
 
   RendererChoice renderer_;
+  bool frame_times_;
   std::shared_ptr<Waker> waker_ = std::make_shared<Waker>();
   std::shared_ptr<FittedPictures> fitted_;  // the first screen's pictures, software renderer only
   std::shared_ptr<MixerAudio> mixer_;       // made on the loading thread
