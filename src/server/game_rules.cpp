@@ -146,11 +146,19 @@ LevelCompleteWrapper GameRules::level_complete(const LevelCompleteRequest& reque
       out.message = no_sub_level(request.main_level_id, request.sub_level_id);
       return;
     }
-    if (!tx.finish_play(request.user_id, request.sub_level_id)) {
-      out.message = "no play of sub level " + std::to_string(request.sub_level_id) + " since its last completion";
-      return;
-    }
     const std::int64_t now = clock_.now();
+    switch (tx.finish_play(request.user_id, request.sub_level_id, now)) {
+      case PlayEnd::NoPlay:
+        out.message = "no question set of sub level " + std::to_string(request.sub_level_id) + " was handed out";
+        return;
+      case PlayEnd::PaidBefore:
+        // A client repeats a completion whose answer it lost; it gets its success again.
+        out.Success = 1;
+        out.message = "level complete: this play was paid before";
+        return;
+      case PlayEnd::PaidNow:
+        break;
+    }
     tx.mark_completed(request.user_id, request.sub_level_id, now);
     account.coins = add_coins(account.coins, settings_.level_award);
     tx.set_coins(request.user_id, account.coins);

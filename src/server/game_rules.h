@@ -39,6 +39,8 @@ class GameRules {
   SubLevelList sub_levels(const protocol::SubLevelRequest& request);
   // Starts a play of the sub level when it is open.
   QuestionSet questions(const protocol::QuestionRequest& request);
+  // Pays a play once; repeating the completion of a paid play answers success again and
+  // changes nothing.
   protocol::LevelCompleteWrapper level_complete(const protocol::LevelCompleteRequest& request);
   protocol::UpdateCoinWrapper coin_update(const protocol::CoinUpdateRequest& request);
   protocol::DailyCheckInWrapper daily_check_in(const protocol::DailyCheckInRequest& request);

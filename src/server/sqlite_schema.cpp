@@ -6,7 +6,7 @@ namespace bv::server {
 
 std::span<const char* const> schema_migrations() {
   // Append new migrations; never edit one that has shipped.
-  static constexpr std::array<const char*, 1> migrations{
+  static constexpr std::array<const char*, 2> migrations{
       R"sql(
 CREATE TABLE users (
   user_id     INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -48,6 +48,11 @@ CREATE TABLE prizes (
   claimed_at INTEGER
 );
 CREATE INDEX prizes_unclaimed ON prizes (user_id, coins) WHERE claimed_at IS NULL;
+)sql",
+      // A play's row stays after its completion is paid, so a repeated completion of it is
+      // recognised; plays under way at the upgrade are unpaid.
+      R"sql(
+ALTER TABLE plays ADD COLUMN paid_at INTEGER;
 )sql",
   };
   return migrations;

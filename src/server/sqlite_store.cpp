@@ -73,16 +73,26 @@ class SqliteTx final : public StoreTx {
   void start_play(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) override {
     Statement(db_,
               "INSERT INTO plays (user_id, sub_level_id, started_at) VALUES (?1, ?2, ?3) "
-              "ON CONFLICT (user_id, sub_level_id) DO UPDATE SET started_at = excluded.started_at")
+              "ON CONFLICT (user_id, sub_level_id) DO UPDATE SET started_at = excluded.started_at, paid_at = NULL")
         .bind(1, user_id)
         .bind(2, sub_level_id)
         .bind(3, now)
         .run();
   }
 
-  bool finish_play(std::int32_t user_id, std::int32_t sub_level_id) override {
-    Statement(db_, "DELETE FROM plays WHERE user_id = ?1 AND sub_level_id = ?2").bind(1, user_id).bind(2, sub_level_id).run();
-    return sqlite3_changes(db_.get()) > 0;
+  PlayEnd finish_play(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) override {
+    {
+      Statement q(db_, "SELECT paid_at FROM plays WHERE user_id = ?1 AND sub_level_id = ?2");
+      q.bind(1, user_id).bind(2, sub_level_id);
+      if (!q.step()) return PlayEnd::NoPlay;
+      if (!q.is_null(0)) return PlayEnd::PaidBefore;
+    }
+    Statement(db_, "UPDATE plays SET paid_at = ?3 WHERE user_id = ?1 AND sub_level_id = ?2")
+        .bind(1, user_id)
+        .bind(2, sub_level_id)
+        .bind(3, now)
+        .run();
+    return PlayEnd::PaidNow;
   }
 
   std::optional<DailyState> daily(std::int32_t user_id, std::int64_t day) override {

@@ -33,6 +33,9 @@ struct VipState {
 
 enum class PrizeSource { Daily, Vip };
 
+// What finishing a play found: the play paid now, one paid before, or no play at all.
+enum class PlayEnd { PaidNow, PaidBefore, NoPlay };
+
 class StoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -53,10 +56,11 @@ class StoreTx {
   // Sub levels the user has completed at least once.
   virtual std::vector<std::int32_t> completed(std::int32_t user_id) = 0;
   virtual void mark_completed(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) = 0;
-  // A play runs from fetching a question set until its completion is accepted.
+  // A play starts with each question set handed out; it is unpaid until its completion is
+  // accepted. A user has at most one play per sub level: a new set replaces the last one.
   virtual void start_play(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) = 0;
-  // Ends the running play; false when there is none.
-  virtual bool finish_play(std::int32_t user_id, std::int32_t sub_level_id) = 0;
+  // Marks the sub level's play paid, unless it was paid before or there is none.
+  virtual PlayEnd finish_play(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) = 0;
 
   virtual std::optional<DailyState> daily(std::int32_t user_id, std::int64_t day) = 0;
   virtual void save_daily(std::int32_t user_id, const DailyState& state) = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
+#include <memory>
 #include <thread>
 
 #include "server/service_harness.h"
@@ -73,6 +75,44 @@ TEST(Concurrency, ParallelPurchasesOfOneAccountLoseNoUpdate) {
   Player player(*harness.service);
   player.login("shared-device");
   EXPECT_EQ(player.balance(), 100 % price);
+}
+
+// A client repeats a completion whose answer it lost, maybe while the first is still being
+// served: copies of one completion racing each other all answer success and pay once.
+TEST(Concurrency, RacingCopiesOfOneCompletionPayOnce) {
+  TempDir dir;
+  ServiceHarness harness(dir.path(), clients + 4);
+  harness.start();
+  std::vector<std::unique_ptr<Player>> sessions;  // of one account
+  for (int c = 0; c < clients; ++c) {
+    sessions.push_back(std::make_unique<Player>(*harness.service));
+    sessions.back()->login("racing-device");
+  }
+  constexpr int rounds = 3;
+  for (int r = 0; r < rounds; ++r) {
+    ASSERT_EQ(sessions[0]->questions(1, 101).body.at("success"), 1);
+    const int balance = 200 + 100 * r;
+    std::latch go(clients);
+    std::atomic<int> accepted = 0;
+    std::atomic<int> wrong_balance = 0;
+    std::vector<std::thread> threads;
+    for (int c = 0; c < clients; ++c) {
+      threads.emplace_back([&, c] {
+        try {
+          go.arrive_and_wait();
+          const Answer a = sessions[c]->complete(1, 101);
+          if (a.body.at("Success") == 1) ++accepted;
+          if (a.body.at("user_coin") != balance) ++wrong_balance;
+        } catch (const std::exception& e) {
+          ADD_FAILURE() << e.what();
+        }
+      });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(accepted, clients) << "round " << r;
+    EXPECT_EQ(wrong_balance, 0) << "round " << r;
+  }
+  EXPECT_EQ(sessions[0]->balance(), 100 + rounds * 100);
 }
 
 }  // namespace

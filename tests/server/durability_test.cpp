@@ -2,7 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "server/service_harness.h"
+#include "server/sqlite_handle.h"
+#include "server/sqlite_schema.h"
 #include "server/sqlite_store.h"
 
 namespace bv::test {
@@ -79,6 +84,35 @@ TEST(Durability, SchemaIsVersionedAndNewerDataIsRefused) {
   ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 999", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
   EXPECT_THROW(server::SqliteStore::open(dir.path()), server::StoreError);
+}
+
+// A database of the previous schema version upgrades in place: accounts, progress and the
+// plays under way carry on.
+TEST(Durability, ADatabaseOfThePreviousSchemaUpgradesInPlace) {
+  TempDir dir;
+  {
+    std::ifstream in(fixture("schema_v1.sql"));
+    ASSERT_TRUE(in);
+    const std::string sql{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    server::SqliteDb(dir.path() / server::SqliteStore::file_name).exec(sql.c_str());
+  }
+  EXPECT_EQ(server::SqliteStore::open(dir.path())->schema_version(),
+            static_cast<int>(server::schema_migrations().size()));
+  ServiceHarness harness(dir.path());
+  harness.start();
+  Player player(*harness.service);
+  EXPECT_EQ(player.login("dev-old"), 1);
+  EXPECT_EQ(player.balance(), 170);
+  EXPECT_EQ(player.locks(1), (std::vector<int>{0, 0, 1}));
+  for (const char* which : {"the play under way at the upgrade", "its repeat"}) {
+    const Answer a = player.complete(1, 102);
+    EXPECT_EQ(a.body.at("Success"), 1) << which;
+    EXPECT_EQ(a.body.at("user_coin"), 270) << which;
+  }
+  EXPECT_EQ(player.complete(1, 101).body.at("Success"), 0) << "the play paid before the upgrade left no row";
+  ASSERT_EQ(player.questions(1, 101).body.at("success"), 1);
+  EXPECT_EQ(player.complete(1, 101).body.at("user_coin"), 370);
+  EXPECT_EQ(player.locks(1), (std::vector<int>{0, 0, 0}));
 }
 
 TEST(Durability, AFailedTransactionChangesNothing) {

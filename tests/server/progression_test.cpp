@@ -64,19 +64,64 @@ TEST_F(Progression, RefusedQuestionSets) {
   EXPECT_EQ(player->complete(1, 102).body.at("Success"), 0);
 }
 
-TEST_F(Progression, CompletionNeedsAPlayStartedSinceTheLastCompletion) {
-  EXPECT_EQ(player->complete(1, 101).body.at("Success"), 0) << "no play yet";
-  ASSERT_EQ(player->questions(1, 101).body.at("success"), 1);
-  EXPECT_EQ(player->complete(9, 101).body.at("Success"), 0) << "wrong main level";
-  const Answer done = player->complete(1, 101, 5000);
-  EXPECT_EQ(done.body.at("Success"), 1);
-  EXPECT_EQ(done.body.at("user_coin"), 200) << "the service's award, not earn_coin";
-  const Answer again = player->complete(1, 101);
-  EXPECT_EQ(again.body.at("Success"), 0) << "one award per play";
-  EXPECT_EQ(again.body.at("user_coin"), 200);
-  // A replay is a new play and pays again.
-  ASSERT_EQ(player->questions(1, 101).body.at("success"), 1);
-  EXPECT_EQ(player->complete(1, 101).body.at("user_coin"), 300);
+// Each case is one new player's requests in order and the answers they must get; the
+// balance starts at 100 and every completion claims 5000 coins, so only the award counts.
+TEST_F(Progression, LevelCompletionPaysEachPlayOnce) {
+  enum class Do { Questions, Complete, Spend50 };
+  struct Step {
+    Do what;
+    std::int32_t main;
+    std::int32_t sub;
+    int status;
+    std::int32_t balance;  // of the answer; question sets carry none
+  };
+  struct Case {
+    const char* why;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"no question set handed out", {{Do::Complete, 1, 101, 0, 100}}},
+      {"a question set of another sub level", {{Do::Questions, 1, 101, 1, 0}, {Do::Complete, 1, 102, 0, 100}}},
+      {"the played sub level named under another main level",
+       {{Do::Questions, 1, 101, 1, 0}, {Do::Complete, 9, 101, 0, 100}, {Do::Complete, 1, 101, 1, 200}}},
+      {"a repeated completion answers success again and pays once",
+       {{Do::Questions, 1, 101, 1, 0}, {Do::Complete, 1, 101, 1, 200}, {Do::Complete, 1, 101, 1, 200},
+        {Do::Complete, 1, 101, 1, 200}}},
+      {"a repeat answers the balance as it is now",
+       {{Do::Questions, 1, 101, 1, 0}, {Do::Complete, 1, 101, 1, 200}, {Do::Spend50, 0, 0, 1, 150},
+        {Do::Complete, 1, 101, 1, 150}}},
+      {"a new question set is a new play and pays again",
+       {{Do::Questions, 1, 101, 1, 0}, {Do::Complete, 1, 101, 1, 200}, {Do::Questions, 1, 101, 1, 0},
+        {Do::Complete, 1, 101, 1, 300}, {Do::Complete, 1, 101, 1, 300}}},
+      {"paying one sub level's play leaves another's paid",
+       {{Do::Questions, 1, 101, 1, 0}, {Do::Complete, 1, 101, 1, 200}, {Do::Questions, 1, 102, 1, 0},
+        {Do::Complete, 1, 102, 1, 300}, {Do::Complete, 1, 101, 1, 300}}},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    Player p(*harness.service);
+    p.login("dev-complete-" + std::to_string(i));
+    for (std::size_t n = 0; n < c.steps.size(); ++n) {
+      const Step& step = c.steps[n];
+      switch (step.what) {
+        case Do::Questions:
+          EXPECT_EQ(p.questions(step.main, step.sub).body.at("success"), step.status) << c.why << ", step " << n;
+          break;
+        case Do::Complete: {
+          const Answer a = p.complete(step.main, step.sub, 5000);
+          EXPECT_EQ(a.body.at("Success"), step.status) << c.why << ", step " << n;
+          EXPECT_EQ(a.body.at("user_coin"), step.balance) << c.why << ", step " << n;
+          break;
+        }
+        case Do::Spend50: {
+          const Answer a = p.coins(50, 2);
+          EXPECT_EQ(a.body.at("sucess"), step.status) << c.why << ", step " << n;
+          EXPECT_EQ(a.body.at("user_coin"), step.balance) << c.why << ", step " << n;
+          break;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(Progression, CompletingASubLevelOpensTheNextOne) {
