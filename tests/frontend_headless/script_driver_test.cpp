@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <climits>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/prefs.h"
@@ -131,6 +135,60 @@ TEST(ScriptDriver, ScrollMovesAListWithinItsLimitsAndTapsReachWhatItShows) {
   EXPECT_FALSE(docs[0]["children"][0].contains("scroll")) << "only viewports";
   EXPECT_EQ(r.tiny.row_clicks, (std::vector<int>{0, 0, 1, 1, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(r.tiny.scene.clock().frame(), 5u) << "scroll and tap run one frame each";
+}
+
+TEST(ScriptDriver, TapTextTapsTheFirstShownButtonBelowThePathThatCarriesTheText) {
+  struct Case {
+    const char* script;
+    std::function<void(bv::test::TinyScene&)> setup;
+    std::vector<int> answer_clicks;
+    int play_clicks;
+  };
+  const auto none = [](bv::test::TinyScene&) {};
+  const Case cases[] = {
+      {"tap-text UI/answers Dog", none, {1, 0, 0, 0}, 0},              // the button's own text
+      {"tap-text UI Start", none, {0, 0, 0, 0}, 1},                    // a label inside the button
+      {"tap-text UI/answers Snowy Owl  ", none, {0, 0, 0, 1}, 0},       // deeper down; blanks inside count, at the end not
+      {"tap-text UI/answers Cat", none, {0, 1, 0, 0}, 0},               // the first of two
+      {"tap-text UI/answers Cat", [](auto& t) { t.ui->find("answers/a1")->hide(); }, {0, 0, 1, 0}, 0},  // a hidden one is passed over
+      {"tap-text UI/answers Cat", [](auto& t) { t.ui->find("answers/a1/label")->hide(); }, {0, 1, 0, 0}, 0},  // any descendant, shown or not
+      {"tap-text UI/answers/a2 Cat", none, {0, 0, 1, 0}, 0},            // the path itself counts
+  };
+  for (const auto& c : cases) {
+    ScriptRun r;
+    r.tiny.add_answers();
+    c.setup(r.tiny);
+    const auto result = r.run(c.script);
+    ASSERT_TRUE(result.ok) << c.script << ": " << result.describe();
+    EXPECT_EQ(r.tiny.answer_clicks, c.answer_clicks) << c.script;
+    EXPECT_EQ(r.tiny.clicks, c.play_clicks) << c.script;
+    EXPECT_EQ(r.tiny.scene.clock().frame(), 1u) << c.script;
+  }
+}
+
+TEST(ScriptDriver, SetPrefStoresWholeNumbersAsIntegersAndTheRestAsStrings) {
+  struct Case {
+    const char* value;
+    std::optional<std::int32_t> number;  // none: stored as a string, as written
+  };
+  const Case cases[] = {
+      {"0", 0}, {"-12", -12}, {"007", 7}, {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
+      {"2147483648", {}}, {"+5", {}}, {"1.5", {}}, {"-", {}}, {"12ab", {}}, {"Bob the cat", {}}, {"{\"success\":1}", {}},
+  };
+  bv::engine::Log log;
+  log.set_stderr_level(bv::engine::LogLevel::error);
+  bv::engine::Prefs prefs(":memory:", log);
+  prefs.set_string("LIFE", "was a string");
+  for (const auto& c : cases) {
+    ScriptRun r(&prefs);
+    const auto result = r.run(std::string("set-pref LIFE ") + c.value + "\npref LIFE");
+    ASSERT_TRUE(result.ok) << c.value << ": " << result.describe();
+    EXPECT_EQ(r.out.str(), (c.number ? std::to_string(*c.number) : c.value) + "\n") << c.value;
+    EXPECT_EQ(prefs.find_string("LIFE").has_value(), !c.number) << c.value;
+    if (c.number) {
+      EXPECT_EQ(prefs.get_int("LIFE", 99), *c.number) << c.value;
+    }
+  }
 }
 
 TEST(ScriptDriver, PrefPrintsStoredValuesAsTheyAreStored) {

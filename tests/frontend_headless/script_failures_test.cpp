@@ -52,6 +52,29 @@ TEST(ScriptFailures, NameTheLineAndTheReason) {
        "script:1: tap UI/list/content/row9: is outside its scroll view UI/list (centre at (360, 50); scrolled 0 of 790)"},
       {"tap UI/list/content/row0", [](TinyScene& t) { t.add_list(), bv::engine::scroll_by(*t.list, 400); },
        "script:1: tap UI/list/content/row0: is outside its scroll view UI/list (centre at (360, 1440); scrolled 400 of 790)"},
+      {"tap-text", none, "script:1: tap-text needs a node path"},
+      {"tap-text UI/nothing Cat", none, "script:1: tap-text UI/nothing: no such node"},
+      {"tap-text UI/playbtn", none, "script:1: tap-text UI/playbtn: needs a text (tap-text PATH TEXT)"},
+      // Labels outside buttons and hidden buttons are not listed.
+      {"tap-text UI Cow", [](TinyScene& t) { t.add_answers(), t.ui->find("answers/a2")->hide(); },
+       "script:1: tap-text UI Cow: no shown button reads \"Cow\" (found \"Start\", \"Dog\", \"Cat\", \"Snowy Owl\")"},
+      {"tap-text UI Play", none, "script:1: tap-text UI Play: no shown button reads \"Play\" (found \"Start\")"},
+      {"tap-text UI/title Play", none, "script:1: tap-text UI/title Play: no shown button reads \"Play\" (found no shown button)"},
+      {"tap-text UI Start", [](TinyScene& t) { t.button->find("label")->text.reset(); },
+       "script:1: tap-text UI Start: no shown button reads \"Start\" (the shown buttons carry no text)"},
+      {"tap-text UI/answers Cat", [](TinyScene& t) { t.add_answers(), t.ui->hide(); }, "script:1: tap-text UI/answers Cat: UI/answers is not shown (UI is hidden)"},
+      // A found button is tapped as `tap` would tap it.
+      {"tap-text UI Start", [](TinyScene& t) { t.button->button->interactable = false; }, "script:1: tap-text UI Start: UI/playbtn is not interactable"},
+      {"tap-text UI Start",
+       [](TinyScene& t) {
+         auto cover = TinyScene::add(*t.ui, "cover");
+         cover->rect.set_size({400, 400});
+         cover->image.emplace();
+       },
+       "script:1: tap-text UI Start: UI/playbtn is covered by UI/cover at (360, 640)"},
+      {"set-pref", none, "script:1: set-pref needs a key and a value (set-pref KEY VALUE)"},
+      {"set-pref LIFE", none, "script:1: set-pref needs a key and a value (set-pref KEY VALUE)"},
+      {"set-pref LIFE 0", none, "script:1: set-pref LIFE: this run has no preference store"},
       {"scroll UI/playbtn 10", none, "script:1: scroll UI/playbtn: has no scroll widget"},
       {"scroll UI/list", [](TinyScene& t) { t.add_list(); }, "script:1: scroll UI/list: needs a distance in view units (scroll PATH DY)"},
       {"scroll UI/list down", [](TinyScene& t) { t.add_list(); }, "script:1: scroll UI/list: needs a distance in view units (scroll PATH DY)"},
@@ -65,6 +88,7 @@ TEST(ScriptFailures, NameTheLineAndTheReason) {
     EXPECT_EQ(result.describe(), c.failure);
     EXPECT_EQ(r.tiny.clicks, 0) << c.script;
     for (const int row : r.tiny.row_clicks) EXPECT_EQ(row, 0) << c.script;
+    for (const int answer : r.tiny.answer_clicks) EXPECT_EQ(answer, 0) << c.script;
   }
 }
 

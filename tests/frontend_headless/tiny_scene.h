@@ -10,6 +10,11 @@
 //   UI/list       scroll view 400 x 300, its top at y 1090, over 1,090 units of content
 //   UI/list/content/row0 ... row9  buttons 300 x 100, 110 apart from the content's top, each
 //                 counting its clicks
+// and, on request (add_answers), a row of four answer buttons 150 x 80 below the centre, each
+// counting its clicks:
+//   UI/answers/a0  reads "Dog" with its own text
+//   UI/answers/a1  and a2 both read "Cat" with a label inside ("label")
+//   UI/answers/a3  reads "Snowy Owl" with a label inside a frame ("frame/label")
 #include <memory>
 #include <sstream>
 #include <string>
@@ -28,6 +33,7 @@ struct TinyScene {
   int clicks = 0;
   int backs = 0;
   std::vector<int> row_clicks;
+  std::vector<int> answer_clicks;
 
   TinyScene() {
     log.set_stderr_level(engine::LogLevel::error);
@@ -68,6 +74,25 @@ struct TinyScene {
       row_clicks.push_back(0);
       row->button->on_click.attach([this, i] { ++row_clicks[static_cast<std::size_t>(i)]; });
     }
+  }
+
+  void add_answers() {
+    auto answers = add(*ui, "answers");
+    answers->rect.set_size({720, 80});
+    answers->rect.set_anchored_position({0, -200});
+    for (int i = 0; i < 4; ++i) {
+      auto a = add(*answers, "a" + std::to_string(i));
+      a->rect.set_size({150, 80});
+      a->rect.set_anchored_position({170.0f * static_cast<float>(i) - 255, 0});
+      a->image.emplace();
+      a->button.emplace();
+      answer_clicks.push_back(0);
+      a->button->on_click.attach([this, i] { ++answer_clicks[static_cast<std::size_t>(i)]; });
+    }
+    answers->child(0)->text.emplace().text = "Dog";
+    label(*answers->child(1), "label", "Cat", {0, 0});
+    label(*answers->child(2), "label", "Cat", {0, 0});
+    label(*add(*answers->child(3), "frame"), "label", "Snowy Owl", {0, 0});
   }
 
   static std::shared_ptr<engine::Node> add(engine::Node& parent, const std::string& name) {

@@ -1,5 +1,9 @@
-// Commands that look at, press or scroll nodes: tap, scroll, text, expect-text, expect-shown,
-// expect-hidden, dump.
+// Commands that look at, press or scroll nodes: tap, tap-text, scroll, text, expect-text,
+// expect-shown, expect-hidden, dump.
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 #include "engine/scene.h"
 #include "engine/scroll.h"
 #include "frontend/headless/node_dump.h"
@@ -10,15 +14,75 @@ namespace bv::frontend::headless {
 
 namespace {
 
+// Taps the node as a finger would and runs one frame; why it cannot, empty when it did.
+std::string tap_node(ScriptDriver& d, engine::Node& node) {
+  const TapAim aim = aim_tap(d.scene(), node);
+  if (!aim.problem.empty()) return aim.problem;
+  d.scene().tap(aim.point);
+  d.runner().frames(1);
+  return {};
+}
+
 std::string tap(ScriptDriver& d, ScriptArgs& args) {
   std::string path, error;
   engine::Node* n = node_arg(d, args, path, error);
   if (!n) return error;
-  const TapAim aim = aim_tap(d.scene(), *n);
-  if (!aim.problem.empty()) return path + ": " + aim.problem;
-  d.scene().tap(aim.point);
-  d.runner().frames(1);
-  return {};
+  const std::string problem = tap_node(d, *n);
+  return problem.empty() ? problem : path + ": " + problem;
+}
+
+// The texts a button carries: its own, then its descendants', depth first.
+void carried_texts(const engine::Node& n, std::vector<std::string>& texts) {
+  if (n.destroying()) return;
+  if (n.text) texts.push_back(n.text->text);
+  for (const auto& c : n.children()) carried_texts(*c, texts);
+}
+
+struct ButtonSearch {
+  engine::Node* match = nullptr;
+  bool any_button = false;
+  std::vector<std::string> seen;  // the texts of the shown buttons passed over, for the message
+};
+
+// Depth first in child order; a hidden node holds no shown button, so its subtree is skipped.
+void find_button(engine::Node& n, std::string_view text, ButtonSearch& s) {
+  if (s.match || !n.visible()) return;
+  if (n.button) {
+    s.any_button = true;
+    std::vector<std::string> texts;
+    carried_texts(n, texts);
+    if (std::ranges::find(texts, text) != texts.end()) {
+      s.match = &n;
+      return;
+    }
+    s.seen.insert(s.seen.end(), texts.begin(), texts.end());
+  }
+  for (const auto& c : n.children()) find_button(*c, text, s);
+}
+
+std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string not_found(std::string_view text, const ButtonSearch& s) {
+  std::string found;
+  for (const auto& t : s.seen) found += (found.empty() ? "found " : ", ") + in_quotes(t);
+  if (found.empty()) found = s.any_button ? "the shown buttons carry no text" : "found no shown button";
+  return "no shown button reads " + in_quotes(text) + " (" + found + ")";
+}
+
+// Answer buttons move around between plays; a script that knows the answer finds it by its text.
+std::string tap_text(ScriptDriver& d, ScriptArgs& args) {
+  std::string path, error;
+  engine::Node* n = node_arg(d, args, path, error);
+  if (!n) return error;
+  const std::string want = args.rest();
+  if (want.empty()) return path + ": needs a text (tap-text PATH TEXT)";
+  const std::string at = path + " " + want + ": ";
+  if (std::string hidden = hidden_reason(*n); !hidden.empty()) return at + path + " " + hidden;
+  ButtonSearch search;
+  find_button(*n, want, search);
+  if (!search.match) return at + not_found(want, search);
+  const std::string problem = tap_node(d, *search.match);
+  return problem.empty() ? problem : at + search.match->path() + " " + problem;
 }
 
 std::string scroll(ScriptDriver& d, ScriptArgs& args) {
@@ -91,6 +155,7 @@ std::string dump(ScriptDriver& d, ScriptArgs& args) {
 
 void add_node_commands(ScriptDriver& driver) {
   driver.add("tap", tap);
+  driver.add("tap-text", tap_text);
   driver.add("scroll", scroll);
   driver.add("text", text);
   driver.add("expect-text", expect_text);

@@ -71,8 +71,8 @@ class ScriptDriver {
 
 // The built-in commands, added by the driver's constructor.
 void add_run_commands(ScriptDriver& driver);    // frames, advance, until, key, log
-void add_node_commands(ScriptDriver& driver);   // tap, scroll, text, expect-text, expect-shown, expect-hidden, dump
-void add_store_commands(ScriptDriver& driver);  // pref, expect-pref, shot
+void add_node_commands(ScriptDriver& driver);   // tap, tap-text, scroll, text, expect-text, expect-shown, expect-hidden, dump
+void add_store_commands(ScriptDriver& driver);  // pref, expect-pref, set-pref, shot
 
 // Reads a PATH argument and finds its node; sets `error` when the word or the node is missing.
 engine::Node* node_arg(ScriptDriver& driver, ScriptArgs& args, std::string& path, std::string& error);

@@ -1,5 +1,9 @@
-// Commands that read what a run leaves behind: pref, expect-pref, shot.
+// Commands on the preference store and the frame: pref, expect-pref, set-pref, shot.
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "engine/prefs.h"
 #include "frontend/headless/script_driver.h"
@@ -33,6 +37,34 @@ std::string expect_pref(ScriptDriver& d, ScriptArgs& args) {
   return *key + ": expected \"" + want + "\" but was \"" + was + "\"";
 }
 
+// An optional '-' and digits only, within the store's integer range.
+std::optional<std::int32_t> whole_number(std::string_view s) {
+  const std::string_view digits = s.starts_with('-') ? s.substr(1) : s;
+  if (digits.empty() || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  std::int32_t v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::string set_pref(ScriptDriver& d, ScriptArgs& args) {
+  const auto key = args.word();
+  const std::string value = args.rest();
+  if (!key || key->empty() || value.empty()) return "needs a key and a value (set-pref KEY VALUE)";
+  engine::Prefs* prefs = d.prefs();
+  if (!prefs) return *key + ": this run has no preference store";
+  const auto number = whole_number(value);
+  if (number) {
+    prefs->set_int(*key, *number);
+  } else {
+    prefs->set_string(*key, value);
+  }
+  // The store logs a failed write and carries on; the script must not.
+  const std::string want = number ? std::to_string(*number) : value;
+  if (stored(*prefs, *key) != want) return *key + ": the preference store did not keep the value (see the log)";
+  return {};
+}
+
 std::string shot(ScriptDriver& d, ScriptArgs& args) {
   const auto file = args.word();
   if (!file || !args.empty()) return "needs one file name (shot FILE)";
@@ -46,6 +78,7 @@ std::string shot(ScriptDriver& d, ScriptArgs& args) {
 void add_store_commands(ScriptDriver& driver) {
   driver.add("pref", pref);
   driver.add("expect-pref", expect_pref);
+  driver.add("set-pref", set_pref);
   driver.add("shot", shot);
 }
 
