@@ -896,16 +896,47 @@ def make_play():
         d.add(circle(x, y, 5, 'fill="#fff3c4" stroke="#a84800" stroke-width="2"'))
     save("play/question_frame", d)
 
-    d = Doc(256, 256, "play/loading - friendly spinner dots placeholder")
+    # The play area sizes its picture to this placeholder, so its size is the picture's on screen.
+    d = Doc(340, 340, "play/loading - friendly spinner dots placeholder; the question picture's size")
     cols = ["#ffd23f", "#ffb52e", "#ff9f1c", "#ff7b5c", "#ff5fa8", "#c770ff", "#8f6bff", "#6fa8ff"]
+    dots = []
     for i in range(8):
         x, y = polar(128, 128, 84, i * 45)
         r = 24 - i * 1.9
-        d.add(circle(x, y + 3, r, 'fill="#000000" opacity="0.18"'))
-        d.add(circle(x, y, r, 'fill="%s" stroke="%s" stroke-width="3.5"' % (cols[i], P["ink"])))
-        d.add(circle(x - r * 0.3, y - r * 0.35, r * 0.3, 'fill="#ffffff" opacity="0.7"'))
-    d.add(text(d, 128, 156, "?", 80, fill="#8a5cf0", outline="#ffffff", sw=8, extra='opacity="0.85"'))
+        dots.append(circle(x, y + 3, r, 'fill="#000000" opacity="0.18"'))
+        dots.append(circle(x, y, r, 'fill="%s" stroke="%s" stroke-width="3.5"' % (cols[i], P["ink"])))
+        dots.append(circle(x - r * 0.3, y - r * 0.35, r * 0.3, 'fill="#ffffff" opacity="0.7"'))
+    dots.append(text(d, 128, 156, "?", 80, fill="#8a5cf0", outline="#ffffff", sw=8, extra='opacity="0.85"'))
+    d.add(place("".join(dots), 0, 0, 340, base=256))
     save("play/loading", d)
+
+
+def tick(o="#125c22", color="#ffffff", w=12):
+    dd = "M18 37 L31 50 L55 23"
+    return "".join('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" stroke-linejoin="round"/>'
+                   % (dd, c, ww) for c, ww in ((o, w + 7), (color, w)))
+
+
+def make_play_marks():
+    for name, col, o, mark in (("mark_right", P["green"], P["green_o"], tick), ("mark_wrong", P["red"], P["red_o"], cross)):
+        d = Doc(72, 72, "play/%s - %s mark on a chosen answer" % (name, "tick" if mark is tick else "cross"))
+        d.add(round_button(d, 36, 33, 30, col, o, lip=4, sw=3))
+        d.add(place_c(mark(o=o), 36, 33, 46))
+        save("play/" + name, d)
+
+    d = Doc(52, 52, "play/badge - round count badge, number drawn by the game")
+    d.add(soft_shadow(d, circle(26, 26, 22), dy=2, std=2, opacity=0.45))
+    d.add(circle(26, 26, 22, 'fill="%s" stroke="#ffffff" stroke-width="4"' % d.lg([(0, "#ff7a86"), (1, P["red_d"])])))
+    save("play/badge", d)
+
+    d = Doc(220, 90, "play/tool_button - bomb and pass button, icon and label drawn by the game")
+    d.add(button_body(d, 4, 4, 212, 72, 30, P["violet"], P["ink"], lip=8, sw=3.5))
+    save("play/tool_button", d)
+
+    d = Doc(240, 64, "play/question_count - pill for the question number")
+    d.add(rrect(2, 2, 236, 60, 30, 'fill="%s" stroke="%s" stroke-width="3"' % (d.lg([(0, "#4a1fb0"), (1, "#24105e")]), P["ink"])))
+    d.add(rrect(10, 6, 220, 20, 10, 'fill="#ffffff" opacity="0.12"'))
+    save("play/question_count", d)
 
 
 

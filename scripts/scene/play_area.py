@@ -1,6 +1,238 @@
-"""The play area, where a level's questions are asked."""
-from .widgets import placeholder_screen
+"""The play area, where a level's questions are asked: a header with the way back, the level
+and the coins; a row with the lives and the question number; the picture (or the question's
+text) in its frame; four wide answer buttons; the bomb and the pass at the bottom. The
+level-complete pop-up and a short message pop-up lie over it."""
+from .level_lists import coin_counter, corner_button, header
+from .widgets import controller, image, label
 
+ROW_Y = 175            # centre of the row below the header, from the top
+ANSWER = [620, 100]
+ANSWER_GAP = 12
+TOOLS_Y = 52           # centre of the bomb and pass row, from the bottom
+ANSWERS_BOTTOM = 106   # the answers sit above the tools
+ANSWERS_HEIGHT = 4 * ANSWER[1] + 3 * ANSWER_GAP
+STAGE_TOP = 215        # the question's frame is centred between the row and the answers
+FRAME = [600, 412]     # play/question_frame at 0.94: its window is 548 x 347, 8 above centre
+INK = "#2a0c52"
+
+
+# ---------------------------------------------------------------- shared pieces
+
+def life_counter():
+    """The lives, a pill with the heart and a "+" that opens the shop for lives."""
+    icon = {"name": "icon", "anchor": [0, 0.5], "size": [60, 60], "pos": [30, 2], "image": image("icons/life")}
+    amount = label("label", "5", 34, anchor_min=[0, 0], anchor_max=[1, 1], offset_min=[56, 0],
+                   offset_max=[-44, 0])
+    plus = {"name": "plusButton", "anchor": [1, 0.5], "size": [52, 52], "pos": [-8, 2],
+            "image": image("Button/plus"), "button": {}}
+    return {
+        "name": "lives",
+        "anchor": [0, 1],
+        "size": [190, 64],
+        "pos": [120, -ROW_Y],
+        "image": image("ui/counter"),
+        "controllers": [controller("LifePanel", {"lifeText": "label", "plusButton": "plusButton"})],
+        "children": [icon, amount, plus],
+    }
+
+
+def tool_button(name, icon, caption, panel, field, side):
+    """The bomb or the pass: icon, caption and a badge with what is left."""
+    badge = {"name": "badge", "anchor": [1, 1], "size": [52, 52], "pos": [-10, -6], "image": image("play/badge"),
+             "children": [label("label", "5", 26, stretch=True)]}
+    icon_node = {"name": "icon", "anchor": [0, 0.5], "size": [60, 60], "pos": [46, 4], "image": image(icon)}
+    text = label("caption", caption, 34, anchor_min=[0, 0], anchor_max=[1, 1], offset_min=[78, 8],
+                 offset_max=[-24, 0])
+    return {
+        "name": name,
+        "anchor": [0.5, 0],
+        "size": [220, 90],
+        "pos": [side * 140, TOOLS_Y],
+        "image": image("play/tool_button"),
+        "button": {},
+        "controllers": [controller(panel, {field: "badge/label"})],
+        "children": [icon_node, text, badge],
+    }
+
+
+def question_count():
+    node = label("questionCount", "", 34, anchor=[0.5, 1], size=[240, 64], pos=[0, -ROW_Y])
+    node["image"] = image("play/question_count")
+    return node
+
+
+def answer_button(i):
+    """An answer: its label first (the modes rely on it), then the tick or cross of a judged one."""
+    text = label("label", "", 36, anchor_min=[0, 0], anchor_max=[1, 1], offset_min=[96, 10],
+                 offset_max=[-96, 0])
+    text["text"]["wrap"] = False
+    text["text"]["min_size"] = 20
+    mark = {"name": "mark", "active": False, "anchor": [1, 0.5], "size": [64, 64], "pos": [-52, 4],
+            "image": image("play/mark_right", raycast=False)}
+    return {
+        "name": "answer%d" % i,
+        "anchor": [0.5, 1],
+        "size": ANSWER,
+        "pos": [0, -ANSWER[1] / 2 - (i - 1) * (ANSWER[1] + ANSWER_GAP)],
+        "image": image("play/answer_normal"),
+        "button": {},
+        "children": [text, mark],
+    }
+
+
+def answers():
+    return {
+        "name": "answers",
+        "anchor": [0.5, 0],
+        "pivot": [0.5, 0],
+        "size": [ANSWER[0], ANSWERS_HEIGHT],
+        "pos": [0, ANSWERS_BOTTOM],
+        "children": [answer_button(i) for i in range(1, 5)],
+    }
+
+
+def stage(inside):
+    """The room between the row and the answers, with the question's frame in its middle."""
+    frame = {"name": "frame", "size": FRAME, "image": image("play/question_frame"), "children": [inside]}
+    return {
+        "name": "stage",
+        "anchor_min": [0, 0],
+        "anchor_max": [1, 1],
+        "offset_min": [0, ANSWERS_BOTTOM + ANSWERS_HEIGHT + 10],
+        "offset_max": [0, -STAGE_TOP],
+        "children": [frame],
+    }
+
+
+def empty_note():
+    note = label("emptyNote", "No questions in this set", 40, "#ffffff", anchor=[0.5, 0], size=[620, 120],
+                 pos=[0, ANSWERS_BOTTOM + ANSWERS_HEIGHT / 2])
+    note["active"] = False
+    return note
+
+
+def mode_fields(extra):
+    fields = {
+        "normalSprite": "play/answer_normal",
+        "rightSprite": "play/answer_right",
+        "wrongSprite": "play/answer_wrong",
+        "rightMark": "play/mark_right",
+        "wrongMark": "play/mark_wrong",
+        "ans1": "answers/answer1/label",
+        "ans2": "answers/answer2/label",
+        "ans3": "answers/answer3/label",
+        "ans4": "answers/answer4/label",
+        "bomb": "/UI/playArea/tools/bomb",
+        "hint": "/UI/playArea/tools/pass",
+        "questionCount": "questionCount",
+        "emptyNote": "emptyNote",
+    }
+    fields.update(extra)
+    return fields
+
+
+def mode_screen(name, controller_name, extra_fields, inside):
+    return {
+        "name": name,
+        "active": False,
+        "stretch": True,
+        "controllers": [controller(controller_name, mode_fields(extra_fields))],
+        "children": [question_count(), stage(inside), answers(), empty_note()],
+    }
+
+
+# ---------------------------------------------------------------- the two modes
+
+def picture_mode():
+    """The picture takes the placeholder's size (play/loading) and keeps its own proportions."""
+    picture = {"name": "img", "size": [340, 340], "pos": [0, 8],
+               "raw_image": {"texture": "play/loading", "preserve_aspect": True, "raycast": False}}
+    return mode_screen("questionArea", "QuestionArea",
+                       {"loadingTexture": "play/loading", "img": "stage/frame/img"}, picture)
+
+
+def text_mode():
+    """The question wraps inside the frame's window and shrinks rather than overflow it."""
+    question = label("question", "", 44, INK, size=[520, 320], pos=[0, 8])
+    question["text"]["min_size"] = 24
+    return mode_screen("ansQueArea", "AnsQueArea", {"question": "stage/frame/question"}, question)
+
+
+# ---------------------------------------------------------------- pop-ups
+
+def star(i, x, y, scale):
+    """An empty slot with its gold star over it; the star grows in when the pop-up opens."""
+    fill = {"name": "fill", "size": [140, 140], "scale": 0, "image": image("ui/star_full", raycast=False)}
+    return {"name": "star%d" % i, "size": [140, 140], "pos": [x, y], "scale": scale,
+            "image": image("ui/star_empty", raycast=False), "children": [fill]}
+
+
+def level_complete():
+    dim = {"name": "dim", "stretch": True, "image": image("ui/dim", color="#000000b0")}
+    title = label("title", "Level Complete!", 48, anchor=[0.5, 1], size=[560, 90], pos=[0, -56])
+    cheer = label("cheer", "Well done!", 44, INK, size=[560, 70], pos=[0, 250])
+    stars = {"name": "stars", "size": [560, 220], "pos": [0, 80],
+             "children": [star(1, -170, -10, 0.85), star(2, 0, 20, 1.1), star(3, 170, -10, 0.85)]}
+    earned = label("earned", "Coins earned", 34, "#5a2d91", size=[560, 50], pos=[0, -80])
+    coin = {"name": "icon", "size": [72, 72], "pos": [-80, -150], "image": image("icons/coin")}
+    amount = label("coinText", "...", 60, INK, size=[200, 80], pos=[70, -150])
+    amount["text"]["align"] = "left"
+    claim = {"name": "claim", "size": [320, 110], "pos": [0, -300], "scale": 0, "image": image("Button/claim"),
+             "button": {}}
+    panel = {"name": "panel", "size": [620, 820], "image": image("ui/panel"),
+             "children": [title, cheer, stars, earned, coin, amount, claim]}
+    fields = {
+        "panel": "panel",
+        "claim": "panel/claim",
+        "coinText": "panel/coinText",
+        "fillStar": ["panel/stars/star1/fill", "panel/stars/star2/fill", "panel/stars/star3/fill"],
+    }
+    return {
+        "name": "levelComplete",
+        "active": False,
+        "stretch": True,
+        "controllers": [controller("LevelComplete", fields)],
+        "children": [dim, panel],
+    }
+
+
+def sufficient_popup():
+    box = {"name": "box", "size": [600, 90], "image": image("ui/toast"),
+           "children": [label("label", "", 32, size=[560, 80])]}
+    return {"name": "sufficientPopUp", "active": False, "anchor": [0.5, 0.5], "size": [600, 90], "pos": [0, -120],
+            "children": [box]}
+
+
+# ---------------------------------------------------------------- the screen
 
 def play_area():
-    return placeholder_screen("playArea", "Play")
+    top = header([
+        corner_button("backButton", "Button/back", -1),
+        label("title", "", 42, size=[340, 90], pos=[-55, 8]),
+        coin_counter(1, -130),
+    ])
+    top["children"][1]["text"]["min_size"] = 26
+    top["children"][1]["text"]["wrap"] = False
+    tools = {"name": "tools", "stretch": True, "children": [
+        tool_button("bomb", "icons/bomb", "Bomb", "BombPanel", "bombText", -1),
+        tool_button("pass", "icons/pass", "Pass", "PassPanel", "passText", 1),
+    ]}
+    # The letter puzzle screen: no main level is played with it yet.
+    letters = {"name": "abcdArea", "active": False, "stretch": True}
+    fields = {
+        "questionAreaScreen": "questionArea",
+        "alphabateAreaScreen": "abcdArea",
+        "ansQueAreaScreen": "ansQueArea",
+        "sufficientPopUp": "sufficientPopUp",
+        "levelComplete": "levelComplete",
+        "backButton": "header/backButton",
+        "titleText": "header/title",
+    }
+    return {
+        "name": "playArea",
+        "active": False,
+        "stretch": True,
+        "controllers": [controller("PlayArea", fields)],
+        "children": [top, life_counter(), tools, picture_mode(), text_mode(), letters, sufficient_popup(),
+                     level_complete()],
+    }

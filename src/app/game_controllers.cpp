@@ -9,6 +9,10 @@
 #include "catalogue/sub_category.h"
 #include "catalogue/sub_level.h"
 #include "economy/counter_panels.h"
+#include "play/ans_que_area.h"
+#include "play/level_complete.h"
+#include "play/play_area.h"
+#include "play/question_area.h"
 #include "service/pp_manager.h"
 #include "service/web.h"
 #include "shell/daily_rewards.h"
@@ -42,6 +46,10 @@ engine::ControllerRegistry game_controllers() {
   r.add<LoadingScreen>("LoadingScreen");
   r.add<MainScreen>("MainScreen");
   r.add<PlaceholderScreen>("PlaceholderScreen");
+  r.add<PlayArea>("PlayArea");
+  r.add<QuestionArea>("QuestionArea");
+  r.add<AnsQueArea>("AnsQueArea");
+  r.add<LevelComplete>("LevelComplete");
   r.add<CoinPanel>("CoinPanel");
   r.add<LifePanel>("LifePanel");
   r.add<BombPanel>("BombPanel");

@@ -1,0 +1,133 @@
+#include "play/level_complete.h"
+
+#include "ads/ads_manager.h"
+#include "catalogue/sub_level.h"
+#include "economy/counter_panels.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "platform/settings/settings.h"
+#include "service/pp_manager.h"
+#include "service/web.h"
+#include "shell/director.h"
+#include "shell/ui_manager.h"
+
+namespace bv {
+
+namespace {
+
+constexpr std::size_t kStars = 3;
+constexpr double kReportRetryS = 1.0;
+
+void set_scale(const engine::NodeRef& ref, float s) {
+  if (auto n = ref.lock()) n->scale = {s, s, 1};
+}
+
+}  // namespace
+
+void LevelComplete::bind(engine::Fields& fields) {
+  fields.ref("panel", panel);
+  fields.ref("claim", claim);
+  fields.ref("coinText", coinText);
+  fields.refs("fillStar", fillStar);
+}
+
+void LevelComplete::on_create() {
+  if (auto label = coinText.lock(); label && label->text) waitingText_ = label->text->text;
+  if (auto b = claim.lock(); b && b->button) b->button->on_click.attach({this, 1}, [this] { Claim(); });
+}
+
+void LevelComplete::on_show() {
+  ++showing_;
+  report();
+  node().start(Open());
+  ask_for_ad();
+}
+
+// The next showing starts from an empty pop-up.
+void LevelComplete::on_hide() {
+  ++showing_;
+  for (const auto& star : fillStar) set_scale(star, 0);
+  set_scale(claim, 0);
+  if (auto label = coinText.lock(); label && label->text) label->text->text = waitingText_;
+}
+
+engine::Routine LevelComplete::Open() {
+  co_await engine::end_of_frame();
+  const std::uint64_t showing = showing_;
+  Director::OpenPopUpAnimation(panel.lock(), [this, showing] { play_star(0, showing); });
+}
+
+// Each star after the one before it, while this showing lasts.
+void LevelComplete::play_star(std::size_t i, std::uint64_t showing) {
+  if (showing != showing_ || i >= std::min(kStars, fillStar.size())) return;
+  Director::ButtonAnimation(fillStar[i].lock(), [this, i, showing] { play_star(i + 1, showing); });
+}
+
+void LevelComplete::report() {
+  AskPlan<protocol::LevelCompleteWrapper> plan{
+      .ask = [] {
+        Web* web = Web::Instance();
+        return web ? web->Call_LevelComplete() : Call{};
+      },
+      .first_retry = RetryTiming::after(kReportRetryS),
+      .heard = [this](const std::string& data) { scene().log().info("CallSucess : " + data); },
+      .use = [this](std::optional<protocol::LevelCompleteWrapper> answer) { return CallSucess(std::move(answer)); },
+  };
+  const auto* settings = scene().services().get<platform::Settings>();
+  node().start(ask_until(std::move(plan), RetryBackoff::from_settings(settings), scene().log()));
+}
+
+// The second network's ad asks for the sub level list, whose answer is only logged: the claim
+// asks for it again anyway.
+void LevelComplete::ask_for_ad() {
+  AdsManager::Interstitial(AdsEnum::GOOGLE, [this](AdStatus status) {
+    if (status != AdStatus::FAILED) return;
+    AdsManager::Interstitial(AdsEnum::ORVANE, [this](AdStatus) {
+      if (Web* web = Web::Instance())
+        web->Call_SubLevel(Director::whichMainLevel(), calls_, [this](const std::string& data) { scene().log().info("CallSucess : " + data); });
+    });
+  });
+}
+
+Verdict LevelComplete::CallSucess(std::optional<protocol::LevelCompleteWrapper> answer) {
+  if (!answer) throw protocol::DecodeError("empty answer: no level completion");
+  if (answer->Success != 1) return Verdict::done;
+  if (auto label = coinText.lock(); label && label->text) label->text->text = kEarned;
+  Director::ButtonAnimation(claim.lock());
+  user_coin = answer->user_coin;
+  return Verdict::done;
+}
+
+void LevelComplete::Claim() {
+  const std::int32_t main = Director::whichMainLevel();
+  AskPlan<AppState::SubLevels> plan{
+      .ask = [main] {
+        Web* web = Web::Instance();
+        return web ? web->Call_SubLevel(main) : Call{};
+      },
+      .first_retry = RetryTiming::at_once(),
+      .heard = [this, main](const std::string& data) {
+        scene().log().info(data);
+        PPManager::Set_API_DATA_SubLevel(main, data);
+      },
+      .use = [this](std::optional<AppState::SubLevels> answer) { return ClaimCallSucess(std::move(answer)); },
+  };
+  const auto* settings = scene().services().get<platform::Settings>();
+  node().start(ask_until(std::move(plan), RetryBackoff::from_settings(settings), scene().log()));
+  if (UIManager* ui = UIManager::Instance()) ui->Play_ClickParticle();
+  Director::ButtonAnimation(claim.lock());
+}
+
+Verdict LevelComplete::ClaimCallSucess(std::optional<AppState::SubLevels> answer) {
+  if (!answer) throw protocol::DecodeError("empty answer: no sub level list");
+  auto& held = SubLevel::GetSubLevel();
+  held = std::move(answer);
+  if (held->success == 1) {
+    CoinPanel::UpdateCoin()(user_coin, protocol::UpdateCategory::NONE);
+    Director::Pop();
+  }
+  return Verdict::done;
+}
+
+}  // namespace bv

@@ -1,0 +1,125 @@
+#include "play/play_area.h"
+
+#include "catalogue/sub_level.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/routine.h"
+#include "engine/scene.h"
+#include "platform/settings/settings.h"
+#include "service/pp_manager.h"
+#include "service/web.h"
+#include "session/session.h"
+#include "shell/director.h"
+
+namespace bv {
+
+namespace {
+
+void show(const engine::NodeRef& ref, bool shown) {
+  if (auto n = ref.lock()) n->set_active(shown);
+}
+
+// The pop-up's first child carries its message, on itself or on its own first child.
+engine::Text* message_label(engine::Node& popup) {
+  engine::Node* first = popup.child(0);
+  if (first == nullptr) return nullptr;
+  if (first->text) return &*first->text;
+  engine::Node* inner = first->child(0);
+  return inner != nullptr && inner->text ? &*inner->text : nullptr;
+}
+
+// The chosen sub level as its card in the list reads: its name and its place.
+std::string level_caption() {
+  const auto& held = SubLevel::GetSubLevel();
+  if (!held) return {};
+  for (std::size_t i = 0; i < held->level.size(); ++i) {
+    if (held->level[i].sub_level_id == Director::whichSubLevel()) return held->level[i].level_name + " " + std::to_string(i + 1);
+  }
+  return {};
+}
+
+engine::Routine hide_after(engine::NodeRef popup, double seconds) {
+  co_await engine::seconds(seconds);
+  show(popup, false);
+}
+
+}  // namespace
+
+PlayArea* PlayArea::Instance() { return session().registered.get<PlayArea>(); }
+
+void PlayArea::bind(engine::Fields& fields) {
+  fields.ref("questionAreaScreen", questionAreaScreen);
+  fields.ref("alphabateAreaScreen", alphabateAreaScreen);
+  fields.ref("ansQueAreaScreen", ansQueAreaScreen);
+  fields.ref("sufficientPopUp", sufficientPopUp);
+  fields.ref("levelComplete", levelComplete);
+  fields.ref("backButton", backButton);
+  fields.ref("titleText", titleText);
+}
+
+void PlayArea::on_create() {
+  session().registered.claim(this);
+  if (auto b = backButton.lock(); b && b->button) b->button->on_click.attach({this, 1}, [this, w = backButton] { Back(w.lock()); });
+}
+
+PlayArea::~PlayArea() { session().registered.release(this); }
+
+void PlayArea::on_show() {
+  if (auto title = titleText.lock(); title && title->text) title->text->text = level_caption();
+  show(Director::whichMainLevel() > kLastTextLevel ? questionAreaScreen : ansQueAreaScreen, true);
+}
+
+void PlayArea::on_hide() {
+  show(questionAreaScreen, false);
+  show(alphabateAreaScreen, false);
+  show(ansQueAreaScreen, false);
+  show(levelComplete, false);
+}
+
+void PlayArea::LevelDone() {
+  PlayArea* area = Instance();
+  if (area == nullptr) return;
+  area->scene().log().info("Level Done");
+  show(area->levelComplete, true);
+}
+
+void PlayArea::Sufficient(const std::string& name) {
+  PlayArea* area = Instance();
+  if (area == nullptr) return;
+  auto popup = area->sufficientPopUp.lock();
+  if (!popup) return;
+  if (engine::Text* label = message_label(*popup)) label->text = "You have not sufficient " + name + ".";
+  popup->show();
+  area->node().start(hide_after(popup, 1.0));
+}
+
+// The screen closes only when the refreshed list has come; the back key leaves at once.
+void PlayArea::Back(const std::shared_ptr<engine::Node>& t) {
+  const std::int32_t main = Director::whichMainLevel();
+  AskPlan<AppState::SubLevels> plan{
+      .ask = [main] {
+        Web* web = Web::Instance();
+        return web ? web->Call_SubLevel(main) : Call{};
+      },
+      .first_retry = RetryTiming::at_once(),
+      .heard = [this, main](const std::string& data) {
+        scene().log().info("CallSubLevelSucess : " + data);
+        PPManager::Set_API_DATA_SubLevel(main, data);
+      },
+      .use = [this](std::optional<AppState::SubLevels> answer) { return CallSubLevelSucess(std::move(answer)); },
+  };
+  const auto* settings = scene().services().get<platform::Settings>();
+  node().start(ask_until(std::move(plan), RetryBackoff::from_settings(settings), scene().log()));
+  Director::ButtonAnimation(t);
+}
+
+// An answer that does not decode leaves the list held so far, so the back key still shows it.
+Verdict PlayArea::CallSubLevelSucess(std::optional<AppState::SubLevels> answer) {
+  if (!answer) throw protocol::DecodeError("empty answer: no sub level list");
+  auto& held = SubLevel::GetSubLevel();
+  held = std::move(answer);
+  if (held->success == 1) Director::Pop();
+  return Verdict::done;
+}
+
+}  // namespace bv

@@ -1,0 +1,49 @@
+#pragma once
+// The screen that runs one sub level: it shows the question mode of the chosen main level,
+// owns the level-complete pop-up, and leads back to the sub level list once that list has been
+// asked for again, so the list shows the service's latest locks.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/controller.h"
+#include "engine/fields.h"
+#include "service/ask_until.h"
+#include "session/app_state.h"
+
+namespace bv {
+
+class PlayArea : public engine::Controller {
+ public:
+  // Main levels above this are played as picture questions, the others as text questions.
+  static constexpr std::int32_t kLastTextLevel = 8;
+
+  // The first play area created; a later one does not replace it.
+  static PlayArea* Instance();
+
+  engine::NodeRef questionAreaScreen;
+  engine::NodeRef alphabateAreaScreen;
+  engine::NodeRef ansQueAreaScreen;
+  engine::NodeRef sufficientPopUp;
+  engine::NodeRef levelComplete;
+  engine::NodeRef backButton;
+  engine::NodeRef titleText;  // the header's caption: the chosen sub level, as its card reads
+
+  void bind(engine::Fields& fields) override;
+  void on_create() override;
+  void on_show() override;
+  void on_hide() override;
+  ~PlayArea() override;
+
+  // Called by the question modes after the right answer to the last question.
+  static void LevelDone();
+  // "You have not sufficient <name>." for one second.
+  static void Sufficient(const std::string& name);
+
+  void Back(const std::shared_ptr<engine::Node>& t);
+
+ private:
+  Verdict CallSubLevelSucess(std::optional<AppState::SubLevels> answer);
+};
+
+}  // namespace bv

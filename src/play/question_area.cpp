@@ -1,0 +1,38 @@
+#include "play/question_area.h"
+
+#include "catalogue/download.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/scene.h"
+
+namespace bv {
+
+void QuestionArea::bind(engine::Fields& fields) {
+  QuizMode::bind(fields);
+  fields.sprite("loadingTexture", loadingTexture);
+  fields.ref("img", img);
+}
+
+void QuestionArea::set_starting() {
+  const auto& all = records();
+  for (const auto& record : all) Download::GetImage({}, picture_name(record.correct_ans), record.question);
+  scene().log().info(std::to_string(all.size()));
+}
+
+void QuestionArea::keep_record(const protocol::QuestionEntity& record) { imgName = record.question; }
+
+// The placeholder sets the picture's size; the cache puts the picture in its place.
+void QuestionArea::show_question() {
+  if (auto picture = img.lock(); picture && picture->raw_image) {
+    picture->raw_image->texture = loadingTexture ? loadingTexture->bitmap() : nullptr;
+    picture->set_native_size();
+  }
+  Download::GetImage(img, picture_name(correctAnswer.value_or("")), imgName.value_or(""));
+}
+
+bool QuestionArea::bomb_answers(int k) {
+  scene().log().info(std::to_string(k));
+  return k == 3;
+}
+
+}  // namespace bv

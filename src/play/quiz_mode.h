@@ -1,0 +1,87 @@
+#pragma once
+// What the picture and the text question modes share: four written answers in a random
+// rotation, one of them right; a wrong answer costs a life and disappears, a right one leads to
+// the next question or, after the last, to the level-complete pop-up. The bomb removes a wrong
+// answer for one bomb, the pass answers for one pass. The modes differ in what they show above
+// the answers and in when the bomb answers by itself.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/controller.h"
+#include "engine/fields.h"
+#include "engine/routine.h"
+#include "engine/sprites.h"
+#include "service/protocol/question_records.h"
+
+namespace bv {
+
+class QuizMode : public engine::Controller {
+ public:
+  engine::SpriteRef normalSprite;
+  engine::SpriteRef rightSprite;
+  engine::SpriteRef wrongSprite;
+  engine::NodeRef ans1;
+  engine::NodeRef ans2;
+  engine::NodeRef ans3;
+  engine::NodeRef ans4;
+  engine::NodeRef bomb;
+  engine::NodeRef hint;
+  std::int32_t questionNo = -1;  // kept from set to set
+  std::vector<std::int32_t> randNum;
+  std::int32_t questionLenght = 0;
+  std::vector<std::string> questionList;
+  std::optional<std::string> correctAnswer;
+  bool isWorking = true;
+
+  // What the scene adds: the marks shown on a judged answer, the "3 / 10" label, and the note
+  // shown instead of the answers when a set has no questions.
+  engine::SpriteRef rightMark;
+  engine::SpriteRef wrongMark;
+  engine::NodeRef questionCount;
+  engine::NodeRef emptyNote;
+
+  void bind(engine::Fields& fields) override;
+  void on_create() override;
+  void on_show() override;
+  void on_hide() override;
+
+  void OnClick_Answer(const engine::NodeRef& answer);
+  void OnClick_Bomb();
+  void OnClick_Hint();
+  void ChangeQuestion();
+  void QuestionList();
+  void RandomGenerate(std::int32_t max);
+
+  // The four answer labels, ans1 to ans4.
+  [[nodiscard]] std::array<engine::NodeRef, 4> answers() const { return {ans1, ans2, ans3, ans4}; }
+
+ protected:
+  // The question set's records (none when no set is held).
+  [[nodiscard]] static const std::vector<protocol::QuestionEntity>& records();
+  [[nodiscard]] const protocol::QuestionEntity& current() const;
+
+  // Before the first question of a set is set up.
+  virtual void set_starting() {}
+  // Loads what the mode keeps of the current record besides the options.
+  virtual void keep_record(const protocol::QuestionEntity& record) = 0;
+  // Shows the current question above the answers.
+  virtual void show_question() = 0;
+  // Whether a bomb that hid the answer at 1-based position k (or none, k = the number of
+  // answers) answers the question by itself; the mode may log k.
+  virtual bool bomb_answers(int k) = 0;
+
+ private:
+  engine::Routine RightAnswer(engine::NodeRef img);
+  engine::Routine WrongAnswer(engine::NodeRef img);
+
+  void restore_answers();
+  void show_answers(bool shown);
+  void update_count();
+  void answer_with_correct();
+  [[nodiscard]] bool lives_left() const;
+  [[nodiscard]] engine::Node* answer_container() const;
+};
+
+}  // namespace bv
