@@ -1,0 +1,109 @@
+// The level-complete pop-up: the report retried once a second until it decodes, the three stars
+// one after another, the claim with the service's balance, and a fresh pop-up every time.
+#include <gtest/gtest.h>
+
+#include "catalogue/sub_level.h"
+#include "play_scene.h"
+
+namespace bv::test {
+namespace {
+
+constexpr const char* kConfirmed = R"({"Success":1,"message":"ok","user_coin":350})";
+
+// Plays a one-question set to its end and gives the time the pop-up opened.
+double complete_level(PlayScene& f, const ListService& service) {
+  f.open(4, questions(service, 1), 402);
+  f.press_right();
+  for (int i = 0; i < 60 && !f.node("UI/playArea/levelComplete").active(); ++i) f.frames(1);
+  EXPECT_TRUE(f.node("UI/playArea/levelComplete").active());
+  return f.scene.clock().now();
+}
+
+float scale_of(PlayScene& f, const std::string& path) { return f.node("UI/playArea/levelComplete/panel/" + path).scale.x; }
+
+TEST(LevelComplete, TheReportIsRetriedEverySecondWhileTheServiceIsDownThenTheClaimPaysTheServicesBalance) {
+  ListService service;
+  const std::string from_ad = sub_levels(service, {{"Cats", 0}});
+  const std::string list = sub_levels(service, {{"Cats", 0}, {"Dogs", 0}});
+  service.answer("level_complete", {"", "", kConfirmed});
+  service.answer("sub_levels", {from_ad, "not json", list});
+  PlayScene f(service);
+  complete_level(f, service);
+
+  std::vector<double> asked;
+  ASSERT_TRUE(f.run_until([&] {
+    if (service.count("level_complete") > static_cast<int>(asked.size())) asked.push_back(f.scene.clock().now());
+    return asked.size() == 3;
+  }));
+  EXPECT_NEAR(asked[1] - asked[0], 1.0, 0.15) << "a second after the empty answer";
+  EXPECT_GE(asked[2] - asked[1], 1.0);
+  EXPECT_LE(asked[2] - asked[1], 1.25) << "then the back-off adds a little";
+  EXPECT_EQ(scale_of(f, "claim"), 0) << "no claim before the confirmation";
+  ASSERT_TRUE(f.run_until([&] { return scale_of(f, "claim") == 1; }));
+  EXPECT_EQ(f.node("UI/playArea/levelComplete/panel/coinText").text->text, "100");
+  const std::string form = service.received().back().form;
+  for (const char* part : {"sub_level_id=402", "main_level_id=4", "earn_coin=100", "earn_type=coin"})
+    EXPECT_NE(form.find(part), std::string::npos) << form;
+
+  // Both ad networks found nothing; the second one's closing asked for the list, only logged.
+  ASSERT_TRUE(f.run_until([&] { return service.count("sub_levels") == 1; }));
+  f.frames(2);
+  EXPECT_EQ(f.lines_among({"CallSucess : " + from_ad}).size(), 1u);
+  EXPECT_TRUE(f.node("UI/playArea").active());
+
+  f.settle_ads();
+  f.tap(f.node("UI/playArea/levelComplete/panel/claim"));
+  ASSERT_TRUE(f.run_until([&] { return f.node("UI/subLevel").active(); }));
+  EXPECT_EQ(service.count("sub_levels"), 3) << "the claim's list asked again at once";
+  EXPECT_EQ(CoinPanel::GetCoin(), 350) << "the balance the service sent";
+  EXPECT_FALSE(f.node("UI/playArea").active());
+  EXPECT_EQ(PPManager::Get_API_DATA_SubLevel(4), list);
+  EXPECT_EQ(SubLevel::GetSubLevel()->level.size(), 2u);
+}
+
+TEST(LevelComplete, ACompletionTheServiceRefusesLeavesNoClaimAndIsNotRetried) {
+  ListService service;
+  service.answer("level_complete", {R"({"Success":0,"message":"no play","user_coin":120})"});
+  PlayScene f(service);
+  const int coins = CoinPanel::GetCoin();
+  complete_level(f, service);
+  f.run_for(std::chrono::milliseconds(800));
+  f.wait(2.0);
+  EXPECT_EQ(service.count("level_complete"), 1);
+  EXPECT_EQ(scale_of(f, "claim"), 0);
+  EXPECT_EQ(f.node("UI/playArea/levelComplete/panel/coinText").text->text, "...");
+  f.back_key();
+  EXPECT_TRUE(f.node("UI/subLevel").active());
+  EXPECT_EQ(CoinPanel::GetCoin(), coins);
+}
+
+// When each star first shows, from the moment the pop-up opened.
+std::vector<double> star_times(PlayScene& f, double opened) {
+  std::vector<double> first(3, -1);
+  for (int i = 0; i < 120; ++i) {
+    f.frames(1);
+    for (int s = 0; s < 3; ++s)
+      if (first[s] < 0 && scale_of(f, "stars/star" + std::to_string(s + 1) + "/fill") > 0) first[s] = f.scene.clock().now() - opened;
+  }
+  return first;
+}
+
+TEST(LevelComplete, TheStarsGrowInOneAfterAnotherAndAgainOnTheNextCompletion) {
+  ListService service;
+  service.answer("level_complete", {kConfirmed});
+  PlayScene f(service);
+  for (int round = 1; round <= 2; ++round) {
+    const auto first = star_times(f, complete_level(f, service));
+    EXPECT_GE(first[0], 0.5) << round << ": after the panel has opened";
+    EXPECT_NEAR(first[1] - first[0], 0.25, 0.05) << round;
+    EXPECT_NEAR(first[2] - first[1], 0.25, 0.05) << round;
+    for (int s = 1; s <= 3; ++s) EXPECT_EQ(scale_of(f, "stars/star" + std::to_string(s) + "/fill"), 1) << round;
+    EXPECT_TRUE(f.run_until([&] { return service.count("level_complete") == round; })) << "one report a completion";
+    f.back_key();
+    for (int s = 1; s <= 3; ++s) EXPECT_EQ(scale_of(f, "stars/star" + std::to_string(s) + "/fill"), 0) << round;
+    EXPECT_EQ(scale_of(f, "claim"), 0) << round;
+  }
+}
+
+}  // namespace
+}  // namespace bv::test

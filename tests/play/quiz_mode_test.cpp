@@ -1,0 +1,284 @@
+// The question modes as a player meets them: the answers in a random rotation, the judging with
+// its waits, sprites, marks and sounds, the question number carried from set to set, and what
+// happens without lives, bombs or passes.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "catalogue/cache_file_name.h"
+#include "economy/purchase_items.h"
+#include "play/play_area.h"
+#include "play/question_area.h"
+#include "play_scene.h"
+#include "shell/show_toast.h"
+
+namespace bv::test {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+struct Mode {
+  const char* name;
+  int main_level;
+};
+const Mode kModes[] = {{"picture", PlayScene::kPictureLevel}, {"text", PlayScene::kTextLevel}};
+
+int count_of(const std::vector<std::string>& lines, const std::string& line) {
+  return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+std::vector<std::string> clips(const GameScene& f) {
+  std::vector<std::string> out;
+  for (const auto& p : f.audio->journal()) out.push_back(p.clip);
+  return out;
+}
+
+TEST(QuizMode, AnswersAreTheOptionsTurnedByARandomOffsetForEachQuestion) {
+  // The offset r drawn for a question puts option r+1 on top and keeps the order round.
+  const std::map<int, Texts> table = {
+      {0, {"o1", "o2", "o3", "o4"}},
+      {1, {"o2", "o3", "o4", "o1"}},
+      {2, {"o3", "o4", "o1", "o2"}},
+      {3, {"o4", "o1", "o2", "o3"}},
+  };
+  for (const Mode& m : kModes) {
+    ListService service;
+    PlayScene f(service);
+    f.scene.random().seed(7);
+    f.open(m.main_level, std::vector<protocol::QuestionEntity>(80, question(service.picture("q"), {"o1", "o2", "o3", "o4"}, "o1")));
+    std::map<int, int> drawn;
+    for (int i = 0; i < 200; ++i) {
+      QuizMode& mode = f.mode();
+      if (i > 0) mode.ChangeQuestion();
+      const int r = mode.randNum.at(0);
+      ASSERT_EQ(mode.randNum, (std::vector<std::int32_t>{r, (r + 1) % 4, (r + 2) % 4, (r + 3) % 4})) << m.name;
+      EXPECT_EQ(f.texts(), table.at(r)) << m.name << " r " << r;
+      ++drawn[r];
+    }
+    for (int r = 0; r < 4; ++r) EXPECT_GT(drawn[r], 25) << m.name << ": offset " << r << " is drawn fairly";
+  }
+}
+
+TEST(QuizMode, RightAndWrongAnswersShowTheirSpriteMarkAndSoundAfterTheirWaits) {
+  for (const Mode& m : kModes) {
+    ListService service;
+    PlayScene f(service);
+    f.open(m.main_level, questions(service, 2));
+    f.relabel({"A0", "R0", "B0", "C0"});
+    f.audio->clear_journal();
+    f.press(1);
+    f.wait(0.45);
+    EXPECT_EQ(f.sprite_at(1), "play/answer_normal") << m.name << ": judged after half a second";
+    f.press(2);  // ignored while judging
+    f.wait(0.1);
+    EXPECT_EQ(f.sprite_at(1), "play/answer_wrong") << m.name;
+    EXPECT_EQ(f.answer(1).find("mark")->image->sprite->path, "play/mark_wrong") << m.name;
+    EXPECT_TRUE(f.answer(1).find("mark")->active()) << m.name;
+    EXPECT_EQ(LifePanel::GetLife(), 4) << m.name;
+    EXPECT_EQ(f.sprite_at(2), "play/answer_normal") << m.name << ": the press while judging did nothing";
+    f.wait(0.5);
+    EXPECT_EQ(f.hidden(), std::vector<int>{1}) << m.name << ": the wrong answer goes half a second later";
+    f.press(2);
+    f.wait(0.55);
+    EXPECT_EQ(f.sprite_at(2), "play/answer_right") << m.name;
+    EXPECT_EQ(f.answer(2).find("mark")->image->sprite->path, "play/mark_right") << m.name;
+    EXPECT_EQ(f.mode().questionNo, 0) << m.name << ": the right answer stays a second";
+    f.wait(1.0);
+    EXPECT_EQ(f.mode().questionNo, 1) << m.name;
+    EXPECT_TRUE(f.hidden().empty()) << m.name << ": the next question shows all four again";
+    for (int pos = 1; pos <= 4; ++pos) {
+      EXPECT_EQ(f.sprite_at(pos), "play/answer_normal") << m.name;
+      EXPECT_FALSE(f.answer(pos).find("mark")->active()) << m.name;
+    }
+    EXPECT_EQ(f.node(f.mode_path() + "/questionCount").text->text, "2 / 2") << m.name;
+    const auto played = clips(f);
+    EXPECT_EQ(count_of(played, "sounds/wrong_answer"), 1) << m.name;
+    EXPECT_EQ(count_of(played, "sounds/correct_answer"), 1) << m.name;
+  }
+}
+
+TEST(QuizMode, TheQuestionShownIsTheRecordsTextOrItsPictureFromTheCache) {
+  ListService service;
+  PlayScene f(service);
+  f.open(PlayScene::kTextLevel, {question("Which bird hoots?", {"Owl", "Duck", "Hen", "Crow"}, "Owl")});
+  EXPECT_EQ(f.node("UI/playArea/ansQueArea/stage/frame/question").text->text, "Which bird hoots?");
+  EXPECT_FALSE(f.node("UI/playArea/questionArea").active());
+  f.back_key();
+
+  f.open(PlayScene::kPictureLevel, {question(service.picture("owl"), {"Owl", "Duck", "Hen", "Crow"}, "Owl"),
+                                    question(service.picture("duck"), {"Owl", "Duck", "Hen", "Crow"}, "Duck")});
+  engine::Node& img = f.node("UI/playArea/questionArea/stage/frame/img");
+  EXPECT_EQ(img.raw_image->texture->width, 340) << "the placeholder, at its own size";
+  EXPECT_EQ(img.view_rect().w, 340);
+  ASSERT_TRUE(f.run_until([&] { return img.raw_image->texture->width == 64; })) << "the picture replaces it";
+  // The whole set was asked for at once: both pictures are stored under their right answers.
+  ASSERT_TRUE(f.run_until([&] {
+    const auto stored = [&](const char* answer) {
+      return std::filesystem::exists(f.data / catalogue::kCacheFolder / catalogue::cache_file_name(QuestionArea::picture_name(answer)));
+    };
+    return stored("Owl") && stored("Duck");
+  }));
+  EXPECT_EQ(f.lines_among({"2"}).size(), 1u) << "the picture mode logs the number of records";
+}
+
+TEST(QuizMode, TheQuestionNumberCarriesOnFromTheLastSet) {
+  for (const Mode& m : kModes) {
+    ListService service;
+    PlayScene f(service);
+    f.open(m.main_level, questions(service, 5));
+    EXPECT_EQ(f.mode().questionNo, 0) << m.name << ": the first set after start begins at its first record";
+    for (int i = 0; i < 2; ++i) {
+      f.press_right();
+      f.wait(1.6);
+    }
+    EXPECT_EQ(f.mode().questionNo, 2) << m.name;
+    f.back_key();  // left with record 2 on screen
+
+    f.open(m.main_level, questions(service, 10));
+    EXPECT_EQ(f.mode().questionNo, 3) << m.name;
+    EXPECT_EQ(f.node(f.mode_path() + "/questionCount").text->text, "4 / 10") << m.name;
+    EXPECT_EQ(*f.mode().correctAnswer, "R3") << m.name;
+    int answered = 0;
+    while (!f.node("UI/playArea/levelComplete").active() && answered < 12) {
+      f.press_right();
+      f.wait(1.6);
+      ++answered;
+    }
+    EXPECT_EQ(answered, 7) << m.name << ": records 3 to 9, then the level is done";
+    EXPECT_EQ(f.lines_among({"Level Done"}).size(), 1u) << m.name;
+    f.back_key();
+
+    f.open(m.main_level, questions(service, 10));
+    EXPECT_EQ(f.mode().questionNo, 0) << m.name << ": after a completed set of the same length, the first record";
+    EXPECT_FALSE(f.node("UI/playArea/levelComplete").active()) << m.name;
+  }
+}
+
+struct NoResourceCase {
+  const char* name;
+  int lives, bombs, passes;
+  const char* pressed;  // "answer", "bomb" or "pass"
+  std::vector<purchaseItems> opened;
+  Texts toasts;
+};
+
+TEST(QuizMode, WithoutLivesBombsOrPassesNothingIsTakenAndTheShopOrAToastSays) {
+  const NoResourceCase cases[] = {
+      {"no life, an answer", 0, 5, 5, "answer", {purchaseItems::LIFE}, {}},
+      {"no life, the bomb", 0, 5, 5, "bomb", {}, {"You don't have a Life"}},
+      {"no life, the pass", 0, 5, 5, "pass", {}, {"You don't have a Life"}},
+      {"no bomb", 3, 0, 5, "bomb", {purchaseItems::BOMB}, {}},
+      {"no pass", 3, 5, 0, "pass", {purchaseItems::PASS}, {}},
+  };
+  for (const auto& c : cases) {
+    for (const Mode& m : kModes) {
+      ListService service;
+      PlayScene f(service);
+      PlayScene::set_counter("LIFE", c.lives);
+      PlayScene::set_counter("BOMB", c.bombs);
+      PlayScene::set_counter("PASS", c.passes);
+      std::vector<purchaseItems> opened;
+      Texts toasts;
+      PurchasedItemsHooks::Open().attach([&](purchaseItems item) { opened.push_back(item); });
+      ShowToast::Toast().attach([&](const std::string& text) { toasts.push_back(text); });
+      f.open(m.main_level, questions(service, 1));
+      const std::string pressed = c.pressed;
+      if (pressed == "answer") f.press(1);
+      if (pressed == "bomb") f.press_bomb();
+      if (pressed == "pass") f.press_pass();
+      f.wait(0.6);
+      EXPECT_EQ(opened, c.opened) << c.name << ", " << m.name;
+      EXPECT_EQ(toasts, c.toasts) << c.name << ", " << m.name;
+      EXPECT_EQ(LifePanel::GetLife(), c.lives) << c.name << ", " << m.name;
+      EXPECT_EQ(BombPanel::GetBomb(), c.bombs) << c.name << ", " << m.name;
+      EXPECT_EQ(PassPanel::GetPass(), c.passes) << c.name << ", " << m.name;
+      EXPECT_TRUE(f.hidden().empty()) << c.name << ", " << m.name;
+      for (int pos = 1; pos <= 4; ++pos) EXPECT_EQ(f.sprite_at(pos), "play/answer_normal") << c.name << ", " << m.name;
+      EXPECT_TRUE(f.mode().isWorking) << c.name << ", " << m.name << ": still accepting";
+    }
+  }
+}
+
+TEST(QuizMode, TheLastLifeGoesWithAWrongAnswerAndTheNextAnswerOpensTheShop) {
+  ListService service;
+  PlayScene f(service);
+  PlayScene::set_counter("LIFE", 1);
+  std::vector<purchaseItems> opened;
+  PurchasedItemsHooks::Open().attach([&](purchaseItems item) { opened.push_back(item); });
+  f.open(PlayScene::kTextLevel, questions(service, 1));
+  f.relabel({"A0", "R0", "B0", "C0"});
+  f.press(1);
+  f.wait(1.1);
+  EXPECT_EQ(LifePanel::GetLife(), 0);
+  EXPECT_EQ(f.node("UI/playArea/lives/label").text->text, "0");
+  f.press(2);
+  f.wait(0.6);
+  EXPECT_EQ(opened, std::vector<purchaseItems>{purchaseItems::LIFE});
+  EXPECT_EQ(f.sprite_at(2), "play/answer_normal");
+}
+
+TEST(QuizMode, ThePassAnswersTheFirstOptionThatReadsTheRightAnswer) {
+  for (const Mode& m : kModes) {
+    ListService service;
+    PlayScene f(service);
+    f.open(m.main_level, {question(service.picture("q"), {"R", "W", "R", "X"}, "R")});
+    f.relabel({"W", "R", "X", "R"});
+    f.press_pass();
+    EXPECT_EQ(PassPanel::GetPass(), 4) << m.name;
+    f.wait(0.55);
+    EXPECT_EQ(f.sprite_at(2), "play/answer_right") << m.name;
+    EXPECT_EQ(f.sprite_at(4), "play/answer_normal") << m.name;
+    EXPECT_EQ(f.lines_among({"Level Done"}).size(), 1u) << m.name;
+    f.press_pass();
+    EXPECT_EQ(PassPanel::GetPass(), 4) << m.name << ": a finished set takes no pass";
+  }
+}
+
+TEST(QuizMode, ARightAnswerThatMatchesNoOptionLeavesTheQuestionUnanswerable) {
+  for (const Mode& m : kModes) {
+    ListService service;
+    PlayScene f(service);
+    f.open(m.main_level, {question(service.picture("q"), {"A", "B", "C", "D"}, "Z")});
+    f.press(1);
+    f.wait(1.1);
+    EXPECT_EQ(LifePanel::GetLife(), 4) << m.name << ": judged wrong";
+    EXPECT_EQ(f.hidden(), std::vector<int>{1}) << m.name;
+    f.press_pass();
+    f.wait(0.6);
+    EXPECT_EQ(PassPanel::GetPass(), 4) << m.name << ": the pass is taken and does nothing";
+    EXPECT_TRUE(f.mode().isWorking) << m.name;
+    for (int i = 0; i < 4; ++i) f.press_bomb();
+    f.wait(0.6);
+    EXPECT_EQ(f.hidden(), (std::vector<int>{1, 2, 3, 4})) << m.name << ": the bomb hides what is left, then nothing";
+    EXPECT_EQ(BombPanel::GetBomb(), 1) << m.name << ": every bomb is taken";
+    EXPECT_TRUE(f.mode().isWorking) << m.name;
+    EXPECT_TRUE(f.lines_among({"Level Done"}).empty()) << m.name;
+  }
+}
+
+TEST(QuizMode, AnEmptySetSaysSoAndLeavesOnlyTheWayBack) {
+  for (const Mode& m : kModes) {
+    ListService service;
+    PlayScene f(service);
+    f.open(m.main_level, {});
+    const std::string path = f.mode_path();
+    EXPECT_TRUE(f.node(path + "/emptyNote").active()) << m.name;
+    EXPECT_EQ(f.node(path + "/emptyNote").text->text, "No questions in this set");
+    EXPECT_FALSE(f.node(path + "/answers").active()) << m.name;
+    f.press_bomb();
+    f.press_pass();
+    EXPECT_EQ(BombPanel::GetBomb(), 5) << m.name;
+    EXPECT_EQ(PassPanel::GetPass(), 5) << m.name;
+    f.back_key();
+    EXPECT_TRUE(f.node("UI/subLevel").active()) << m.name;
+
+    f.open(m.main_level, questions(service, 3));
+    EXPECT_FALSE(f.node(path + "/emptyNote").active()) << m.name;
+    EXPECT_TRUE(f.node(path + "/answers").active()) << m.name;
+    EXPECT_EQ(f.mode().questionNo, 0) << m.name;
+  }
+}
+
+}  // namespace
+}  // namespace bv::test
