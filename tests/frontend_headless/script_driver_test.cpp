@@ -61,6 +61,18 @@ TEST(ScriptDriver, UntilStopsOnTheFrameTheNodeIsShownAndRunsNoFrameWhenItAlready
   EXPECT_EQ(r.tiny.scene.clock().frame(), 120u);
 }
 
+TEST(ScriptDriver, UntilTextStopsOnTheFrameTheLabelReadsTheText) {
+  ScriptRun r;
+  r.tiny.ui->start([](std::shared_ptr<bv::engine::Node> title) -> bv::engine::Routine {
+    co_await bv::engine::seconds(1.0);
+    title->text->text = "Go on";
+  }(r.tiny.title));
+  ASSERT_TRUE(r.run("until-text UI/title Go on").ok);
+  EXPECT_EQ(r.tiny.scene.clock().frame(), 60u);
+  ASSERT_TRUE(r.run("until-text UI/title Go on").ok);
+  EXPECT_EQ(r.tiny.scene.clock().frame(), 60u) << "no frame when it already reads so";
+}
+
 TEST(ScriptDriver, AdvanceRunsTheFixedStepsThatMakeUpTheTime) {
   struct Case {
     const char* script;

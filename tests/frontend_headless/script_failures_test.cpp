@@ -23,6 +23,7 @@ TEST(ScriptFailures, NameTheLineAndTheReason) {
       {"frames many", none, "script:1: frames needs a count of frames (frames N)"},
       {"advance -1", none, "script:1: advance needs a number of seconds (advance SECONDS)"},
       {"until UI/later visible", none, "script:1: until needs a node path and shown or hidden (until PATH shown|hidden [TIMEOUT_S])"},
+      {"until-text UI/title", none, "script:1: until-text needs a node path and a text (until-text PATH TEXT)"},
       {"key enter", none, "script:1: key knows only the back key (key back)"},
       {"expect-shown UI/later", none, "script:1: expect-shown UI/later: is hidden"},
       {"expect-hidden UI/title", none, "script:1: expect-hidden UI/title: is shown"},

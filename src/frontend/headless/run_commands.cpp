@@ -1,4 +1,4 @@
-// Commands that move time and input: frames, advance, until, key, log.
+// Commands that move time and input: frames, advance, until, until-text, key, log.
 #include <chrono>
 #include <sstream>
 
@@ -55,6 +55,26 @@ std::string until(ScriptDriver& d, ScriptArgs& args) {
   return msg.str();
 }
 
+// For a label that changes when an answer comes (a confirmation's amount, say).
+std::string until_text(ScriptDriver& d, ScriptArgs& args) {
+  const auto path = args.word();
+  const std::string want = args.rest();
+  if (!path || want.empty()) return "needs a node path and a text (until-text PATH TEXT)";
+  engine::Scene& scene = d.scene();
+  const auto text_of = [&]() -> const std::string* {
+    const engine::Node* n = scene.find(*path);
+    return n && n->text ? &n->text->text : nullptr;
+  };
+  if (d.runner().run_until([&] { return text_of() && *text_of() == want; },
+                           std::chrono::duration<double>(kDefaultUntilTimeout)))
+    return {};
+  std::ostringstream msg;
+  msg << *path << ": timed out after " << kDefaultUntilTimeout << " s waiting for \"" << want << "\" (";
+  if (const std::string* now = text_of()) msg << "it reads \"" << *now << "\")";
+  else msg << (scene.find(*path) ? "the node has no text)" : "there is no such node)");
+  return msg.str();
+}
+
 std::string key(ScriptDriver& d, ScriptArgs& args) {
   const auto which = args.word();
   if (!which || *which != "back" || !args.empty()) return "knows only the back key (key back)";
@@ -74,6 +94,7 @@ void add_run_commands(ScriptDriver& driver) {
   driver.add("frames", frames);
   driver.add("advance", advance);
   driver.add("until", until);
+  driver.add("until-text", until_text);
   driver.add("key", key);
   driver.add("log", log);
 }

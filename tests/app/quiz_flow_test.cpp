@@ -1,0 +1,135 @@
+// Whole sub levels as a player plays them: the headless game on its built-in service and the
+// bundled pack, on the virtual clock (waits for the service are `until`s), a text level and a picture level, each with a wrong answer and a bomb on the
+// way, the level-complete pop-up with its ad, the claim, and the next level open. A second
+// start on the same data folder finds the coins in the service's account and plays again.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game_process.h"
+
+namespace bv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+json pack_level(int id) {
+  for (const auto& file : fs::directory_iterator(fs::path(BV_SOURCE_ROOT) / "content" / "levels")) {
+    std::ifstream in(file.path());
+    json level = json::parse(in);
+    if (level["level_id"] == id) return level;
+  }
+  return {};
+}
+
+std::string wrong_option(const json& q) {
+  for (int k = 1; k <= 4; ++k) {
+    const std::string option = q["option_" + std::to_string(k)];
+    if (option != q["correct_ans"]) return option;
+  }
+  return {};
+}
+
+// Waits for the interstitial, closes it once it may be closed, and waits for its overlay to go.
+std::string close_ad() {
+  return "until Ads/adCard shown 5\n"
+         "advance 1.2\n"
+         "tap Ads/adCard/panel/closeButton\n"
+         "until Ads/adLoaded hidden 5\n";
+}
+
+// From the main level list to the end of the first sub level of `level`, back on that list;
+// `left` is how many lives and bombs there are before it.
+std::string play_first_sub_level(const json& level, double scroll, int left) {
+  const std::string mode = level["level_id"].get<int>() > 8 ? "UI/playArea/questionArea" : "UI/playArea/ansQueArea";
+  const json& questions = level["sub_levels"][0]["questions"];
+  const std::string count = std::to_string(questions.size());
+  std::ostringstream s;
+  s << "scroll UI/mainLevel/listView -100000\n"
+    << "scroll UI/mainLevel/listView " << scroll << "\n"
+    << "tap-text UI/mainLevel/listView/listCategory " << level["level_name"].get<std::string>() << "\n"
+    << close_ad() << "until UI/subLevel shown 5\n"
+    << "until UI/subLevel/listView/listCategory/categoryPrefab/play shown 5\n"
+    << "tap UI/subLevel/listView/listCategory/categoryPrefab/play\n"
+    << "until UI/playArea shown 5\n";
+  for (std::size_t i = 0; i < questions.size(); ++i) {
+    const json& q = questions[i];
+    s << "expect-text " << mode << "/questionCount " << i + 1 << " / " << count << "\n";
+    if (i == 0) {
+      s << "tap-text " << mode << "/answers " << wrong_option(q) << "\nadvance 1.1\n"
+        << "expect-text UI/playArea/lives/label " << left - 1 << "\n";
+    }
+    if (i == 1) s << "tap UI/playArea/tools/bomb\nadvance 0.1\nexpect-text UI/playArea/tools/bomb/badge/label " << left - 1 << "\n";
+    // After a bomb that answered by itself this press finds the screen judging and does nothing.
+    s << "tap-text " << mode << "/answers " << q["correct_ans"].get<std::string>() << "\n"
+      << (i + 1 < questions.size() ? "advance 1.6\n" : "advance 0.6\n");
+  }
+  s << "until UI/playArea/levelComplete shown 5\n"
+    << close_ad() << "until-text UI/playArea/levelComplete/panel/coinText 100\n"
+    << "advance 0.3\n"  // the claim button grows in
+    << "tap UI/playArea/levelComplete/panel/claim\n"
+    << "until UI/subLevel shown 5\n"
+    << "until UI/subLevel/listView/listCategory/categoryPrefab/play shown 5\nframes 6\n"
+    << "log coins\npref COIN\nlog levels\ndump UI/subLevel/listView/listCategory\n"
+    << "key back\nuntil UI/mainLevel shown 5\n";
+  return s.str();
+}
+
+std::string session_script() {
+  return "until UI/mainScreen shown 15\n"
+         "set-pref LIFE 5\nset-pref BOMB 5\n"
+         "log coins\npref COIN\n"
+         "advance 3\n"
+         "tap UI/mainScreen/playbtn\n"
+         "until UI/mainLevel shown 5\n"
+         "until UI/DailySpin shown 5\n"
+         "key back\n"
+         "until UI/mainLevel/listView/listCategory/categoryPrefab shown 5\nframes 25\n" +
+         play_first_sub_level(pack_level(1), 0, 5) + play_first_sub_level(pack_level(9), 1400, 4);
+}
+
+// The line after each "log NAME" line of the output, in order.
+std::vector<std::string> after(const std::string& out, const std::string& name) {
+  std::vector<std::string> found;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line))
+    if (line == name && std::getline(lines, line)) found.push_back(line);
+  return found;
+}
+
+bool second_level_open(const std::string& dumped) {
+  const json cards = json::parse(dumped)["children"];
+  for (const auto& c : cards.at(1)["children"])
+    if (c["name"] == "play") return c["shown"].get<bool>();
+  return false;
+}
+
+TEST(QuizFlow, ATextAndAPictureLevelPlayedToTheEndPayTheirCoinsAndOpenTheNextLevelTwiceOver) {
+  const auto dir = fresh_folder("quiz-flow");
+  int balance = -1;
+  for (int start = 1; start <= 2; ++start) {
+    const GameRun run = run_game(dir, session_script());
+    ASSERT_EQ(run.exit_code, 0) << "start " << start << ": " << run.err;
+    const auto coins = after(run.out, "coins");
+    ASSERT_EQ(coins.size(), 3u) << run.out;
+    if (start == 2) {
+      EXPECT_EQ(std::stoi(coins[0]), balance) << "the service kept what the first start earned";
+    }
+    EXPECT_EQ(std::stoi(coins[1]), std::stoi(coins[0]) + 100) << "start " << start << ", the text level";
+    EXPECT_EQ(std::stoi(coins[2]), std::stoi(coins[0]) + 200) << "start " << start << ", the picture level";
+    balance = std::stoi(coins[2]);
+    const auto levels = after(run.out, "levels");
+    ASSERT_EQ(levels.size(), 2u);
+    for (const auto& dumped : levels) EXPECT_TRUE(second_level_open(dumped)) << "start " << start;
+    EXPECT_NE(run.log.find("Level Done"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace bv::test
