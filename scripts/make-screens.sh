@@ -44,5 +44,56 @@ tap Ads/adCard/panel/closeButton
 until UI/subLevel shown 5
 advance 1
 shot $out/sub-levels.png
+until Ads/adLoaded hidden 5
+tap UI/subLevel/listView/listCategory/categoryPrefab/play
+until UI/playArea shown 5
+advance 0.5
+shot $out/text-question.png
+tap-text UI/playArea/ansQueArea/answers Lobby
+advance 0.7
+shot $out/wrong-answer.png
+advance 0.5
+tap-text UI/playArea/ansQueArea/answers Stage
+advance 0.7
+shot $out/right-answer.png
+advance 1
+tap-text UI/playArea/ansQueArea/answers Understudy
+advance 1.6
+tap-text UI/playArea/ansQueArea/answers Soliloquy
+advance 1.6
+tap-text UI/playArea/ansQueArea/answers Break a leg
+advance 1.6
+tap-text UI/playArea/ansQueArea/answers Script
+advance 1.6
+tap-text UI/playArea/ansQueArea/answers William Shakespeare
+advance 1.6
+tap-text UI/playArea/ansQueArea/answers Encore
+advance 0.6
+until UI/playArea/levelComplete shown 5
+until Ads/adCard shown 5
+advance 1.2
+tap Ads/adCard/panel/closeButton
+until Ads/adLoaded hidden 5
+until-text UI/playArea/levelComplete/panel/coinText 100
+advance 0.5
+shot $out/level-complete.png
+tap UI/playArea/levelComplete/panel/claim
+until UI/subLevel shown 5
+key back
+until UI/mainLevel shown 5
+scroll UI/mainLevel/listView 1400
+tap-text UI/mainLevel/listView/listCategory General Knowledge
+until Ads/adCard shown 5
+advance 1.2
+tap Ads/adCard/panel/closeButton
+until UI/subLevel shown 5
+until Ads/adLoaded hidden 5
+tap UI/subLevel/listView/listCategory/categoryPrefab/play
+until UI/playArea shown 5
+advance 1.5
+shot $out/picture-question.png
+tap UI/playArea/tools/bomb
+advance 0.3
+shot $out/bomb.png
 EOF
 echo "screens: $(ls "$out" | tr '\n' ' ')"
