@@ -14,6 +14,7 @@ from scene.loading import loading_screen
 from scene.managers import managers
 from scene.play_area import play_area
 from scene.popups import popups
+from scene.shop import purchase_popup
 from scene.splash import splash_screen
 from scene.title import title_screen
 from scene.widgets import controller
@@ -29,6 +30,7 @@ def ui_root():
         main_level_list(),
         sub_level_list(),
         play_area(),
+        purchase_popup(),
         *popups(),
         share_card(),
         effects_layer(),

@@ -1153,6 +1153,55 @@ def make_ads():
     save("ads/geography", d)
 
 
+# ---------------------------------------------------------------- shop (the purchase pop-up)
+def icon_video(doc):
+    """A small screen with a play mark: the "watch a video" choice."""
+    o = "#123b80"
+    return "\n".join([
+        soft_shadow(doc, rrect(6, 14, 60, 44, 10), dy=3, std=2, opacity=0.35),
+        rrect(6, 17, 60, 44, 10, 'fill="#1d5fc4" stroke="%s" stroke-width="3"' % o),
+        rrect(6, 13, 60, 44, 10, 'fill="%s" stroke="%s" stroke-width="3"' % (
+            doc.lg([(0, "#8cc8ff"), (0.5, "#3d9bff"), (1, "#1d7ae0")]), o)),
+        rrect(12, 18, 48, 10, 5, 'fill="#ffffff" opacity="0.3"'),
+        '<path d="M30 24 L47 35 L30 46 Z" fill="#ffffff" stroke="%s" stroke-width="3" stroke-linejoin="round"/>' % o,
+        rrect(26, 59, 20, 6, 3, 'fill="#1d5fc4" stroke="%s" stroke-width="2.5"' % o),
+    ])
+
+
+def make_shop():
+    d = Doc(72, 72, "icons/video")
+    d.add(icon_video(d))
+    save("icons/video", d)
+
+    # The item's picture, large: the counter icon redrawn at size with a few twinkles.
+    for name, fn in (("bomb", icon_bomb), ("life", icon_life), ("pass", icon_pass)):
+        d = Doc(200, 200, "shop/%s - the %s offered, large" % (name, name))
+        d.add(place_c(fn(d), 100, 104, 176))
+        for (x, y, r) in ((28, 40, 11), (172, 150, 9), (160, 30, 7)):
+            d.add(sparkle(d, x, y, r, "#fff7c2", 0.95))
+        save("shop/" + name, d)
+
+    d = Doc(320, 320, "shop/rays - golden burst behind the item")
+    rays = "".join('<path d="%s"/>' % sector_path(160, 160, 160, i * 30 - 7, i * 30 + 7) for i in range(12))
+    d.add('<g fill="%s">%s</g>' % (d.rg([(0, "#ffd23f", 0.75), (0.55, "#ffb000", 0.3), (1, "#ffb000", 0)],
+                                        cx=160, cy=160, r=160, user=True), rays))
+    d.add(circle(160, 160, 96, 'fill="%s"' % d.rg([(0, "#fff7c2", 0.9), (0.6, "#ffd23f", 0.35), (1, "#ffd23f", 0)])))
+    save("shop/rays", d)
+
+    d = Doc(270, 340, "shop/offer - an offer card: caption strip on top (height 58), amount and button below")
+    d.add(soft_shadow(d, rrect(6, 10, 258, 322, 28), dy=3, std=3, opacity=0.35))
+    d.add(rrect(6, 10, 258, 322, 28, 'fill="#c9a97a" stroke="%s" stroke-width="3"' % P["ink"]))
+    d.add(rrect(6, 6, 258, 322, 28, 'fill="%s" stroke="%s" stroke-width="3"' % (
+        d.lg([(0, "#f4edff"), (1, "#dccdf7")]), P["ink"])))
+    cp = d.clip(rrect(6, 6, 258, 322, 28))
+    d.add('<g clip-path="%s"><rect x="6" y="6" width="258" height="58" fill="%s"/>'
+          '<rect x="6" y="64" width="258" height="4" fill="%s"/></g>' % (
+              cp, d.lg([(0, "#a77bff"), (1, "#6a34d8")]), P["ink"]))
+    d.add(rrect(20, 11, 230, 18, 9, 'fill="#ffffff" opacity="0.22"'))
+    d.add(rrect(6, 6, 258, 322, 28, 'fill="none" stroke="%s" stroke-width="3"' % P["ink"]))
+    save("shop/offer", d)
+
+
 def main():
     only = set(sys.argv[1:])
     for name, fn in sorted(globals().items()):

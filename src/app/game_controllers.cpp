@@ -9,6 +9,7 @@
 #include "catalogue/sub_category.h"
 #include "catalogue/sub_level.h"
 #include "economy/counter_panels.h"
+#include "economy/purchased_items.h"
 #include "play/ans_que_area.h"
 #include "play/level_complete.h"
 #include "play/play_area.h"
@@ -54,6 +55,7 @@ engine::ControllerRegistry game_controllers() {
   r.add<LifePanel>("LifePanel");
   r.add<BombPanel>("BombPanel");
   r.add<PassPanel>("PassPanel");
+  r.add<PurchasedItems>("PurchasedItems");
   return r;
 }
 
