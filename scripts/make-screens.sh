@@ -95,5 +95,10 @@ shot $out/picture-question.png
 tap UI/playArea/tools/bomb
 advance 0.3
 shot $out/bomb.png
+advance 1.5
+tap UI/playArea/lives/plusButton
+until UI/PurchasedPopUP shown 5
+advance 0.8
+shot $out/shop-life.png
 EOF
 echo "screens: $(ls "$out" | tr '\n' ' ')"
