@@ -70,8 +70,10 @@ void PurchasedItems::bind(engine::Fields& fields) {
 
 void PurchasedItems::on_create() {
   Open().attach({this, 1}, [this](purchaseItems item) { OpenPopUp(item); });
-  const auto wire = [this](const engine::NodeRef& ref, std::uintptr_t slot, void (PurchasedItems::*press)(const std::shared_ptr<engine::Node>&)) {
-    if (auto b = ref.lock(); b && b->button) b->button->on_click.attach({this, slot}, [this, ref, press] { (this->*press)(ref.lock()); });
+  using Press = void (PurchasedItems::*)(const std::shared_ptr<engine::Node>&);
+  const auto wire = [this](const engine::NodeRef& ref, std::uintptr_t slot, Press press) {
+    if (auto b = ref.lock(); b && b->button)
+      b->button->on_click.attach({this, slot}, [this, ref, press] { (this->*press)(ref.lock()); });
   };
   wire(coinButton_, 1, &PurchasedItems::PurchasedUsingCoin);
   wire(adsButton_, 2, &PurchasedItems::PurchasedUsingAds);
