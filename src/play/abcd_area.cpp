@@ -294,8 +294,8 @@ void AbcdArea::OnClick_Hint() {
   auto slot = first_empty_slot();
   if (!slot || isDone) return;
   const auto s = static_cast<std::size_t>(std::find(slots_.begin(), slots_.end(), slot) - slots_.begin());
-  if (s >= randNum.size()) return;
-  const auto& holder = tiles_.at(static_cast<std::size_t>(randNum[s]));
+  if (s >= randNum.size() || static_cast<std::size_t>(randNum[s]) >= tiles_.size()) return;
+  const auto holder = tiles_[static_cast<std::size_t>(randNum[s])];
   if (const auto i = remembered(*holder)) take_back(*i);
   SoundManager::Play_ButtonClick();
   put_letter(holder, slot);
