@@ -136,8 +136,9 @@ void AbcdArea::store_next() const {
 void AbcdArea::on_show() {
   if (auto b = bomb.lock(); b && b->button) b->button->on_click.attach({this, 1}, [this] { OnClick_Bomb(); });
   if (auto h = hint.lock(); h && h->button) h->button->on_click.attach({this, 2}, [this] { OnClick_Hint(); });
+  // Without a data folder there are no pictures to read (and none were copied).
   const auto* folders = scene().services().get<platform::DataFolders>();
-  imagePath = (folders ? folders->data.string() : std::string()) + "/QuizGame/";
+  if (folders != nullptr && !folders->data.empty()) imagePath = folders->data.string() + "/QuizGame/";
   questionLenght = static_cast<std::int32_t>(que.size());
   ChangeQuestion();
 }
@@ -170,7 +171,7 @@ void AbcdArea::ChangeQuestion() {
   imgName = puzzle.IMGName;
   if (auto count = puzzleCount.lock(); count && count->text)
     count->text->text = std::to_string(questionNo + 1) + " / " + std::to_string(questionLenght);
-  GetTexture(imagePath.value_or("") + *imgName);
+  if (imagePath) GetTexture(*imagePath + *imgName);
   // A puzzle the list would have refused (set by hand) cannot be set up: its draws never end.
   if (const auto problem = puzzle_problem(puzzle)) {
     scene().log().error("AbcdArea : puzzle " + std::to_string(questionNo) + " cannot be set up: " + *problem);
