@@ -401,8 +401,26 @@ def place_c(content, cx, cy, size, base=72):
     return place(content, cx - size / 2, cy - size / 2, size, base)
 
 
+def icon_hint(doc):
+    """A lit bulb: shows the player the next letter."""
+    glass = "M36 10 A19 19 0 0 1 47 44 C45 46 44 49 44 52 H28 C28 49 27 46 25 44 A19 19 0 0 1 36 10 Z"
+    rays = "".join('<path d="M%s %s L%s %s" stroke="#ffe45c" stroke-width="4" stroke-linecap="round"/>' % (
+        f(36 + 26 * math.cos(math.radians(a))), f(29 + 26 * math.sin(math.radians(a))),
+        f(36 + 32 * math.cos(math.radians(a))), f(29 + 32 * math.sin(math.radians(a)))) for a in (-150, -110, -70, -30, 10, 170))
+    return "\n".join([
+        rays,
+        soft_shadow(doc, '<path d="%s"/>' % glass, dy=3, std=2, opacity=0.35),
+        '<path d="%s" fill="%s" stroke="#7a4a00" stroke-width="3" stroke-linejoin="round"/>' % (
+            glass, doc.rg([(0, "#fffde8"), (0.5, "#ffe45c"), (1, "#ffb31a")], cx=0.42, cy=0.35, r=0.7)),
+        '<path d="M28 22 A10 10 0 0 1 36 17" fill="none" stroke="#ffffff" stroke-width="4" stroke-linecap="round" opacity="0.9"/>',
+        rrect(27, 52, 18, 6, 3, 'fill="#c9cce0" stroke="#3a3550" stroke-width="2.5"'),
+        rrect(28, 58, 16, 6, 3, 'fill="#a9acc4" stroke="#3a3550" stroke-width="2.5"'),
+        '<path d="M31 64 H41 A5 4 0 0 1 31 64 Z" fill="#4c4a66" stroke="#3a3550" stroke-width="2"/>',
+    ])
+
+
 ICONS = {"coin": icon_coin, "life": icon_life, "bomb": icon_bomb, "pass": icon_pass, "lock": icon_lock,
-         "peti": icon_peti}
+         "peti": icon_peti, "hint": icon_hint}
 
 
 # ---------------------------------------------------------------- backgrounds
@@ -938,6 +956,42 @@ def make_play_marks():
     d.add(rrect(10, 6, 220, 20, 10, 'fill="#ffffff" opacity="0.12"'))
     save("play/question_count", d)
 
+
+
+def letter_tile(doc, x, y, size, letter=None, rot=0):
+    """A cream letter tile with its lip; the game draws its letter unless one is given here."""
+    body = button_body(doc, x + 4, y + 3, size - 8, size - 14, size * 0.19, P["cream"], P["ink"], lip=7, sw=3,
+                       top="#ffffff", bottom=P["cream_d"], gloss=False)
+    if letter:
+        body += text(doc, x + size / 2, y + size * 0.62, letter, size * 0.55, fill=P["ink"])
+    if rot:
+        return '<g transform="rotate(%s %s %s)">%s</g>' % (f(rot), f(x + size / 2), f(y + size / 2), body)
+    return body
+
+
+def make_puzzle():
+    d = Doc(84, 84, "play/letter_tile - a letter tile of the puzzles, letter drawn by the game")
+    d.add(letter_tile(d, 0, 0, 84))
+    save("play/letter_tile", d)
+
+    d = Doc(84, 84, "play/letter_slot - an answer slot of the puzzles, letter drawn by the game")
+    d.add(rrect(5, 7, 74, 74, 16, 'fill="#ffffff" opacity="0.16"'))
+    d.add(rrect(5, 4, 74, 74, 16, 'fill="%s" stroke="%s" stroke-width="3"' % (
+        d.lg([(0, "#24105e"), (1, "#4a1fb0")]), P["ink"])))
+    d.add(rrect(9, 8, 66, 10, 5, 'fill="#000000" opacity="0.22"'))
+    save("play/letter_slot", d)
+
+    d = Doc(84, 84, "play/letter_slot_solved - an answer slot of a solved word")
+    d.add(button_body(d, 5, 4, 74, 68, 16, P["green"], P["green_o"], lip=6, sw=3))
+    save("play/letter_slot_solved", d)
+
+    d = Doc(640, 100, "ui/word_puzzles - the entry to the word puzzles; caption drawn by the game right of the tiles")
+    d.add(button_body(d, 6, 4, 628, 82, 34, P["teal"], "#0b4f48", lip=8, sw=4))
+    for i, (ch, rot) in enumerate((("A", -8), ("B", 5), ("C", -4))):
+        d.add(letter_tile(d, 26 + i * 52, 12, 60, ch, rot))
+    for (x, y, r) in ((600, 26, 9), (566, 62, 6)):
+        d.add(sparkle(d, x, y, r, "#fff7c2", 0.9))
+    save("ui/word_puzzles", d)
 
 
 # ---------------------------------------------------------------- prize wheels

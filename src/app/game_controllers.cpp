@@ -10,6 +10,7 @@
 #include "catalogue/sub_level.h"
 #include "economy/counter_panels.h"
 #include "economy/purchased_items.h"
+#include "play/abcd_area.h"
 #include "play/ans_que_area.h"
 #include "play/level_complete.h"
 #include "play/play_area.h"
@@ -50,6 +51,7 @@ engine::ControllerRegistry game_controllers() {
   r.add<PlayArea>("PlayArea");
   r.add<QuestionArea>("QuestionArea");
   r.add<AnsQueArea>("AnsQueArea");
+  r.add<AbcdArea>("AbcdArea");
   r.add<LevelComplete>("LevelComplete");
   r.add<CoinPanel>("CoinPanel");
   r.add<LifePanel>("LifePanel");
