@@ -6,7 +6,6 @@ def popups():
     return [
         placeholder_popup("DailySpin", "Daily Spin", hide_on_create=False),
         placeholder_popup("VipSpin", "VIP Spin", hide_on_create=False),
-        placeholder_popup("Setting", "Settings", hide_on_create=False),
         placeholder_popup("PurchasedPopUP", "Shop"),
         placeholder_popup("CollectPopUP", "Reward"),
     ]

@@ -27,16 +27,14 @@ const char* name_of(purchaseItems item) {
   return "?";
 }
 
-// The purchase pop-up and the toast answer these hooks once they exist; the log shows each ask.
+// The purchase pop-up answers this hook once it exists; the log shows each ask.
 void open_purchase(engine::Log& log, purchaseItems item) {
   log.info(std::string("PurchasedItems : Open ") + name_of(item));
   PurchasedItemsHooks::Open()(item);
 }
 
-void toast(engine::Log& log, const std::string& message) {
-  log.info("Toast : " + message);
-  ShowToast::Toast()(message);
-}
+// The toast service logs the toast it shows.
+void toast(engine::Log& /*log*/, const std::string& message) { ShowToast::Toast()(message); }
 
 const std::string* label_text(const engine::NodeRef& ref) {
   auto n = ref.lock();

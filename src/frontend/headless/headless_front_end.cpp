@@ -32,7 +32,34 @@ ScriptResult run_script(ScriptDriver& driver, const std::string& source) {
   return driver.run(in);
 }
 
+// Headless frames are drawn only when the share asks for one: then, after the frame's updates,
+// the scene is drawn in memory and its lower-left square kept.
+class CaptureSlot {
+ public:
+  CaptureSlot(engine::Scene& scene, std::shared_ptr<platform::FrameGrab> grab, FrameDrawer draw) : scene_(scene) {
+    if (!draw) return;
+    scene_.render = [grab = std::move(grab), draw = std::move(draw)] {
+      const auto size = grab->wanted();
+      if (!size) return;
+      const auto frame = draw();
+      if (!frame) {
+        grab->keep(std::nullopt);
+        return;
+      }
+      grab->keep(platform::lower_left_square(frame->rgba.data(), frame->width, frame->height, frame->width * 4, 4, *size));
+    };
+  }
+  ~CaptureSlot() { scene_.render = nullptr; }
+  CaptureSlot(const CaptureSlot&) = delete;
+  CaptureSlot& operator=(const CaptureSlot&) = delete;
+
+ private:
+  engine::Scene& scene_;
+};
+
 }  // namespace
+
+void HeadlessFrontEnd::prepare(engine::Scene& scene) { scene.services().put<platform::ScreenCapture>(grab_); }
 
 std::shared_ptr<engine::Audio> HeadlessFrontEnd::make_audio(const std::filesystem::path& assets, engine::Log&) {
   return std::make_shared<RecordingAudio>(assets);
@@ -46,6 +73,7 @@ int HeadlessFrontEnd::run(const GameStart& game) {
   HeadlessRunner runner(scene, options_.runner);
   log_first_frame(scene, game);
   const ShotFunction shot = options_.shot ? options_.shot(scene, game.assets, game.log) : ShotFunction{};
+  const CaptureSlot capture(scene, grab_, options_.frame ? options_.frame(scene, game.assets, game.log) : FrameDrawer{});
   ScriptDriver driver(runner, std::cout, scene.services().get<engine::Prefs>(), shot);
   const ScriptResult result = run_script(driver, options_.script);
   if (result.ok) return 0;
