@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/prefs.h"
+#include "frontend/headless/capture_slot.h"
 #include "frontend/headless/recording_audio.h"
 
 namespace bv::frontend::headless {
@@ -31,31 +32,6 @@ ScriptResult run_script(ScriptDriver& driver, const std::string& source) {
   if (!in) throw std::runtime_error("cannot read the script " + source);
   return driver.run(in);
 }
-
-// Headless frames are drawn only when the share asks for one: then, after the frame's updates,
-// the scene is drawn in memory and its lower-left square kept.
-class CaptureSlot {
- public:
-  CaptureSlot(engine::Scene& scene, std::shared_ptr<platform::FrameGrab> grab, FrameDrawer draw) : scene_(scene) {
-    if (!draw) return;
-    scene_.render = [grab = std::move(grab), draw = std::move(draw)] {
-      const auto size = grab->wanted();
-      if (!size) return;
-      const auto frame = draw();
-      if (!frame) {
-        grab->keep(std::nullopt);
-        return;
-      }
-      grab->keep(platform::lower_left_square(frame->rgba.data(), frame->width, frame->height, frame->width * 4, 4, *size));
-    };
-  }
-  ~CaptureSlot() { scene_.render = nullptr; }
-  CaptureSlot(const CaptureSlot&) = delete;
-  CaptureSlot& operator=(const CaptureSlot&) = delete;
-
- private:
-  engine::Scene& scene_;
-};
 
 }  // namespace
 

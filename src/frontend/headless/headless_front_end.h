@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontend/front_end.h"
+#include "frontend/headless/capture_slot.h"
 #include "frontend/headless/headless_runner.h"
 #include "frontend/headless/script_driver.h"
 #include "platform/share/screen_capture.h"
@@ -16,9 +17,7 @@ namespace bv::frontend::headless {
 // Makes the `shot` command's function for the scene being run. It comes from the owner: this
 // library draws nothing itself.
 using ShotMaker = std::function<ShotFunction(engine::Scene& scene, const std::filesystem::path& assets, engine::Log& log)>;
-// Draws the scene as it stands into memory (RGBA, rows top to bottom), the whole view at its
-// size; none when it cannot. Made by the owner too, for the share's screen capture.
-using FrameDrawer = std::function<std::optional<engine::Bitmap>()>;
+// Makes the share's frame drawer (capture_slot.h); from the owner too.
 using FrameDrawerMaker = std::function<FrameDrawer(engine::Scene& scene, const std::filesystem::path& assets, engine::Log& log)>;
 
 struct HeadlessOptions {
