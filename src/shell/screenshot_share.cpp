@@ -57,6 +57,7 @@ engine::Routine ScreenshotShare::TakeSSAndShare(engine::Scene& scene) {
     log.warning("Share : the frame could not be captured");
     co_return;
   }
+  log.info("Share : captured " + std::to_string(picture->width) + " x " + std::to_string(picture->height));
 
   const auto* settings = scene.services().get<platform::Settings>();
   engine::Pending<platform::WrittenPicture> written;

@@ -5,6 +5,7 @@
 #include "platform/device/url_opener.h"
 #include "platform/settings/settings.h"
 #include "shell/director.h"
+#include "shell/ui_manager.h"
 
 namespace bv {
 
@@ -38,6 +39,10 @@ void Setting::on_create() {
 
 void Setting::on_show() {
   if (auto icon = soundImg.lock(); icon && icon->image) icon->image->sprite = Director::GetSound();
+  // The share card's picture is decoded in the background while the pop-up is open, so the
+  // frame of the capture does not wait for it.
+  if (UIManager* ui = UIManager::Instance())
+    if (auto card = ui->shareScreen.lock(); card && card->image) scene().sprites().decode_ahead(card->image->sprite);
 }
 
 Setting::~Setting() { on_destroy(); }
