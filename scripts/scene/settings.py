@@ -55,7 +55,8 @@ def settings_popup():
 def share_card():
     """Covers the whole view for the one frame of the capture: the logo and name are in the art,
     the invitation and the store page in its lower panel."""
-    line = label("line", "Download and enjoy this game.", 40, size=[560, 70], pos=[0, -360])
+    line = label("line", "Download and enjoy this game.", 38, size=[580, 70], pos=[0, -360])
+    line["text"]["min_size"] = 26
     store = label("storeText", "", 32, "#ffe9a8", size=[560, 60], pos=[0, -450])
     store["text"]["min_size"] = 20
     return {
@@ -82,9 +83,9 @@ def internet_check():
 
 def toast_layer():
     """Over the ads too, as a phone's toast is over the app; it takes no touches."""
-    text = label("text", "", 32, size=[560, 80])
+    text = label("text", "", 30, size=[560, 84])
     text["text"]["min_size"] = 20
-    message = {"name": "message", "active": False, "anchor": [0.5, 0], "size": [600, 90], "pos": [0, 250],
+    message = {"name": "message", "active": False, "anchor": [0.5, 0], "size": [620, 100], "pos": [0, 180],
                "image": image("ui/toast", raycast=False), "children": [text]}
     return {
         "name": "Toast",
