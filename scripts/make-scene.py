@@ -8,13 +8,14 @@ import sys
 
 from scene.ads import ads_layer
 from scene.background import background
-from scene.effects import effects_layer, share_card
+from scene.effects import effects_layer
 from scene.level_lists import main_level_list, sub_level_list
 from scene.loading import loading_screen
 from scene.managers import managers
 from scene.play_area import play_area
 from scene.popups import popups
 from scene.shop import purchase_popup
+from scene.settings import internet_check, settings_popup, share_card, toast_layer
 from scene.splash import splash_screen
 from scene.title import title_screen
 from scene.widgets import controller
@@ -32,7 +33,9 @@ def ui_root():
         play_area(),
         purchase_popup(),
         *popups(),
+        settings_popup(),
         share_card(),
+        internet_check(),
         effects_layer(),
     ]
     # The content keeps clear of the bottom banner.
@@ -47,7 +50,7 @@ def ui_root():
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make-scene.py OUTPUT.json")
-    scene = {"nodes": [managers(), ui_root(), ads_layer()]}
+    scene = {"nodes": [managers(), ui_root(), ads_layer(), toast_layer()]}
     with open(sys.argv[1], "w", encoding="utf-8") as out:
         json.dump(scene, out, indent=1, ensure_ascii=False)
 

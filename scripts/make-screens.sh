@@ -122,4 +122,36 @@ tap UI/playArea/abcdArea/tools/hint
 advance 0.3
 shot $out/word-puzzle-solved.png
 EOF
+
+# The settings pop-up, the share's toast and the picture the share wrote (the share card is on
+# screen for the one frame of the capture, so the picture is how it is seen). A fixed data
+# folder keeps the path the toast names the same from run to run.
+share_data=/tmp/brainvale-screens
+rm -rf "$share_data"
+"$game" --headless --realtime --data-dir "$share_data" --script - <<EOF
+until UI/mainScreen shown 15
+advance 3.6
+tap UI/mainScreen/playbtn
+until UI/mainLevel shown 5
+until UI/DailySpin shown 5
+key back
+advance 2
+tap UI/mainLevel/header/settingButton
+advance 0.6
+shot $out/settings.png
+tap UI/Setting/panel/shareButton
+until Toast/message shown 5
+advance 0.3
+shot $out/share-toast.png
+EOF
+cp "$share_data/cache/_img.png" "$out/share-picture.png"
+rm -rf "$share_data"
+
+# The no-connection indicator, with the answer forced.
+BRAINVALE_CONNECTIVITY_FORCE=offline "$game" --headless --data-dir "$data/offline" --script - <<EOF
+until UI/mainScreen shown 15
+advance 3.6
+until UI/internetCheck/internetImg shown 3
+shot $out/no-connection.png
+EOF
 echo "screens: $(ls "$out" | tr '\n' ' ')"

@@ -1,14 +1,5 @@
-"""What is drawn over the screens: the share card and the burst where the player touches."""
+"""What is drawn over the screens: the burst where the player touches."""
 from .widgets import image
-
-
-def share_card():
-    return {
-        "name": "shareScreen",
-        "active": False,
-        "size": [600, 600],
-        "image": image("share/card"),
-    }
 
 
 def effects_layer():

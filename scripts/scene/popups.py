@@ -6,6 +6,5 @@ def popups():
     return [
         placeholder_popup("DailySpin", "Daily Spin", hide_on_create=False),
         placeholder_popup("VipSpin", "VIP Spin", hide_on_create=False),
-        placeholder_popup("Setting", "Settings", hide_on_create=False),
         placeholder_popup("CollectPopUP", "Reward"),
     ]

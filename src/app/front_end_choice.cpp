@@ -23,6 +23,14 @@ frontend::headless::ShotFunction offscreen_shot(engine::Scene& scene, const fs::
   };
 }
 
+// The share's screen capture in a headless run: the frame drawn in memory the same way.
+frontend::headless::FrameDrawer offscreen_frame(engine::Scene& scene, const fs::path& assets, engine::Log& log) {
+  frontend::sdl::OffscreenOptions options;
+  options.fonts = assets / "fonts";
+  auto renderer = std::make_shared<frontend::sdl::OffscreenRenderer>(options, log);
+  return [&scene, renderer] { return renderer->capture(scene); };
+}
+
 }  // namespace
 
 std::unique_ptr<frontend::FrontEnd> make_front_end(const AppOptions& options) {
@@ -31,6 +39,7 @@ std::unique_ptr<frontend::FrontEnd> make_front_end(const AppOptions& options) {
     headless.runner = {.step = 1.0 / 60.0, .realtime = options.realtime};
     headless.script = options.script.value_or("-");
     headless.shot = offscreen_shot;
+    headless.frame = offscreen_frame;
     return std::make_unique<frontend::headless::HeadlessFrontEnd>(std::move(headless));
   }
   const auto renderer = frontend::sdl::parse_renderer_choice(options.renderer.value_or("software"));

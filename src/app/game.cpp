@@ -6,7 +6,11 @@
 #include "platform/device/time_text.h"
 #include "platform/files/data_folders.h"
 #include "platform/files/sprite_files.h"
+#include "platform/device/url_opener.h"
 #include "platform/http/curl_http_client.h"
+#include "platform/net/reachability.h"
+#include "platform/share/file_share_sheet.h"
+#include "platform/toast/scene_toasts.h"
 
 namespace bv::app {
 
@@ -112,6 +116,7 @@ void Game::build_scene() {
   if (!device.problem().empty()) log_.warning("DeviceId : " + device.problem());
   services.put<platform::DeviceId>(std::make_shared<platform::DeviceId>(std::move(device)));
   services.put<platform::TimeText>(std::make_shared<platform::LocalTimeText>());
+  put_desktop_services(services);
   // Answers, and a service that failed to start, are handed out on the frame thread.
   scene_->before_frame.attach([http = http_.get()] { http->poll(); });
   scene_->before_frame.attach([this] { take_service(false); });
@@ -119,6 +124,19 @@ void Game::build_scene() {
 
   engine::load_scene(*scene_, game_controllers(), audio_.get(), (assets() / "scene" / "main.json").string());
   front_end_->prepare(*scene_);
+}
+
+// The desktop's answers to what a phone's platform offers: toasts, the share, opening an
+// address and network reachability.
+void Game::put_desktop_services(engine::Services& services) {
+  auto toasts = std::make_shared<platform::SceneToasts>(*scene_, "Toast/message");
+  services.put<platform::Toasts>(toasts);
+  services.put<platform::ShareSheet>(std::make_shared<platform::FileShareSheet>(toasts, log_));
+  services.put<platform::UrlOpener>(std::make_shared<platform::UrlOpener>(log_));
+  auto reachability = platform::make_reachability(settings_.get_string("connectivity.force"));
+  if (!reachability)
+    throw platform::SettingsError("settings: connectivity.force must be \"\", \"online\" or \"offline\"");
+  services.put<platform::Reachability>(std::shared_ptr<platform::Reachability>(std::move(*reachability)));
 }
 
 int Game::run() {

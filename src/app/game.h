@@ -43,6 +43,7 @@ class Game {
   void load();
   void open_devices();
   void build_scene();
+  void put_desktop_services(engine::Services& services);
   // Waits for the scene to load; rethrows what stopped it.
   engine::Scene& loaded();
   [[nodiscard]] std::filesystem::path assets() const;

@@ -21,7 +21,11 @@
 #include "shell/director.h"
 #include "shell/loading_screen.h"
 #include "shell/main_screen.h"
+#include "shell/internet_check.h"
 #include "shell/placeholder_screen.h"
+#include "shell/setting.h"
+#include "shell/share_card.h"
+#include "shell/show_toast.h"
 #include "shell/sound_manager.h"
 #include "shell/splash_screen.h"
 #include "shell/ui_manager.h"
@@ -48,6 +52,10 @@ engine::ControllerRegistry game_controllers() {
   r.add<LoadingScreen>("LoadingScreen");
   r.add<MainScreen>("MainScreen");
   r.add<PlaceholderScreen>("PlaceholderScreen");
+  r.add<Setting>("Setting");
+  r.add<ShareCard>("ShareCard");
+  r.add<ShowToast>("ShowToast");
+  r.add<InternetCheck>("InternetCheck");
   r.add<PlayArea>("PlayArea");
   r.add<QuestionArea>("QuestionArea");
   r.add<AnsQueArea>("AnsQueArea");

@@ -21,11 +21,8 @@ constexpr double kAfterWrong = 0.5;  // the wrong answer stays this long before 
 // The purchase pop-up logs the item it opens for.
 void open_purchase(purchaseItems item) { PurchasedItemsHooks::Open()(item); }
 
-// The toast answers this hook once it exists; the log shows each ask.
-void toast(engine::Log& log, const std::string& message) {
-  log.info("Toast : " + message);
-  ShowToast::Toast()(message);
-}
+// The toast service logs the toast it shows.
+void toast(const std::string& message) { ShowToast::Toast()(message); }
 
 const std::string* label_text(const engine::NodeRef& ref) {
   auto n = ref.lock();
@@ -181,7 +178,7 @@ engine::Routine QuizMode::WrongAnswer(engine::NodeRef img) {
 
 void QuizMode::OnClick_Bomb() {
   if (!isWorking) return;
-  if (!lives_left()) return toast(scene().log(), "You don't have a Life");
+  if (!lives_left()) return toast("You don't have a Life");
   if (BombPanel::GetBomb() <= 0) return open_purchase(purchaseItems::BOMB);
   BombPanel::UpdateBomb()(1, protocol::UpdateCategory::MINUS);
   SoundManager::Play_ButtonClick();
@@ -203,7 +200,7 @@ void QuizMode::OnClick_Bomb() {
 
 void QuizMode::OnClick_Hint() {
   if (!isWorking) return;
-  if (!lives_left()) return toast(scene().log(), "You don't have a Life");
+  if (!lives_left()) return toast("You don't have a Life");
   if (PassPanel::GetPass() <= 0) return open_purchase(purchaseItems::PASS);
   PassPanel::UpdatePass()(1, protocol::UpdateCategory::MINUS);
   SoundManager::Play_ButtonClick();

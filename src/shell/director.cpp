@@ -45,6 +45,7 @@ Director::~Director() { on_destroy(); }
 void Director::on_destroy() {
   session().hooks.Push.detach_owner(this);
   session().hooks.Pop.detach_owner(this);
+  session().hooks.Share.detach_owner(this);
 }
 
 void Director::bind(engine::Fields& fields) { fields.ref("gameView", gameView); }
@@ -55,6 +56,7 @@ void Director::on_create() {
   // Each Director adds its own pair: a second one would act on every push and pop too.
   session().hooks.Push.attach({this, 1}, [this](NodeRef hide, NodeRef show, bool reset) { _Push(hide, show, reset); });
   session().hooks.Pop.attach({this, 2}, [this] { _Pop(); });
+  session().hooks.Share.attach({this, 3}, [this] { share(); });
   state().isSound = true;
   ResizeGameView(0);
 }
@@ -89,6 +91,8 @@ void Director::_Pop() {
 void Director::ResizeGameView(float BannerAdSize) {
   if (auto view = gameView.lock()) view->rect.offset_max = {0, -BannerAdSize};
 }
+
+void Director::share() { node().start(screenshot_.TakeSSAndShare(scene())); }
 
 void Director::ButtonAnimation(const std::shared_ptr<engine::Node>& t, std::function<void()> done) {
   shell::ButtonAnimation(t, std::move(done));

@@ -14,6 +14,7 @@
 #include "engine/sprites.h"
 #include "service/protocol/reward_records.h"
 #include "shell/enum_names.h"
+#include "shell/screenshot_share.h"
 
 namespace bv {
 
@@ -49,6 +50,8 @@ class Director : public engine::Controller {
   void _Push(const NodeRef& _disable, const NodeRef& _enable, bool reset);
   void _Pop();
   void ResizeGameView(float BannerAdSize);
+  // The Share hook's handler: starts the screenshot share (TakeSSAndShare).
+  void share();
 
   static void ButtonAnimation(const std::shared_ptr<engine::Node>& t, std::function<void()> done = {});
   static void OpenPopUpAnimation(const std::shared_ptr<engine::Node>& t, std::function<void()> done = {});
@@ -68,6 +71,9 @@ class Director : public engine::Controller {
   static void CheckDailyReward();
   static void DailyTimer();
   static void UpdateDailyTimer();
+
+ private:
+  ScreenshotShare screenshot_;
 };
 
 }  // namespace bv

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/prefs.h"
+#include "frontend/headless/capture_slot.h"
 #include "frontend/headless/recording_audio.h"
 
 namespace bv::frontend::headless {
@@ -34,6 +35,8 @@ ScriptResult run_script(ScriptDriver& driver, const std::string& source) {
 
 }  // namespace
 
+void HeadlessFrontEnd::prepare(engine::Scene& scene) { scene.services().put<platform::ScreenCapture>(grab_); }
+
 std::shared_ptr<engine::Audio> HeadlessFrontEnd::make_audio(const std::filesystem::path& assets, engine::Log&) {
   return std::make_shared<RecordingAudio>(assets);
 }
@@ -46,6 +49,7 @@ int HeadlessFrontEnd::run(const GameStart& game) {
   HeadlessRunner runner(scene, options_.runner);
   log_first_frame(scene, game);
   const ShotFunction shot = options_.shot ? options_.shot(scene, game.assets, game.log) : ShotFunction{};
+  const CaptureSlot capture(scene, grab_, options_.frame ? options_.frame(scene, game.assets, game.log) : FrameDrawer{});
   ScriptDriver driver(runner, std::cout, scene.services().get<engine::Prefs>(), shot);
   const ScriptResult result = run_script(driver, options_.script);
   if (result.ok) return 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "frontend/sdl/frame_pacing.h"
+#include "frontend/sdl/frame_read.h"
 #include "frontend/sdl/pointer_map.h"
 #include "frontend/sdl/scene_renderer.h"
 #include "frontend/sdl/sdl_handles.h"
@@ -241,11 +242,15 @@ int run_window(const std::function<engine::Scene&()>& loaded, const WindowOption
   const RenderSlot slot(scene, [&] {
     notes.drew = drawer.collect(scene, view);
     drawer.set_fitted_ahead(nullptr);  // what the first frame did not take is not needed
-    if (!notes.drew && !notes.redraw) return;
+    const std::optional<int> grab = options.grab ? options.grab->wanted() : std::nullopt;
+    if (!notes.drew && !notes.redraw && !grab) return;
     notes.redraw = false;
+    notes.drew = true;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     drawer.submit();
+    // What is read is what is presented next: the back buffer is undefined once presented.
+    if (grab) options.grab->keep(read_lower_left(*renderer, *grab, log));
     SDL_RenderPresent(renderer);
   });
   const Uint32 wake_type = SDL_RegisterEvents(1);

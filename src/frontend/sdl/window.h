@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "frontend/sdl/fit_ahead.h"
+#include "platform/share/screen_capture.h"
 
 namespace bv::frontend::sdl {
 
@@ -47,6 +48,7 @@ struct WindowOptions {
   std::shared_ptr<Waker> waker;   // optional
   std::shared_ptr<FittedPictures> fitted_ahead;  // optional: the first screen's pictures, fitted ahead
   bool frame_times = false;       // log "Window frame : N ms" for every frame drawn (for measuring)
+  std::shared_ptr<platform::FrameGrab> grab;  // optional: a frame asked for is read before it is presented
 };
 
 // Runs the window until it is closed; returns 0 then, or 1 when no window could be opened

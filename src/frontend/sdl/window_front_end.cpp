@@ -37,6 +37,7 @@ std::shared_ptr<engine::Audio> WindowFrontEnd::make_audio(const std::filesystem:
 
 // The window draws at once: the first screen's pictures decode while it opens.
 void WindowFrontEnd::prepare(engine::Scene& scene) {
+  scene.services().put<platform::ScreenCapture>(grab_);
   engine::decode_shown_sprites(scene.root(), scene.sprites());
   if (!fitted_) return;
   const WindowOptions window;
@@ -50,6 +51,7 @@ int WindowFrontEnd::run(const GameStart& game) {
   options.frame_times = frame_times_;
   options.fonts = game.assets / "fonts";
   options.waker = waker_;
+  options.grab = grab_;
   options.fitted_ahead = fitted_;  // filled by the loading thread before the window asks for the scene
   return run_window(
       [this, &game]() -> engine::Scene& {

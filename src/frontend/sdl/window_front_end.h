@@ -33,6 +33,7 @@ class WindowFrontEnd : public FrontEnd {
   std::shared_ptr<Waker> waker_ = std::make_shared<Waker>();
   std::shared_ptr<FittedPictures> fitted_;  // the first screen's pictures, software renderer only
   std::shared_ptr<MixerAudio> mixer_;       // made on the loading thread
+  std::shared_ptr<platform::FrameGrab> grab_ = std::make_shared<platform::FrameGrab>();  // the share's capture
 };
 
 }  // namespace bv::frontend::sdl

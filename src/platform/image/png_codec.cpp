@@ -30,18 +30,32 @@ CodecResult<engine::Bitmap> decode_png(std::span<const std::uint8_t> bytes) {
   return {std::move(out), {}};
 }
 
-CodecResult<std::vector<std::uint8_t>> encode_png(const engine::Bitmap& bitmap) {
+namespace {
+
+CodecResult<std::vector<std::uint8_t>> write_png(int width, int height, png_uint_32 format, const std::uint8_t* pixels) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(bitmap.width);
-  image.height = static_cast<png_uint_32>(bitmap.height);
-  image.format = PNG_FORMAT_RGBA;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = format;
   png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, bitmap.rgba.data(), 0, nullptr)) return {std::nullopt, image.message};
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, nullptr)) return {std::nullopt, image.message};
   std::vector<std::uint8_t> bytes(size);
-  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, bitmap.rgba.data(), 0, nullptr)) return {std::nullopt, image.message};
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, 0, nullptr)) return {std::nullopt, image.message};
   bytes.resize(size);
   return {std::move(bytes), {}};
+}
+
+}  // namespace
+
+CodecResult<std::vector<std::uint8_t>> encode_png(const engine::Bitmap& bitmap) {
+  return write_png(bitmap.width, bitmap.height, PNG_FORMAT_RGBA, bitmap.rgba.data());
+}
+
+CodecResult<std::vector<std::uint8_t>> encode_png_rgb(int width, int height, std::span<const std::uint8_t> rgb) {
+  if (width <= 0 || height <= 0 || rgb.size() != static_cast<std::size_t>(width) * height * 3)
+    return {std::nullopt, "the RGB picture's size does not match its pixels"};
+  return write_png(width, height, PNG_FORMAT_RGB, rgb.data());
 }
 
 }  // namespace bv::platform::image

@@ -11,5 +11,7 @@ namespace bv::platform::image {
 bool is_png(std::span<const std::uint8_t> bytes);
 CodecResult<engine::Bitmap> decode_png(std::span<const std::uint8_t> bytes);
 CodecResult<std::vector<std::uint8_t>> encode_png(const engine::Bitmap& bitmap);
+// 24-bit RGB (rows top to bottom, no alpha) into a PNG of that colour type.
+CodecResult<std::vector<std::uint8_t>> encode_png_rgb(int width, int height, std::span<const std::uint8_t> rgb);
 
 }  // namespace bv::platform::image

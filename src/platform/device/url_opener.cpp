@@ -1,0 +1,79 @@
+#include "platform/device/url_opener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+extern char** environ;
+
+namespace bv::platform {
+
+namespace {
+
+bool starts_with_nocase(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), s.begin(), [](char want, char c) {
+           return std::tolower(static_cast<unsigned char>(c)) == want;
+         });
+}
+
+}  // namespace
+
+bool openable_address(std::string_view address) {
+  std::string_view rest;
+  if (starts_with_nocase(address, "https://")) rest = address.substr(8);
+  else if (starts_with_nocase(address, "http://")) rest = address.substr(7);
+  else return false;
+  const auto host_end = rest.find_first_of("/?#");
+  if (rest.substr(0, host_end).empty()) return false;
+  return std::ranges::none_of(address, [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u <= 0x20 || u == 0x7f;
+  });
+}
+
+UrlOpener::UrlOpener(engine::Log& log, Launcher launcher) : log_(log), launcher_(std::move(launcher)) {
+  if (!launcher_) launcher_ = [this](const std::vector<std::string>& argv) { return spawn(argv); };
+}
+
+// Openers still running are left to finish on their own.
+UrlOpener::~UrlOpener() { reap(); }
+
+bool UrlOpener::open(const std::string& address) {
+  reap();
+  if (!openable_address(address)) {
+    log_.warning("OpenURL : refused \"" + address + "\" (only http and https addresses are opened)");
+    return false;
+  }
+  const std::string problem = launcher_({kOpener, address});
+  if (!problem.empty()) {
+    log_.warning("OpenURL : " + problem);
+    return false;
+  }
+  log_.info("OpenURL : " + address);
+  return true;
+}
+
+std::string UrlOpener::spawn(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  const int error = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+  if (error != 0) return std::string("cannot start ") + argv[0] + ": " + std::strerror(error);
+  children_.push_back(pid);
+  return {};
+}
+
+// Collects openers that have ended, so none is left as a zombie.
+void UrlOpener::reap() {
+  std::erase_if(children_, [](pid_t pid) {
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) != 0;
+  });
+}
+
+}  // namespace bv::platform

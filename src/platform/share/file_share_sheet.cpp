@@ -1,0 +1,25 @@
+#include "platform/share/file_share_sheet.h"
+
+#include "platform/files/replace_file.h"
+
+namespace bv::platform {
+
+std::filesystem::path FileShareSheet::text_file_for(const std::filesystem::path& picture) {
+  auto text = picture;
+  text.replace_extension(".txt");
+  return text;
+}
+
+void FileShareSheet::share(const ShareRequest& request) {
+  const auto text_file = text_file_for(request.attachment);
+  const std::string body = "Subject: " + request.subject + "\n\n" + request.text + "\n";
+  if (auto problem = replace_file(text_file, {reinterpret_cast<const std::uint8_t*>(body.data()), body.size()})) {
+    log_.error("Share : " + *problem);
+    if (toasts_) toasts_->show("Could not save the message");
+    return;
+  }
+  log_.info("Share : " + request.attachment.string() + " and " + text_file.string());
+  if (toasts_) toasts_->show("Saved to " + request.attachment.string());
+}
+
+}  // namespace bv::platform

@@ -1,0 +1,41 @@
+#pragma once
+// The settings pop-up, opened from the main level list: Share (the screenshot share), Rate us
+// (the store page), Privacy policy, Terms (does nothing), the sound switch and Close. The two
+// addresses are the settings "store_page" and "privacy_policy".
+#include <cstdint>
+
+#include "engine/controller.h"
+#include "engine/fields.h"
+
+namespace bv {
+
+class Setting : public engine::Controller {
+ public:
+  void bind(engine::Fields& fields) override;
+  void on_create() override;
+  void on_show() override;
+  void on_destroy() override;
+  ~Setting() override;
+
+  // The button handlers; each runs after the button's squash.
+  void Share();
+  void RateUs();
+  void PrivacyPolicy();
+  void TermsAndCondition();
+  void Sound();
+  void Close(const std::shared_ptr<engine::Node>& t);
+
+ private:
+  void open_setting(const char* key);
+  void on_click(const engine::NodeRef& button, std::uintptr_t slot, void (Setting::*handler)());
+
+  engine::NodeRef shareButton;
+  engine::NodeRef rateButton;
+  engine::NodeRef privacyButton;
+  engine::NodeRef termsButton;
+  engine::NodeRef soundButton;
+  engine::NodeRef soundImg;
+  engine::NodeRef closeButton;
+};
+
+}  // namespace bv

@@ -1,0 +1,61 @@
+// The share as a script sees it: the headless game on its built-in service opens the settings,
+// shares, and reads where the picture went from the toast.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "game_process.h"
+
+namespace bv::test {
+namespace {
+
+std::string file_text(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::uint32_t big_endian(const std::string& b, std::size_t at) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+  return v;
+}
+
+TEST(ShareFlow, TheToastNamesThePictureAndTheMessageLiesBesideIt) {
+  const auto dir = fresh_folder("share-flow");
+  std::ofstream(dir / "settings.json") << R"({"installer_name": "org.example.store"})";
+  const GameRun run = run_game(dir,
+                               "until UI/mainScreen shown 15\n"
+                               "advance 3.6\n"
+                               "tap UI/mainScreen/playbtn\n"
+                               "until UI/mainLevel shown 5\n"
+                               "until UI/DailySpin shown 5\n"
+                               "key back\n"
+                               "advance 1\n"
+                               "tap UI/mainLevel/header/settingButton\n"
+                               "advance 0.5\n"
+                               "tap UI/Setting/panel/shareButton\n"
+                               "until Toast/message shown 10\n"
+                               "text Toast/message/text\n"
+                               "expect-hidden UI/shareScreen\n"
+                               "advance 2.1\n"
+                               "expect-hidden Toast/message\n",
+                               {"--settings", (dir / "settings.json").string()});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const auto picture = dir / "cache" / "org.example.store_img.png";
+  EXPECT_EQ(run.out, "Saved to " + picture.string() + "\n");
+  const std::string png = file_text(picture);
+  ASSERT_GT(png.size(), 26u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_EQ(big_endian(png, 16), 1024u);
+  EXPECT_EQ(big_endian(png, 20), 1024u);
+  EXPECT_EQ(png[25], 2) << "RGB";
+  EXPECT_EQ(file_text(dir / "cache" / "org.example.store_img.txt"),
+            "Subject: Brainvale\n\nDownload and enjoy this game. \n https://brainvale.example/store\n");
+  EXPECT_NE(run.log.find("Toast : Saved to " + picture.string()), std::string::npos);
+}
+
+}  // namespace
+}  // namespace bv::test
