@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libpng-dev libjpeg62-turbo-dev libx11-dev libasound2-dev
   libcurl4-openssl-dev nlohmann-json3-dev libsimdjson-dev libcpp-httplib-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool wrk ninja-build
+  xvfb xauth xdotool wrk ninja-build xdg-utils
 )
 missing=()
 for p in "${packages[@]}"; do

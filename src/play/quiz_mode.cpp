@@ -2,7 +2,6 @@
 
 #include "economy/counter_panels.h"
 #include "economy/purchase_items.h"
-#include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "play/play_area.h"
