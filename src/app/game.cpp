@@ -88,9 +88,11 @@ void Game::open_devices() {
   platform::HttpSettings http;
   http.connect_timeout_s = settings_.get_double("http.connect_timeout_s", http.connect_timeout_s);
   http.stall_timeout_s = settings_.get_double("http.stall_timeout_s", http.stall_timeout_s);
+  http.total_timeout_s = settings_.get_double("http.total_timeout_s", http.total_timeout_s);
   const std::int64_t max_body = settings_.get_int("http.max_body_bytes", static_cast<std::int64_t>(http.max_body_bytes));
-  if (http.connect_timeout_s <= 0 || http.stall_timeout_s <= 0 || max_body <= 0)
-    throw platform::SettingsError("settings: http.connect_timeout_s, http.stall_timeout_s and http.max_body_bytes must be above 0");
+  if (http.connect_timeout_s <= 0 || http.stall_timeout_s <= 0 || http.total_timeout_s <= 0 || max_body <= 0)
+    throw platform::SettingsError(
+        "settings: http.connect_timeout_s, http.stall_timeout_s, http.total_timeout_s and http.max_body_bytes must be above 0");
   http.max_body_bytes = static_cast<std::size_t>(max_body);
   http.on_result = front_end_->waker();
   http_ = platform::make_curl_http_client(http);
