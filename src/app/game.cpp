@@ -16,7 +16,7 @@ Game::Game(const AppOptions& options, char** environment, std::unique_ptr<fronte
     : options_(options), front_end_(std::move(front_end)) {
   load_settings(environment);
   paths_ = resolve_data_paths(options_.data_dir);
-  log_.open_file((paths_.data / "brainvale.log").string());
+  log_.open_file((paths_.data / "brainvale.log").string(), log_file_limit());
   log_.set_stderr_level(front_end_->stderr_level());
   log_.info("Brainvale : " BV_VERSION);
   log_.info("DataFolder : " + paths_.data.string());
@@ -77,6 +77,13 @@ void Game::load_settings(char** environment) {
   if (options_.settings_file) settings_.merge_file(*options_.settings_file);
   settings_.merge_environment(environment);
   if (options_.service) settings_.set("APILink", *options_.service);
+}
+
+// "log.max_bytes": the size at which the log file is rotated (one old file is kept).
+std::size_t Game::log_file_limit() const {
+  const std::int64_t limit = settings_.get_int("log.max_bytes", static_cast<std::int64_t>(engine::Log::kDefaultMaxFileBytes));
+  if (limit <= 0) throw platform::SettingsError("settings: log.max_bytes must be above 0");
+  return static_cast<std::size_t>(limit);
 }
 
 fs::path Game::assets() const {

@@ -20,8 +20,10 @@
 
 #include "engine/log.h"
 #include "engine/routine.h"
+#include "service/answer_log.h"
 #include "service/backoff.h"
 #include "service/call.h"
+#include "service/decode_limits.h"
 #include "service/protocol/codec.h"
 
 namespace bv {
@@ -38,15 +40,16 @@ struct AskPlan {
 };
 
 
+// `limits` caps what an answer may hold (service/decode_limits.h reads them from the settings).
 template <protocol::Record T>
-engine::Routine ask_until(AskPlan<T> plan, RetryBackoff backoff, engine::Log& log) {
+engine::Routine ask_until(AskPlan<T> plan, RetryBackoff backoff, engine::Log& log, protocol::DecodeLimits limits = {}) {
   for (;;) {
     const std::string text = co_await plan.ask();
     if (plan.heard) plan.heard(text);
     try {
-      if (plan.use(protocol::decode<T>(text)) == Verdict::done) co_return;
+      if (plan.use(protocol::decode<T>(text, limits)) == Verdict::done) co_return;
     } catch (const protocol::DecodeError& e) {
-      log.error(e.what());
+      log.error(loggable_answer(e.what()));
     }
     if (plan.first_retry.kind == RetryTiming::Kind::end_of_frame) co_await engine::end_of_frame();
     if (plan.first_retry.kind == RetryTiming::Kind::delay) co_await engine::seconds(plan.first_retry.delay_s);
