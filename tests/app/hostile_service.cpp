@@ -51,8 +51,6 @@ std::size_t content_length(const std::string& head) {
   return at == std::string::npos ? 0 : std::stoul(head.substr(at + 16));
 }
 
-constexpr std::size_t kFailedLogins = 3;
-
 }  // namespace
 
 const std::vector<Hostility>& every_hostility() { return kAll; }
@@ -72,7 +70,7 @@ std::string_view name_of(Hostility mode) {
   return "?";
 }
 
-HostileService::HostileService(Hostility mode) : mode_(mode) {
+HostileService::HostileService(Hostility mode, std::size_t failed_logins) : failed_logins_(failed_logins), mode_(mode) {
   listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -155,7 +153,7 @@ void HostileService::serve(int fd) {
 
 void HostileService::answer(int fd, const std::string& path, const std::string& body) {
   // The first logins fail too; then the game is let in, to meet the failures of every later flow.
-  if (path == "/api/login" && requests().at(path).size() > kFailedLogins) {
+  if (path == "/api/login" && requests().at(path).size() > failed_logins_) {
     const std::string user = R"({"sucess":2,"message":"ok","user":{"user_id":7,"device_id":")" + form_value(body, "device_id") +
                              R"(","user_coin":250,"user_moblieno":""}})";
     send_all(fd, head("application/json", user.size()) + user);

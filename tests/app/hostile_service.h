@@ -25,7 +25,8 @@ class HostileService {
  public:
   using Clock = std::chrono::steady_clock;
 
-  explicit HostileService(Hostility mode);
+  // The logins after the first `failed_logins` are answered well.
+  explicit HostileService(Hostility mode, std::size_t failed_logins = 3);
   ~HostileService();
   HostileService(const HostileService&) = delete;
   HostileService& operator=(const HostileService&) = delete;
@@ -42,6 +43,7 @@ class HostileService {
   void answer(int fd, const std::string& path, const std::string& body);
   bool send_all(int fd, std::string_view bytes) const;
 
+  std::size_t failed_logins_;
   int listener_ = -1;
   int port_ = 0;
   std::atomic<Hostility> mode_;
