@@ -9,6 +9,14 @@
 
 #include "platform/device/time_text.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// The C library keeps (and never frees) a few bytes of LOCPATH when it loads a locale from it.
+#define BV_C_LIBRARY_KEEPS_LOCPATH const __lsan::ScopedDisabler c_library_keeps_locpath
+#else
+#define BV_C_LIBRARY_KEEPS_LOCPATH
+#endif
+
 namespace bv::platform {
 namespace {
 
@@ -97,6 +105,7 @@ class EucJapaneseLocale : public testing::Test {
 };
 
 TEST_F(EucJapaneseLocale, TextIsUtf8WhateverTheLocaleEncoding) {
+  BV_C_LIBRARY_KEEPS_LOCPATH;
   const std::locale japanese("ja_JP.EUC-JP");
   EXPECT_EQ(format_time_text(moment(), japanese), "2024\u5e7412\u670818\u65e5 09\u664222\u520605\u79d2");
   const ScopedEnv all("LC_ALL", "ja_JP.EUC-JP");
