@@ -7,6 +7,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libsimdjson-dev libcpp-httplib-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool wrk ninja-build xdg-utils
+  locales clang libclang-rt-dev
 )
 missing=()
 for p in "${packages[@]}"; do

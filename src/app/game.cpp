@@ -20,7 +20,7 @@ Game::Game(const AppOptions& options, char** environment, std::unique_ptr<fronte
     : options_(options), front_end_(std::move(front_end)) {
   load_settings(environment);
   paths_ = resolve_data_paths(options_.data_dir);
-  log_.open_file((paths_.data / "brainvale.log").string());
+  log_.open_file((paths_.data / "brainvale.log").string(), log_file_limit());
   log_.set_stderr_level(front_end_->stderr_level());
   log_.info("Brainvale : " BV_VERSION);
   log_.info("DataFolder : " + paths_.data.string());
@@ -83,6 +83,13 @@ void Game::load_settings(char** environment) {
   if (options_.service) settings_.set("APILink", *options_.service);
 }
 
+// "log.max_bytes": the size at which the log file is rotated (one old file is kept).
+std::size_t Game::log_file_limit() const {
+  const std::int64_t limit = settings_.get_int("log.max_bytes", static_cast<std::int64_t>(engine::Log::kDefaultMaxFileBytes));
+  if (limit <= 0) throw platform::SettingsError("settings: log.max_bytes must be above 0");
+  return static_cast<std::size_t>(limit);
+}
+
 fs::path Game::assets() const {
   const std::string configured = settings_.get_string("assets_dir");
   return configured.empty() ? fs::path(BV_SOURCE_ROOT) / "assets" : fs::path(configured);
@@ -92,9 +99,11 @@ void Game::open_devices() {
   platform::HttpSettings http;
   http.connect_timeout_s = settings_.get_double("http.connect_timeout_s", http.connect_timeout_s);
   http.stall_timeout_s = settings_.get_double("http.stall_timeout_s", http.stall_timeout_s);
+  http.total_timeout_s = settings_.get_double("http.total_timeout_s", http.total_timeout_s);
   const std::int64_t max_body = settings_.get_int("http.max_body_bytes", static_cast<std::int64_t>(http.max_body_bytes));
-  if (http.connect_timeout_s <= 0 || http.stall_timeout_s <= 0 || max_body <= 0)
-    throw platform::SettingsError("settings: http.connect_timeout_s, http.stall_timeout_s and http.max_body_bytes must be above 0");
+  if (http.connect_timeout_s <= 0 || http.stall_timeout_s <= 0 || http.total_timeout_s <= 0 || max_body <= 0)
+    throw platform::SettingsError(
+        "settings: http.connect_timeout_s, http.stall_timeout_s, http.total_timeout_s and http.max_body_bytes must be above 0");
   http.max_body_bytes = static_cast<std::size_t>(max_body);
   http.on_result = front_end_->waker();
   http_ = platform::make_curl_http_client(http);

@@ -47,6 +47,7 @@ class Game {
   // Waits for the scene to load; rethrows what stopped it.
   engine::Scene& loaded();
   [[nodiscard]] std::filesystem::path assets() const;
+  [[nodiscard]] std::size_t log_file_limit() const;
   [[nodiscard]] long elapsed_ms() const;
 
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();

@@ -3,6 +3,8 @@
 #include "catalogue/file_fetch.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "service/answer_log.h"
+#include "service/decode_limits.h"
 #include "service/call.h"
 #include "service/protocol/codec.h"
 #include "session/session.h"
@@ -37,10 +39,10 @@ engine::Routine BulkDownload::fetch_manifest(std::string url) {
   get.url = url;
   Call call = send_request(*owner_.scene(), std::move(get));
   const std::string text = co_await call;
-  log.debug(text);
+  log_answer(log, "", text, engine::LogLevel::debug);
   std::optional<Manifest> decoded;
   try {
-    decoded = protocol::decode<Manifest>(text);
+    decoded = protocol::decode<Manifest>(text, decode_limits(owner_.scene()->services().get<platform::Settings>()));
   } catch (const protocol::DecodeError& e) {
     log.error("GetAllResources : " + url + " : " + e.what());
     co_return;

@@ -10,6 +10,8 @@
 #include "engine/scene.h"
 #include "platform/files/data_folders.h"
 #include "platform/settings/settings.h"
+#include "service/answer_log.h"
+#include "service/decode_limits.h"
 #include "service/pp_manager.h"
 #include "service/web.h"
 #include "shell/director.h"
@@ -81,7 +83,7 @@ void MainLevel::load_list() {
 // later start. A cached text that no longer serves asks the service instead.
 void MainLevel::take_answer(const std::string& data, bool cached) {
   try {
-    auto decoded = protocol::decode<Answer>(data);
+    auto decoded = protocol::decode<Answer>(data, decode_limits(scene().services().get<platform::Settings>()));
     wrapper = decoded.value_or(Answer{});
   } catch (const protocol::DecodeError& e) {
     scene().log().error("MainLevel : " + std::string(e.what()));
@@ -158,13 +160,14 @@ void MainLevel::ask_sub_levels() {
       },
       .first_retry = RetryTiming::at_once(),
       .heard = [this](const std::string& data) {
-        scene().log().info(data);
+        log_answer(scene().log(), "", data);
         PPManager::Set_API_DATA_SubLevel(Director::whichMainLevel(), data);
       },
       .use = [this](std::optional<SubLevels> answer) { return CallSucess(std::move(answer)); },
   };
   const auto* settings = scene().services().get<platform::Settings>();
-  node().start(ask_until(std::move(plan), RetryBackoff::from_settings(settings), scene().log()));
+  node().start(ask_until(std::move(plan), RetryBackoff::from_settings(settings), scene().log(),
+                          decode_limits(settings)));
 }
 
 Verdict MainLevel::CallSucess(std::optional<SubLevels> answer) {

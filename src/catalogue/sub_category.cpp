@@ -5,6 +5,7 @@
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "platform/settings/settings.h"
+#include "service/answer_log.h"
 #include "service/web.h"
 #include "shell/director.h"
 #include "shell/ui_manager.h"
@@ -44,13 +45,14 @@ void SubCategory::Play(std::int32_t num) {
         },
         .first_retry = RetryTiming::after(0.1),
         .heard = [this](const std::string& data) {
-          scene().log().info(data);
+          log_answer(scene().log(), "", data);
           Web::GetQuestion().reset();
         },
         .use = [this](std::optional<AppState::QuestionSet> answer) { return CallSucess(std::move(answer)); },
     };
     const auto* settings = scene().services().get<platform::Settings>();
-    node().start(ask_until(std::move(plan), RetryBackoff::from_settings(settings), scene().log()));
+    node().start(ask_until(std::move(plan), RetryBackoff::from_settings(settings), scene().log(),
+                          decode_limits(settings)));
   });
 }
 

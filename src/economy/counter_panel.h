@@ -4,7 +4,9 @@
 // Each kind's hook may hold several panels' handlers at once (two screens showing coins); one
 // invocation then changes the stored value once, applied by the earliest attached panel, and
 // every attached panel refreshes its label.
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/controller.h"
@@ -93,12 +95,18 @@ class CounterPanel : public engine::Controller {
 
   static void apply_to_store(std::int32_t amount, UpdateCategory category) {
     switch (category) {
-      case UpdateCategory::MINUS: set_value(value() - amount); break;
-      case UpdateCategory::PLUS: set_value(value() + amount); break;
+      case UpdateCategory::MINUS: set_value(saturated(std::int64_t{value()} - amount)); break;
+      case UpdateCategory::PLUS: set_value(saturated(std::int64_t{value()} + amount)); break;
       case UpdateCategory::NONE:
         if (Kind::sets_on_none) set_value(amount);
         break;
     }
+  }
+
+  // A sum past the 32-bit range stops at its limit instead of wrapping.
+  static std::int32_t saturated(std::int64_t sum) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
   }
 
   void refresh() {

@@ -1,5 +1,6 @@
 #include "engine/log.h"
 
+#include <filesystem>
 #include <iostream>
 
 namespace bv::engine {
@@ -16,9 +17,27 @@ const char* level_name(LogLevel level) {
 }
 }  // namespace
 
-void Log::open_file(const std::string& path) {
+void Log::open_file(const std::string& path, std::size_t max_file_bytes) {
   std::lock_guard lock(mutex_);
+  path_ = path;
+  max_file_bytes_ = max_file_bytes;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  file_bytes_ = ec ? 0 : static_cast<std::size_t>(size);
   file_.open(path, std::ios::app);
+}
+
+void Log::rotate() {
+  file_.close();
+  std::error_code ec;
+  std::filesystem::rename(path_, path_ + ".1", ec);
+  file_.open(path_, ec ? std::ios::app : std::ios::trunc);
+  file_bytes_ = 0;
+  if (ec) {
+    std::error_code size_ec;
+    const auto size = std::filesystem::file_size(path_, size_ec);
+    file_bytes_ = size_ec ? 0 : static_cast<std::size_t>(size);
+  }
 }
 
 void Log::add_observer(std::function<void(LogLevel, std::string_view)> fn) {
@@ -29,7 +48,13 @@ void Log::add_observer(std::function<void(LogLevel, std::string_view)> fn) {
 void Log::write(LogLevel level, std::string_view line) {
   std::lock_guard lock(mutex_);
   if (level >= stderr_level_) std::cerr << line << '\n';
-  if (file_.is_open()) file_ << level_name(level) << ' ' << line << '\n' << std::flush;
+  if (file_.is_open()) {
+    const std::string_view name = level_name(level);
+    const std::size_t bytes = name.size() + 1 + line.size() + 1;
+    if (file_bytes_ > 0 && file_bytes_ + bytes > max_file_bytes_) rotate();
+    file_ << name << ' ' << line << '\n' << std::flush;
+    file_bytes_ += bytes;
+  }
   for (const auto& fn : observers_) fn(level, line);
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 // The debug log: plain lines ("Label : value") to standard error and to a log file, with levels.
+// The file is rotated when a line would take it past its size limit: the full file becomes
+// "<name>.1" (replacing the one before) and a new file starts, so the log never holds more
+// than about twice the limit on disk.
+#include <cstddef>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -17,7 +21,9 @@ class Log {
   Log(const Log&) = delete;
   Log& operator=(const Log&) = delete;
 
-  void open_file(const std::string& path);
+  static constexpr std::size_t kDefaultMaxFileBytes = 10u << 20;
+
+  void open_file(const std::string& path, std::size_t max_file_bytes = kDefaultMaxFileBytes);
   void set_stderr_level(LogLevel level) { stderr_level_ = level; }
   // Every line also goes to observers (tests read the log through this).
   void add_observer(std::function<void(LogLevel, std::string_view)> fn);
@@ -29,8 +35,13 @@ class Log {
   void error(std::string_view line) { write(LogLevel::error, line); }
 
  private:
+  void rotate();
+
   std::mutex mutex_;
   std::ofstream file_;
+  std::string path_;
+  std::size_t max_file_bytes_ = kDefaultMaxFileBytes;
+  std::size_t file_bytes_ = 0;
   LogLevel stderr_level_ = LogLevel::info;
   std::vector<std::function<void(LogLevel, std::string_view)>> observers_;
 };

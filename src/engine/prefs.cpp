@@ -35,8 +35,8 @@ class Statement {
 
 void Prefs::Closer::operator()(sqlite3* db) const { sqlite3_close(db); }
 
-Prefs::Prefs(const std::string& path, Log& log) : log_(log) {
-  if (open_checked(path)) return;
+Prefs::Prefs(const std::string& path, Log& log, std::chrono::milliseconds busy_wait) : log_(log), busy_wait_(busy_wait) {
+  if (open_checked(path) == Opened::ok) return;
   // Not a store we can use: keep the file for inspection and start afresh.
   const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   moved_aside_ = path + ".damaged-" + std::to_string(stamp);
@@ -44,30 +44,64 @@ Prefs::Prefs(const std::string& path, Log& log) : log_(log) {
   std::filesystem::rename(path, moved_aside_, ec);
   for (const char* suffix : {"-wal", "-shm"}) std::filesystem::rename(path + suffix, moved_aside_ + suffix, ec);
   log_.error("Preferences : " + path + " is not a valid store; moved aside to " + moved_aside_);
-  if (!open_checked(path)) throw std::runtime_error("preference store : cannot create " + path);
+  if (open_checked(path) != Opened::ok) throw std::runtime_error("preference store : cannot create " + path);
 }
 
 Prefs::~Prefs() = default;
 
-bool Prefs::open_checked(const std::string& path) {
+namespace {
+
+// Only these mean the file itself is broken; busy, locked, read-only, full or missing
+// folders say nothing about what the file holds.
+bool is_damage(int code) {
+  const int primary = code & 0xFF;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string wait_text(std::chrono::milliseconds wait) {
+  return std::to_string(wait.count() / 1000) + "." + std::to_string(wait.count() % 1000 / 100) + " s";
+}
+
+}  // namespace
+
+Prefs::Opened Prefs::open_checked(const std::string& path) {
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db_.reset(raw);
-  if (rc != SQLITE_OK) return false;
-  sqlite3_busy_timeout(db_.get(), 2000);
-  try {
-    exec("PRAGMA journal_mode=WAL");
-    exec("PRAGMA synchronous=FULL");
-    exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, is_int INTEGER NOT NULL, number INTEGER, text TEXT)");
-    Statement check(db_.get(), "PRAGMA quick_check");
-    if (check.step() != SQLITE_ROW) return false;
-    const auto* result = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-    if (!result || std::string_view(result) != "ok") return false;
-  } catch (const std::exception&) {
+  const auto refused = [&](int code) -> Opened {
+    const std::string reason = db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(code);
     db_.reset();
-    return false;
+    if (is_damage(code)) return Opened::damaged;
+    const int primary = code & 0xFF;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+      throw std::runtime_error("preference store : " + path + " is in use by another program (" + reason +
+                               ") after waiting " + wait_text(busy_wait_) + "; nothing was changed");
+    }
+    throw std::runtime_error("preference store : cannot open " + path + " (" + reason + "); nothing was changed");
+  };
+  if (rc != SQLITE_OK) return refused(rc);
+  sqlite3_extended_result_codes(db_.get(), 1);
+  sqlite3_busy_timeout(db_.get(), static_cast<int>(busy_wait_.count()));
+  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+                          "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, is_int INTEGER NOT NULL, "
+                          "number INTEGER, text TEXT)"}) {
+    rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return refused(rc);
   }
-  return true;
+  sqlite3_stmt* check = nullptr;
+  rc = sqlite3_prepare_v2(db_.get(), "PRAGMA quick_check", -1, &check, nullptr);
+  if (rc != SQLITE_OK) return refused(rc);
+  rc = sqlite3_step(check);
+  const auto* result = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : nullptr;
+  const bool whole = result != nullptr && std::string_view(result) == "ok";
+  sqlite3_finalize(check);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return refused(rc);
+  if (!whole) {
+    // The check ran and found damage.
+    db_.reset();
+    return Opened::damaged;
+  }
+  return Opened::ok;
 }
 
 void Prefs::exec(const char* sql) {

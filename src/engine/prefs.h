@@ -1,7 +1,10 @@
 #pragma once
 // The preference store: integers and strings by key in an SQLite file. Every write is its own
-// committed transaction, so a write that returned survives a crash. A file that is not a valid
-// store is moved aside (never overwritten), logged, and a fresh store is used.
+// committed transaction, so a write that returned survives a crash. A file that SQLite reports
+// is not a database, or is corrupt, is moved aside (never overwritten), logged, and a fresh
+// store is used. A store that is busy (another program holds its lock) is waited for; when it
+// stays busy, or cannot be opened for any other reason, opening fails and leaves the file as it is.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,8 +19,12 @@ class Log;
 
 class Prefs {
  public:
-  // Opens (or creates) the store at `path`; ":memory:" keeps it in memory.
-  Prefs(const std::string& path, Log& log);
+  static constexpr std::chrono::milliseconds kDefaultBusyWait{2000};
+
+  // Opens (or creates) the store at `path`; ":memory:" keeps it in memory. A locked store is
+  // waited for up to `busy_wait` at each step; throws std::runtime_error naming the file when
+  // the store cannot be used and is not damaged.
+  Prefs(const std::string& path, Log& log, std::chrono::milliseconds busy_wait = kDefaultBusyWait);
   ~Prefs();
   Prefs(const Prefs&) = delete;
   Prefs& operator=(const Prefs&) = delete;
@@ -43,13 +50,16 @@ class Prefs {
   [[nodiscard]] std::optional<Value> read(std::string_view key) const;
   void write(std::string_view key, const Value& value);
   void exec(const char* sql);
-  bool open_checked(const std::string& path);
+  enum class Opened { ok, damaged };
+  // ok or damaged; throws for a store that cannot be used for another reason.
+  Opened open_checked(const std::string& path);
 
   struct Closer {
     void operator()(sqlite3* db) const;
   };
   std::unique_ptr<sqlite3, Closer> db_;
   Log& log_;
+  std::chrono::milliseconds busy_wait_;
   std::string moved_aside_;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "platform/settings/settings.h"
+#include "service/answer_log.h"
 #include "service/pp_manager.h"
 #include "service/web.h"
 #include "shell/director.h"
@@ -71,11 +72,12 @@ void LevelComplete::report() {
         return web ? web->Call_LevelComplete() : Call{};
       },
       .first_retry = RetryTiming::after(kReportRetryS),
-      .heard = [this](const std::string& data) { scene().log().info("CallSucess : " + data); },
+      .heard = [this](const std::string& data) { log_answer(scene().log(), "CallSucess : ", data); },
       .use = [this](std::optional<protocol::LevelCompleteWrapper> answer) { return CallSucess(std::move(answer)); },
   };
   const auto* settings = scene().services().get<platform::Settings>();
-  node().start(ask_until(std::move(plan), RetryBackoff::from_settings(settings), scene().log()));
+  node().start(ask_until(std::move(plan), RetryBackoff::from_settings(settings), scene().log(),
+                          decode_limits(settings)));
 }
 
 // The second network's ad asks for the sub level list, whose answer is only logged: the claim
@@ -85,7 +87,7 @@ void LevelComplete::ask_for_ad() {
     if (status != AdStatus::FAILED) return;
     AdsManager::Interstitial(AdsEnum::ORVANE, [this](AdStatus) {
       if (Web* web = Web::Instance())
-        web->Call_SubLevel(Director::whichMainLevel(), calls_, [this](const std::string& data) { scene().log().info("CallSucess : " + data); });
+        web->Call_SubLevel(Director::whichMainLevel(), calls_, [this](const std::string& data) { log_answer(scene().log(), "CallSucess : ", data); });
     });
   });
 }
@@ -108,13 +110,14 @@ void LevelComplete::Claim() {
       },
       .first_retry = RetryTiming::at_once(),
       .heard = [this, main](const std::string& data) {
-        scene().log().info(data);
+        log_answer(scene().log(), "", data);
         PPManager::Set_API_DATA_SubLevel(main, data);
       },
       .use = [this](std::optional<AppState::SubLevels> answer) { return ClaimCallSucess(std::move(answer)); },
   };
   const auto* settings = scene().services().get<platform::Settings>();
-  node().start(ask_until(std::move(plan), RetryBackoff::from_settings(settings), scene().log()));
+  node().start(ask_until(std::move(plan), RetryBackoff::from_settings(settings), scene().log(),
+                          decode_limits(settings)));
   if (UIManager* ui = UIManager::Instance()) ui->Play_ClickParticle();
   Director::ButtonAnimation(claim.lock());
 }

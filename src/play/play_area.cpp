@@ -6,6 +6,7 @@
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "platform/settings/settings.h"
+#include "service/answer_log.h"
 #include "service/pp_manager.h"
 #include "service/web.h"
 #include "session/session.h"
@@ -120,13 +121,14 @@ void PlayArea::Back(const std::shared_ptr<engine::Node>& t) {
       },
       .first_retry = RetryTiming::at_once(),
       .heard = [this, main](const std::string& data) {
-        scene().log().info("CallSubLevelSucess : " + data);
+        log_answer(scene().log(), "CallSubLevelSucess : ", data);
         PPManager::Set_API_DATA_SubLevel(main, data);
       },
       .use = [this](std::optional<AppState::SubLevels> answer) { return CallSubLevelSucess(std::move(answer)); },
   };
   const auto* settings = scene().services().get<platform::Settings>();
-  node().start(ask_until(std::move(plan), RetryBackoff::from_settings(settings), scene().log()));
+  node().start(ask_until(std::move(plan), RetryBackoff::from_settings(settings), scene().log(),
+                          decode_limits(settings)));
   Director::ButtonAnimation(t);
 }
 

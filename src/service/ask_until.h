@@ -11,7 +11,8 @@
 // Each answer's text goes to `heard` (the flow's own log line), is decoded as T and handed to
 // `use`, which says whether the flow is done. An answer that does not decode (its message is
 // logged as an error), or that `use` sends back, is asked for again: first with the flow's own
-// timing, then after the back-off's growing pause. The routine belongs to the node that starts
+// timing, then after the back-off's growing pause, which passes on the scene's clock and in
+// real time both. The routine belongs to the node that starts
 // it: it ends, and its request is cancelled, when that node stops being shown.
 #include <functional>
 #include <optional>
@@ -19,8 +20,10 @@
 
 #include "engine/log.h"
 #include "engine/routine.h"
+#include "service/answer_log.h"
 #include "service/backoff.h"
 #include "service/call.h"
+#include "service/decode_limits.h"
 #include "service/protocol/codec.h"
 
 namespace bv {
@@ -37,19 +40,25 @@ struct AskPlan {
 };
 
 
+// `limits` caps what an answer may hold (service/decode_limits.h reads them from the settings).
 template <protocol::Record T>
-engine::Routine ask_until(AskPlan<T> plan, RetryBackoff backoff, engine::Log& log) {
+engine::Routine ask_until(AskPlan<T> plan, RetryBackoff backoff, engine::Log& log, protocol::DecodeLimits limits = {}) {
   for (;;) {
     const std::string text = co_await plan.ask();
     if (plan.heard) plan.heard(text);
     try {
-      if (plan.use(protocol::decode<T>(text)) == Verdict::done) co_return;
+      if (plan.use(protocol::decode<T>(text, limits)) == Verdict::done) co_return;
     } catch (const protocol::DecodeError& e) {
-      log.error(e.what());
+      log.error(loggable_answer(e.what()));
     }
     if (plan.first_retry.kind == RetryTiming::Kind::end_of_frame) co_await engine::end_of_frame();
     if (plan.first_retry.kind == RetryTiming::Kind::delay) co_await engine::seconds(plan.first_retry.delay_s);
-    if (const double extra = backoff.failed(); extra > 0) co_await engine::seconds(extra);
+    if (const double extra = backoff.failed(); extra > 0) {
+      co_await engine::seconds(extra);
+      // The scene's clock may run ahead of real time (a headless run): the pause is owed in
+      // real time too, so a failing service never sees a storm.
+      co_await engine::until([&backoff] { return backoff.real_wait_left() <= 0; });
+    }
   }
 }
 

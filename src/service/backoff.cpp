@@ -17,8 +17,10 @@ RetryBackoff::Uniform system_uniform() {
 
 }  // namespace
 
-RetryBackoff::RetryBackoff(double cap_s, Uniform uniform)
-    : cap_s_(std::max(0.0, cap_s)), uniform_(uniform ? std::move(uniform) : system_uniform()) {}
+RetryBackoff::RetryBackoff(double cap_s, Uniform uniform, RealClock real_clock)
+    : cap_s_(std::max(0.0, cap_s)),
+      uniform_(uniform ? std::move(uniform) : system_uniform()),
+      real_clock_(real_clock ? std::move(real_clock) : RealClock(&std::chrono::steady_clock::now)) {}
 
 RetryBackoff RetryBackoff::from_settings(const platform::Settings* settings, Uniform uniform) {
   const double cap = settings ? settings->get_double(kCapSetting, kDefaultCapS) : kDefaultCapS;
@@ -31,7 +33,13 @@ double RetryBackoff::failed() {
   const int doublings = std::min(failures_ - 2, 60);
   const double ceiling = std::min(cap_s_, std::ldexp(kFirstStepS, doublings));
   const double jitter = std::clamp(uniform_(), 0.0, 1.0);
-  return ceiling / 2 + jitter * ceiling / 2;
+  const double wait = ceiling / 2 + jitter * ceiling / 2;
+  due_ = real_clock_() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(wait));
+  return wait;
+}
+
+double RetryBackoff::real_wait_left() const {
+  return std::max(0.0, std::chrono::duration<double>(due_ - real_clock_()).count());
 }
 
 }  // namespace bv

@@ -4,6 +4,7 @@
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "platform/settings/settings.h"
+#include "service/answer_log.h"
 #include "service/ask_until.h"
 #include "service/web.h"
 #include "session/session.h"
@@ -41,7 +42,7 @@ void DailyRewards::ask(Send send, std::string label, std::optional<Record>& reco
       },
       .first_retry = RetryTiming::at_once(),
       .heard = [this, label = std::move(label), heard](const std::string& text) {
-        scene().log().info(label + text);
+        log_answer(scene().log(), label, text);
         if (heard) heard();
       },
       .use = [&record, stored](std::optional<Record> answer) {
@@ -51,7 +52,8 @@ void DailyRewards::ask(Send send, std::string label, std::optional<Record>& reco
       },
   };
   const auto* settings = scene().services().get<platform::Settings>();
-  node().start(ask_until<Record>(std::move(plan), RetryBackoff::from_settings(settings), scene().log()));
+  node().start(ask_until<Record>(std::move(plan), RetryBackoff::from_settings(settings), scene().log(),
+                          decode_limits(settings)));
 }
 
 void DailyRewards::DailyCheckIn() {

@@ -4,6 +4,7 @@
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "platform/settings/settings.h"
+#include "service/answer_log.h"
 #include "service/web.h"
 #include "session/session.h"
 
@@ -27,11 +28,12 @@ engine::Routine SplashScreen::WaitForSplash() {
         return web ? web->Call_Login() : Call{};
       },
       .first_retry = RetryTiming::end_of_frame(),
-      .heard = [this](const std::string& text) { scene().log().info(text); },
+      .heard = [this](const std::string& text) { log_answer(scene().log(), "", text); },
       .use = [this](std::optional<protocol::WrapperUser> answer) { return CallSucess(std::move(answer)); },
   };
   const auto* settings = scene().services().get<platform::Settings>();
-  node().start(ask_until(std::move(login), RetryBackoff::from_settings(settings), scene().log()));
+  node().start(ask_until(std::move(login), RetryBackoff::from_settings(settings), scene().log(),
+                          decode_limits(settings)));
 }
 
 Verdict SplashScreen::CallSucess(std::optional<protocol::WrapperUser> answer) {

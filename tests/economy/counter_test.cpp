@@ -71,6 +71,12 @@ const UpdateCase kUpdates[] = {
     {"bomb_plus_negative_stores_zero", "BOMB", 2, -3, UpdateCategory::PLUS, 0},
     {"pass_minus_one", "PASS", 2, 1, UpdateCategory::MINUS, 1},
     {"life_none_changes_nothing", "LIFE", 3, 9, UpdateCategory::NONE, 3},
+    // Sums past the 32-bit range stop at its limits.
+    {"coin_plus_saturates_at_the_top", "COIN", 2'147'483'000, 1'000, UpdateCategory::PLUS, 2'147'483'647},
+    {"coin_plus_largest_amount_on_the_largest_value", "COIN", 2'147'483'647, 2'147'483'647, UpdateCategory::PLUS, 2'147'483'647},
+    {"coin_minus_most_negative_amount_saturates", "COIN", 10, -2'147'483'647 - 1, UpdateCategory::MINUS, 2'147'483'647},
+    {"life_minus_largest_amount_stores_zero", "LIFE", 0, 2'147'483'647, UpdateCategory::MINUS, 0},
+    {"bomb_plus_most_negative_amount_stores_zero", "BOMB", 0, -2'147'483'647 - 1, UpdateCategory::PLUS, 0},
     {"unknown_category_changes_nothing", "COIN", 40, 5, static_cast<UpdateCategory>(7), 40},
 };
 

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -55,4 +61,97 @@ TEST(Prefs, AFileThatIsNotAStoreIsMovedAsideAndAFreshStoreUsed) {
   EXPECT_NE(logged.find("moved aside"), std::string::npos);
   p.set_int("LIFE", 3);
   EXPECT_EQ(p.get_int("LIFE"), 3);
+}
+
+namespace {
+
+// Another program's hold on the store: an exclusive lock until released.
+class OtherHolder {
+ public:
+  explicit OtherHolder(const std::string& file) {
+    sqlite3_open(file.c_str(), &db_);
+    sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; CREATE TABLE IF NOT EXISTS other (x);", nullptr, nullptr, nullptr);
+  }
+  ~OtherHolder() { release(); }
+  void release() {
+    if (db_ == nullptr) return;
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+std::vector<fs::path> files_in(const fs::path& dir) {
+  std::vector<fs::path> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+TEST(Prefs, ABusyStoreStopsTheOpeningNamingTheFileAndLosesNothing) {
+  TempDir dir;
+  bv::engine::Log log;
+  const auto file = (dir.path / "prefs.db").string();
+  { bv::engine::Prefs(file, log).set_int("COIN", 1234); }
+  {
+    OtherHolder other(file);
+    try {
+      bv::engine::Prefs p(file, log, std::chrono::milliseconds(100));
+      FAIL() << "opened a store another program holds";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("in use by another program"), std::string::npos) << e.what();
+    }
+    for (const auto& name : files_in(dir.path)) EXPECT_EQ(name.string().find("damaged"), std::string::npos) << "moved aside: " << name;
+  }
+  EXPECT_EQ(bv::engine::Prefs(file, log).get_int("COIN"), 1234);
+}
+
+TEST(Prefs, AStoreHeldForAMomentIsWaitedFor) {
+  TempDir dir;
+  bv::engine::Log log;
+  const auto file = (dir.path / "prefs.db").string();
+  { bv::engine::Prefs(file, log).set_int("COIN", 77); }
+  OtherHolder other(file);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    other.release();
+  });
+  bv::engine::Prefs p(file, log, std::chrono::milliseconds(5000));
+  release.join();
+  EXPECT_TRUE(p.moved_aside().empty());
+  EXPECT_EQ(p.get_int("COIN"), 77);
+}
+
+TEST(Prefs, AStoreWithADamagedPageIsMovedAside) {
+  TempDir dir;
+  bv::engine::Log log;
+  const auto file = (dir.path / "prefs.db").string();
+  {
+    bv::engine::Prefs p(file, log);
+    for (int i = 0; i < 40; ++i) p.set_string("key" + std::to_string(i), std::string(100, 'v'));
+  }
+  {
+    // Scribbles over the second page (the table's first page), keeping the file's header.
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096);
+    const std::string garbage(4096, '\x5A');
+    f.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+  }
+  bv::engine::Prefs p(file, log);
+  EXPECT_FALSE(p.moved_aside().empty());
+  EXPECT_FALSE(p.has_key("key1"));
+}
+
+TEST(Prefs, AFolderThatCannotHoldTheStoreStopsTheOpening) {
+  TempDir dir;
+  bv::engine::Log log;
+  const auto file = (dir.path / "missing" / "prefs.db").string();
+  EXPECT_THROW(bv::engine::Prefs(file, log), std::runtime_error);
+  EXPECT_FALSE(fs::exists(dir.path / "missing"));
 }

@@ -98,6 +98,13 @@ void add_failing_routes(LoopbackServer& server) {
   };
   routes.Get("/huge-announced", twenty_megabytes(true));
   routes.Get("/huge-chunked", twenty_megabytes(false));
+  // One byte every 50 ms: never slow enough for the stall time-out, never finished.
+  routes.Get("/drip", [&server](const httplib::Request&, httplib::Response& r) {
+    r.set_chunked_content_provider("text/plain", [&server](size_t, httplib::DataSink& sink) {
+      server.hold(50ms);
+      return sink.write("d", 1);
+    });
+  });
   routes.Get("/loop", [](const httplib::Request&, httplib::Response& r) {
     r.set_redirect("/loop");
   });
@@ -120,6 +127,7 @@ TEST(HttpAnswer, TransportFailuresArriveOnceAsFailures) {
   } cases[] = {
       {"refused", {"POST", refused, {}, "a=1"}, 1s, "connect"},
       {"stall after headers", get(server.url("/stall")), 3s, "too slow"},
+      {"drip past the overall deadline", get(server.url("/drip")), 3s, "timed out"},
       {"cut mid-body", get(server.url("/cut")), 1s, "900 bytes remaining"},
       {"announced body over the cap", get(server.url("/huge-announced")), 2s, "larger than"},
       {"chunked body over the cap", get(server.url("/huge-chunked")), 2s, "larger than"},
@@ -130,7 +138,7 @@ TEST(HttpAnswer, TransportFailuresArriveOnceAsFailures) {
       {"unsupported method", {"PUT", server.url("/cut"), {}, ""}, 1s, "unsupported method"},
   };
   auto client = make_curl_http_client(
-      {.connect_timeout_s = 2, .stall_timeout_s = 1, .max_body_bytes = 1 << 20, .on_result = {}});
+      {.connect_timeout_s = 2, .stall_timeout_s = 1, .total_timeout_s = 1.5, .max_body_bytes = 1 << 20, .on_result = {}});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     int calls = 0;

@@ -60,6 +60,18 @@ std::string nested(std::size_t levels) {
   return "{\"extra\":" + std::string(levels, '[') + std::string(levels, ']') + "}";
 }
 const std::string at_depth_limit = nested(255);
+
+// `count` copies of `item` as the elements of a JSON list.
+std::string list_of(std::string_view item, int count) {
+  std::string out = "[";
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) out += ',';
+    out += item;
+  }
+  return out + "]";
+}
+const std::string over_the_entry_limit = R"({"success":1,"level":)" + list_of("{}", 10'001) + "}";
+const std::string free_value_over_the_limit = R"({"diff1":)" + list_of(list_of("0", 100), 100) + "}";
 const std::string deep_nesting = nested(1000);
 
 struct DecodeCase {
@@ -172,7 +184,24 @@ const DecodeCase cases[] = {
     {"lone low surrogate", login, R"({"message":"\udc00"})", "error: the answer is not JSON..."},
     {"integer past 64 bits", login, R"({"extra":123456789012345678901})", "error: the answer is not JSON..."},
     {"nesting too deep", login, deep_nesting, "error: the answer is not JSON: nested deeper..."},
+    {"missing comma in a list", questions, R"({"questionDetail":[{} {}]})", "error: the answer is not JSON..."},
+    {"missing colon", login, R"({"sucess" 2})", "error: the answer is not JSON..."},
+    {"comma before the closing brace", login, R"({"sucess":2,})", "error: the answer is not JSON..."},
+    {"comma before the closing bracket", questions, R"({"questionDetail":[{},]})", "error: the answer is not JSON..."},
+    {"bad number under an unknown key", login, R"({"extra":[1,-],"sucess":2})", "error: the answer is not JSON..."},
+
+    // Lists are capped: the first entry past the cap ends the decode.
+    {"list past the entry limit", sub_levels, over_the_entry_limit, "error: key \"level\": more than 10000 entries"},
+    {"value kept as sent past the limit", daily_timer, free_value_over_the_limit, "error: key \"diff1\": more than 10000 values"},
 };
+
+TEST(DecodeLimits, AListMayHoldUpToItsLimit) {
+  const auto text = [](int n) { return R"({"success":1,"level":)" + list_of(R"({"sub_level_id":1})", n) + "}"; };
+  const DecodeLimits three{.max_list_entries = 3};
+  EXPECT_EQ(decode<Wrapper<SubLevelEntity>>(text(3), three)->level.size(), 3u);
+  EXPECT_THROW(decode<Wrapper<SubLevelEntity>>(text(4), three), DecodeError);
+  EXPECT_EQ(decode<Wrapper<SubLevelEntity>>(text(10'000))->level.size(), 10'000u) << "the default limit";
+}
 
 class DecodeTable : public ::testing::TestWithParam<DecodeCase> {};
 

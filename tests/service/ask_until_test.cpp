@@ -2,6 +2,7 @@
 // routine's end with its node.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,8 +49,13 @@ struct AskFixture {
         },
     };
   }
+  // The real clock as the back-off sees it: it keeps pace with the frames, as in the window,
+  // unless held still (a headless run, whose frames take no real time).
+  std::chrono::steady_clock::time_point real_now{};
+  bool real_clock_held = false;
+
   void start(AskPlan<Record> p, double jitter = 0.999999) {
-    owner->start(ask_until(std::move(p), RetryBackoff(5.0, [jitter] { return jitter; }), log));
+    owner->start(ask_until(std::move(p), RetryBackoff(5.0, [jitter] { return jitter; }, [this] { return real_now; }), log));
   }
   // Hands `text` to the latest request, between frames (as the HTTP client's poll would).
   void answer(const std::string& text) {
@@ -60,6 +66,7 @@ struct AskFixture {
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
       ++frame;
+      if (!real_clock_held) real_now += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kStep));
       scene.frame(kStep);
     }
   }
@@ -122,6 +129,24 @@ TEST(AskUntil, AsksUntilAnAnswerDecodesAndIsAccepted) {
   EXPECT_FALSE(f.used[0].has_value());
   EXPECT_EQ(f.used[2]->reward_count, 4);
   EXPECT_EQ(f.owner->scene()->routines().count_owned(f.owner.get()), 0u);
+}
+
+// A headless run's clock races ahead of real time; the pause is still owed in real time.
+TEST(AskUntil, TheBackOffIsWaitedInRealTimeWhateverTheScenesClock) {
+  AskFixture f;
+  f.real_clock_held = true;
+  f.start(f.plan(RetryTiming::at_once(), always_done));
+  f.answer("not json");
+  ASSERT_EQ(f.frames_until_asked(2), 1) << "the first retry keeps its own timing, real time or not";
+  f.answer("not json");  // the second failure in a row: 0.1 s owed
+  f.frames(600);         // ten seconds on the scene's clock, no real time
+  EXPECT_EQ(f.asked.size(), 2u) << "asked again before the pause had passed in real time";
+  f.real_now += std::chrono::milliseconds(90);
+  f.frames(5);
+  EXPECT_EQ(f.asked.size(), 2u);
+  f.real_now += std::chrono::milliseconds(10);
+  f.frames(1);
+  EXPECT_EQ(f.asked.size(), 3u) << "asked again once the pause had passed on both clocks";
 }
 
 TEST(AskUntil, TheEmptyAnswerReachesTheFlowAsAbsent) {

@@ -1,4 +1,4 @@
-// Commands that move time and input: frames, advance, until, until-text, key, log.
+// Commands that move time and input: frames, advance, wait, until, until-text, key, log.
 #include <chrono>
 #include <sstream>
 
@@ -24,6 +24,16 @@ std::string advance(ScriptDriver& d, ScriptArgs& args) {
   const auto s = w ? parse_seconds(*w) : std::nullopt;
   if (!s || !args.empty()) return "needs a number of seconds (advance SECONDS)";
   d.runner().advance(*s);
+  return {};
+}
+
+// Frames for a span of wall-clock time, whatever the clock: for runs that must give real
+// transfers (and real-time waits) their time.
+std::string wait(ScriptDriver& d, ScriptArgs& args) {
+  const auto w = args.word();
+  const auto s = w ? parse_seconds(*w) : std::nullopt;
+  if (!s || !args.empty()) return "needs a number of seconds (wait SECONDS)";
+  if (*s > 0) d.runner().run_until([] { return false; }, std::chrono::duration<double>(*s));
   return {};
 }
 
@@ -93,6 +103,7 @@ std::string log(ScriptDriver& d, ScriptArgs& args) {
 void add_run_commands(ScriptDriver& driver) {
   driver.add("frames", frames);
   driver.add("advance", advance);
+  driver.add("wait", wait);
   driver.add("until", until);
   driver.add("until-text", until_text);
   driver.add("key", key);

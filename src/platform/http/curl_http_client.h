@@ -14,6 +14,9 @@ namespace bv::platform {
 struct HttpSettings {
   double connect_timeout_s = 20;
   double stall_timeout_s = 60;  // fails when under 1 byte/s for this long
+  // The whole transfer, connection to last byte: a peer that drips stays above the stall
+  // limit for ever, so this ends it.
+  double total_timeout_s = 120;
   std::size_t max_body_bytes = 8 << 20;
   // Runs whenever a result is ready for poll(): on the background thread, or
   // inside send() once libcurl is known to be unavailable. Must be thread-safe.

@@ -48,6 +48,7 @@ CURLcode apply_limits(const Api& api, CURL* easy, const HttpSettings& settings,
       .set(CURLOPT_NOSIGNAL, 1L)
       .set(CURLOPT_CONNECTTIMEOUT_MS,
            milliseconds_at_least_one(settings.connect_timeout_s))
+      .set(CURLOPT_TIMEOUT_MS, milliseconds_at_least_one(settings.total_timeout_s))
       // Refuses an announced Content-Length over the cap before any body.
       .set(CURLOPT_MAXFILESIZE_LARGE, as_curl_size(settings.max_body_bytes))
       .set(CURLOPT_SSL_VERIFYPEER, 1L)

@@ -14,14 +14,14 @@
 namespace bv::protocol {
 
 // Empty text (nothing received) gives no record and no error. Any other text must be a
-// JSON object of the record (a leading byte-order mark is skipped), or DecodeError says
-// which key held what.
+// JSON object of the record (a leading byte-order mark is skipped), with no list longer than
+// `limits` allows, or DecodeError says which key held what. The first error ends the decode.
 template <Record T>
-std::optional<T> decode(std::string_view text) {
+std::optional<T> decode(std::string_view text, const DecodeLimits& limits = {}) {
   if (text.empty()) return std::nullopt;
-  const AnswerDocument document(text);
+  AnswerDocument document(text);
   T record{};
-  read_value(document.root(), record, JsonPath{});
+  read_root(document.root(), record, limits);
   return record;
 }
 

@@ -9,18 +9,18 @@
 namespace bv::protocol {
 namespace {
 
-using simdjson::dom::element_type;
+using simdjson::ondemand::json_type;
 
 constexpr auto int_min = std::numeric_limits<std::int32_t>::min();
 constexpr auto int_max = std::numeric_limits<std::int32_t>::max();
 
-std::string_view type_name(JsonValue in) {
-  switch (in.type()) {
-    case element_type::ARRAY: return "array";
-    case element_type::OBJECT: return "object";
-    case element_type::STRING: return "string";
-    case element_type::BOOL: return "boolean";
-    case element_type::NULL_VALUE: return "null";
+std::string_view type_name(json_type type) {
+  switch (type) {
+    case json_type::array: return "array";
+    case json_type::object: return "object";
+    case json_type::string: return "string";
+    case json_type::boolean: return "boolean";
+    case json_type::null: return "null";
     default: return "number";
   }
 }
@@ -52,67 +52,98 @@ void read_whole_double(double value, std::int32_t& out, const JsonPath& at) {
 }
 
 // "7" and "-12" count; spaces, "+", fractions and anything else do not.
-void read_int_text(JsonValue in, std::string_view text, std::int32_t& out, const JsonPath& at) {
+void read_int_text(std::string_view text, std::int32_t& out, const JsonPath& at) {
   const char* end = text.data() + text.size();
   std::int32_t value = 0;
   const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (stop == end && error == std::errc::result_out_of_range) out_of_range(at, "\"" + std::string(text) + "\"");
-  if (stop != end || error != std::errc{}) type_mismatch(in, at, "a 32-bit integer");
+  // A hostile answer's digits may run for megabytes: the message shows their start only.
+  if (stop == end && error == std::errc::result_out_of_range) {
+    out_of_range(at, "\"" + std::string(text.substr(0, 32)) + (text.size() > 32 ? "...\"" : "\""));
+  }
+  if (stop != end || error != std::errc{}) type_mismatch(json_type::string, at, "a 32-bit integer");
   out = value;
 }
 
-// The answer's depth is bounded when it is parsed, so this recursion is too.
-nlohmann::json to_nlohmann(JsonValue in) {
-  switch (in.type()) {
-    case element_type::OBJECT: {
+template <class T>
+T get_or_fail(simdjson::simdjson_result<T> result) {
+  T value{};
+  if (const auto code = std::move(result).get(value)) not_json(code);
+  return value;
+}
+
+// The answer's depth is bounded when it is checked, so this recursion is too. `budget` counts
+// the values still allowed.
+nlohmann::json to_nlohmann(JsonValue in, std::size_t& budget, const JsonPath& at, const DecodeLimits& limits) {
+  if (budget == 0) too_many(at, limits, "values");
+  --budget;
+  switch (type_of(in)) {
+    case json_type::object: {
       nlohmann::json out = nlohmann::json::object();
-      const simdjson::dom::object members = in.get_object().value_unsafe();
-      for (const simdjson::dom::key_value_pair member : members) {
-        out[std::string(member.key)] = to_nlohmann(member.value);
+      for (auto member : get_or_fail(in.get_object())) {
+        simdjson::ondemand::field field = get_or_fail(std::move(member));
+        const std::string key(get_or_fail(field.unescaped_key()));
+        out[key] = to_nlohmann(field.value(), budget, at, limits);
       }
       return out;
     }
-    case element_type::ARRAY: {
+    case json_type::array: {
       nlohmann::json out = nlohmann::json::array();
-      const simdjson::dom::array items = in.get_array().value_unsafe();
-      for (const JsonValue item : items) out.push_back(to_nlohmann(item));
+      for (auto item : get_or_fail(in.get_array())) out.push_back(to_nlohmann(get_or_fail(std::move(item)), budget, at, limits));
       return out;
     }
-    case element_type::STRING: return std::string(in.get_string().value_unsafe());
-    case element_type::INT64: return in.get_int64().value_unsafe();
-    case element_type::UINT64: return in.get_uint64().value_unsafe();
-    case element_type::DOUBLE: return in.get_double().value_unsafe();
-    case element_type::BOOL: return in.get_bool().value_unsafe();
+    case json_type::string: return std::string(get_or_fail(in.get_string()));
+    case json_type::number: {
+      simdjson::ondemand::number number = get_or_fail(in.get_number());
+      switch (number.get_number_type()) {
+        case simdjson::ondemand::number_type::signed_integer: return number.get_int64();
+        case simdjson::ondemand::number_type::unsigned_integer: return number.get_uint64();
+        default: return number.get_double();
+      }
+    }
+    case json_type::boolean: return get_or_fail(in.get_bool());
     default: return nullptr;
   }
 }
 
 }  // namespace
 
-void type_mismatch(JsonValue in, const JsonPath& at, std::string_view expected) {
-  fail(at, "expected " + std::string(expected) + ", got " + std::string(type_name(in)));
+json_type type_of(JsonValue& in) { return get_or_fail(in.type()); }
+
+void type_mismatch(json_type type, const JsonPath& at, std::string_view expected) {
+  fail(at, "expected " + std::string(expected) + ", got " + std::string(type_name(type)));
 }
 
-void read_value(JsonValue in, std::int32_t& out, const JsonPath& at) {
-  switch (in.type()) {
-    case element_type::INT64: return read_int(in.get_int64().value_unsafe(), out, at);
-    case element_type::UINT64: return out_of_range(at, std::to_string(in.get_uint64().value_unsafe()));
-    case element_type::DOUBLE: return read_whole_double(in.get_double().value_unsafe(), out, at);
-    case element_type::STRING: return read_int_text(in, in.get_string().value_unsafe(), out, at);
-    default: type_mismatch(in, at, "a 32-bit integer");
+void too_many(const JsonPath& at, const DecodeLimits& limits, std::string_view what) {
+  fail(at, "more than " + std::to_string(limits.max_list_entries) + " " + std::string(what));
+}
+
+void read_value(JsonValue in, std::int32_t& out, const JsonPath& at, const DecodeLimits&) {
+  const json_type type = type_of(in);
+  if (type == json_type::string) return read_int_text(get_or_fail(in.get_string()), out, at);
+  if (type != json_type::number) type_mismatch(type, at, "a 32-bit integer");
+  simdjson::ondemand::number number = get_or_fail(in.get_number());
+  switch (number.get_number_type()) {
+    case simdjson::ondemand::number_type::signed_integer: return read_int(number.get_int64(), out, at);
+    case simdjson::ondemand::number_type::unsigned_integer: return out_of_range(at, std::to_string(number.get_uint64()));
+    default: return read_whole_double(number.get_double(), out, at);
   }
 }
 
-void read_value(JsonValue in, bool& out, const JsonPath& at) {
-  if (!in.is_bool()) type_mismatch(in, at, "true or false");
-  out = in.get_bool().value_unsafe();
+void read_value(JsonValue in, bool& out, const JsonPath& at, const DecodeLimits&) {
+  const json_type type = type_of(in);
+  if (type != json_type::boolean) type_mismatch(type, at, "true or false");
+  out = get_or_fail(in.get_bool());
 }
 
-void read_value(JsonValue in, std::string& out, const JsonPath& at) {
-  if (!in.is_string()) type_mismatch(in, at, "a string");
-  out.assign(in.get_string().value_unsafe());
+void read_value(JsonValue in, std::string& out, const JsonPath& at, const DecodeLimits&) {
+  const json_type type = type_of(in);
+  if (type != json_type::string) type_mismatch(type, at, "a string");
+  out.assign(get_or_fail(in.get_string()));
 }
 
-void read_value(JsonValue in, nlohmann::json& out, const JsonPath&) { out = to_nlohmann(in); }
+void read_value(JsonValue in, nlohmann::json& out, const JsonPath& at, const DecodeLimits& limits) {
+  std::size_t budget = limits.max_list_entries;
+  out = to_nlohmann(in, budget, at, limits);
+}
 
 }  // namespace bv::protocol
