@@ -17,7 +17,7 @@
 namespace {
 
 struct Options {
-  int threads = 8;
+  int threads = 0;  // as the service: one per core it may run on
   std::size_t body_bytes = 64;
   int port = 0;
 };
@@ -27,7 +27,7 @@ Options parse(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view flag = argv[i];
     const long value = std::strtol(argv[i + 1], nullptr, 10);
-    if (flag == "--threads") o.threads = static_cast<int>(std::max(1L, value));
+    if (flag == "--threads") o.threads = static_cast<int>(std::max(0L, value));
     else if (flag == "--body-bytes") o.body_bytes = static_cast<std::size_t>(std::max(16L, value));
     else if (flag == "--port") o.port = static_cast<int>(value);
     else throw std::invalid_argument("unknown flag " + std::string(flag));

@@ -123,7 +123,7 @@ std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSin
   http.bind = settings.bind;
   http.port = settings.port;
   http.listen_socket = handed.get();
-  http.threads = std::max(1, settings.threads);
+  http.threads = settings.threads;
   http.max_body_bytes = settings.max_body_bytes;
   handed.release();  // the server takes the socket over, and closes it when it fails
   p->server = HttpServer::bind(http);

@@ -1,5 +1,6 @@
 #include "server/http_server.h"
 
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -37,6 +38,14 @@ constexpr std::chrono::milliseconds accept_pause{50};
 
 class Session;
 
+int thread_count(int asked) {
+  if (asked > 0) return asked;
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  const int usable = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 2;
+  return std::max(2, usable);
+}
+
 HttpResponse bare(int status, std::string text) {
   return HttpResponse{status, "text/plain", std::move(text), {}};
 }
@@ -59,7 +68,7 @@ struct HttpServer::Core {
 
   explicit Core(HttpServerSettings s)
       : settings(std::move(s)),
-        ioc(std::max(1, settings.threads)),
+        ioc(settings.threads),
         acceptor(net::make_strand(ioc)),
         accept_retry(acceptor.get_executor()) {}
 
@@ -320,6 +329,7 @@ HttpServer::HttpServer(std::unique_ptr<Core> core) : core_(std::move(core)) {}
 HttpServer::~HttpServer() { stop(); }
 
 std::unique_ptr<HttpServer> HttpServer::bind(HttpServerSettings settings) {
+  settings.threads = thread_count(settings.threads);
   auto core = std::make_unique<Core>(settings);
   core->open(settings);
   return std::unique_ptr<HttpServer>(new HttpServer(std::move(core)));
@@ -331,7 +341,7 @@ void HttpServer::serve(HttpHandler handler, HttpRefusal refusal) {
   c.handler = std::move(handler);
   c.refusal = std::move(refusal);
   c.accept();
-  for (int i = 0; i < std::max(1, c.settings.threads); ++i) {
+  for (int i = 0; i < c.settings.threads; ++i) {
     c.threads.emplace_back([&c] {
       for (;;) {
         try {

@@ -22,7 +22,7 @@ struct HttpServerSettings {
   std::string bind = "127.0.0.1";
   int port = 0;            // 0: any free port
   int listen_socket = -1;  // a socket already bound and listening, served on instead; taken over
-  int threads = 4;
+  int threads = 0;  // 0: one per core this process may run on, at least 2
   std::size_t max_body_bytes = 65536;
   std::size_t max_head_bytes = 16384;  // request line and headers
   // A request's line and headers must all be in within this time of its first byte (of the
