@@ -159,5 +159,21 @@ TEST_F(FormChecks, TextFieldLimitsHoldOnEveryEndpoint) {
   EXPECT_EQ(player->post_raw("/api/questions", question_form(longest, longest)).body.at("success"), 1);
 }
 
+// Forms are capped by service.max_body_bytes alone (before, by 8 KiB whatever it said).
+TEST(FormSize, FormsUpToTheBodyLimitAreRead) {
+  TempDir dir;
+  ServiceHarness harness(dir.path());
+  harness.settings.max_body_bytes = 40000;
+  harness.start();
+  Player player(*harness.service);
+  const std::string form = "device_id=dev-big&signup_time=x&pad=";
+  const Answer within = player.post_raw("/api/login", form + std::string(40000 - form.size(), 'p'));
+  EXPECT_EQ(within.status, 200);
+  EXPECT_EQ(within.body.at("sucess"), 2);
+  const Answer over = player.post_raw("/api/login", form + std::string(40001 - form.size(), 'p'));
+  EXPECT_EQ(over.status, 413);
+  EXPECT_EQ(over.body.at("sucess"), 0);
+}
+
 }  // namespace
 }  // namespace bv::test
