@@ -27,10 +27,19 @@ std::unique_ptr<server::HttpServer> echo_server(server::HttpServerSettings setti
   return s;
 }
 
-server::HttpServerSettings quick_settings() {
+// Deadlines long enough for the test's own waits for silence.
+server::HttpServerSettings test_settings() {
   server::HttpServerSettings s;
   s.threads = 2;
   s.max_body_bytes = 1024;
+  s.head_timeout = 10s;
+  s.idle_timeout = 10s;
+  s.body_timeout = 10s;
+  return s;
+}
+
+server::HttpServerSettings short_deadlines() {
+  server::HttpServerSettings s = test_settings();
   s.head_timeout = 400ms;
   s.idle_timeout = 300ms;
   s.body_timeout = 400ms;
@@ -40,10 +49,10 @@ server::HttpServerSettings quick_settings() {
 std::string status_line(const std::string& answer) { return answer.substr(0, answer.find("\r\n")); }
 
 TEST(HttpServer, KeepsConnectionsAliveAndAnswersPipelinedRequestsInOrder) {
-  auto server = echo_server(quick_settings());
+  auto server = echo_server(test_settings());
   RawConnection c(server->port());
   ASSERT_TRUE(c.send(form_post("a", "x=1") + form_post("b", "y=22")));
-  const std::string both = c.read_until_closed(200ms);
+  const std::string both = c.read_until_closed(1s);
   EXPECT_NE(both.find("POST /api/a 3"), std::string::npos) << both;
   EXPECT_NE(both.find("POST /api/b 4"), std::string::npos) << both;
   EXPECT_LT(both.find("/api/a"), both.find("/api/b"));
@@ -53,20 +62,20 @@ TEST(HttpServer, KeepsConnectionsAliveAndAnswersPipelinedRequestsInOrder) {
 }
 
 TEST(HttpServer, AnswersAnExpectedContinueBeforeTheBody) {
-  auto server = echo_server(quick_settings());
+  auto server = echo_server(test_settings());
   RawConnection c(server->port());
   const std::string request = form_post("a", "x=12345", "Expect: 100-continue\r\n");
   const std::string head = request.substr(0, request.size() - 7);
   ASSERT_TRUE(c.send(head));
-  EXPECT_EQ(status_line(c.read_until_closed(300ms)), "HTTP/1.1 100 Continue");
+  EXPECT_EQ(status_line(c.read_until_closed(1s)), "HTTP/1.1 100 Continue");
   ASSERT_TRUE(c.send("x=12345"));
-  EXPECT_NE(c.read_until_closed(300ms).find("POST /api/a 7"), std::string::npos);
+  EXPECT_NE(c.read_until_closed(1s).find("POST /api/a 7"), std::string::npos);
 }
 
 // Heads that trickle in, silent connections and bodies that never end are closed at their
 // deadlines, while others are served meanwhile.
 TEST(HttpServer, SlowAndSilentClientsAreClosedAtTheirDeadlines) {
-  auto server = echo_server(quick_settings());
+  auto server = echo_server(short_deadlines());
   RawConnection silent(server->port());
   RawConnection trickler(server->port());
   RawConnection stalled_body(server->port());
@@ -94,7 +103,7 @@ TEST(HttpServer, SlowAndSilentClientsAreClosedAtTheirDeadlines) {
 // The limit holds while the body is read, so a chunked body is refused as soon as it grows past
 // it: the answer comes although the body has not ended.
 TEST(HttpServer, BodiesOverTheLimitAreRefusedWithoutReadingThemWhole) {
-  auto server = echo_server(quick_settings());
+  auto server = echo_server(test_settings());
   RawConnection chunked(server->port());
   std::string request = "POST /api/a HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n";
   for (int i = 0; i < 8; ++i) request += "200\r\n" + std::string(512, 'a') + "\r\n";  // 4 KiB, no last chunk
@@ -116,7 +125,7 @@ TEST(HttpServer, BodiesOverTheLimitAreRefusedWithoutReadingThemWhole) {
 }
 
 TEST(HttpServer, OversizedHeadsAndMalformedRequestsAreRefused) {
-  auto settings = quick_settings();
+  auto settings = test_settings();
   settings.max_head_bytes = 2048;
   auto server = echo_server(settings);
   RawConnection big(server->port());
@@ -129,11 +138,7 @@ TEST(HttpServer, OversizedHeadsAndMalformedRequestsAreRefused) {
 
 // stop() closes every connection, whatever its state, and returns at once.
 TEST(HttpServer, StopClosesEveryConnectionAtOnce) {
-  auto settings = quick_settings();
-  settings.head_timeout = 60s;
-  settings.idle_timeout = 60s;
-  settings.body_timeout = 60s;
-  auto server = echo_server(settings);
+  auto server = echo_server(test_settings());
   RawConnection silent(server->port());
   RawConnection half_head(server->port());
   RawConnection half_body(server->port());
@@ -141,7 +146,7 @@ TEST(HttpServer, StopClosesEveryConnectionAtOnce) {
   ASSERT_TRUE(half_head.send("POST /api/a HTTP/1.1\r\nHo"));
   ASSERT_TRUE(half_body.send(form_post("a", "x=1").substr(0, form_post("a", "x=1").size() - 1)));
   ASSERT_TRUE(kept.send(form_post("a", "")));
-  EXPECT_EQ(status_line(kept.read_until_closed(300ms)), "HTTP/1.1 200 OK");
+  EXPECT_EQ(status_line(kept.read_until_closed(1s)), "HTTP/1.1 200 OK");
   auto stopped = std::async(std::launch::async, [&] { server->stop(); });
   ASSERT_EQ(stopped.wait_for(5s), std::future_status::ready);
   for (RawConnection* c : {&silent, &half_head, &half_body, &kept}) EXPECT_TRUE(c->closed_within(1s));
