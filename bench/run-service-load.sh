@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# Loopback load on the local game service (login, question set, level complete) beside the
-# same HTTP stack answering a fixed body of the question-set answer's size (the ceiling), in
-# one run, with both servers held to the same two cores and the load on the others.
+# Loopback load on the local game service (login, question set, the question set again with
+# 1,000 trickling connections held open, level complete) beside the same HTTP stack answering a
+# fixed body of the question-set answer's size (the ceiling) and nginx answering the same body,
+# in one run, with the servers held to the same two cores and the load on the others.
 #   bench/run-service-load.sh BUILD_DIR
 # Environment: CONNECTIONS (32), DURATION seconds per scenario (5), WARM_UP seconds (1),
-# SERVICE_THREADS (the service's worker threads; defaults to CONNECTIONS, as each kept-alive
-# connection holds one), DATA_PARENT (folder for the temporary data folder; system temp),
-# SERVICE_PROGRAM (another brainvale-service to measure; the build's own by default).
+# SERVICE_THREADS (the service's and the ceiling's threads; 0: one per core they may use, so 2),
+# TRICKLERS (1000),
+# DATA_PARENT (folder for the temporary data folder; system temp), SERVICE_PROGRAM (another
+# brainvale-service to measure; the build's own by default), NGINX (0 leaves nginx out).
+# nginx is installed from Debian here when missing (this script only; CI does not need it).
 set -euo pipefail
 build=${1:?usage: run-service-load.sh BUILD_DIR}
 connections=${CONNECTIONS:-32}
 duration=${DURATION:-5}
 warm_up=${WARM_UP:-1}
-service_threads=${SERVICE_THREADS:-$connections}
+service_threads=${SERVICE_THREADS:-0}
+tricklers=${TRICKLERS:-1000}
+use_nginx=${NGINX:-1}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
@@ -31,6 +36,17 @@ else
   load_pin=()
   placement="only $cores cores: servers and load generator share them (no taskset), so the numbers are lower than a pinned run"
 fi
+
+if [ "$use_nginx" = 1 ] && ! command -v nginx >/dev/null 2>&1 && [ ! -x /usr/sbin/nginx ]; then
+  echo "installing nginx (for the comparison only)"
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends nginx >/dev/null
+fi
+nginx_program=$(command -v nginx || echo /usr/sbin/nginx)
+# Both ends of the trickling connections need descriptors.
+ulimit -n "$(( $(ulimit -Hn) < 8192 ? $(ulimit -Hn) : 8192 ))" 2>/dev/null || true
 
 work=$(mktemp -d "${DATA_PARENT:-${TMPDIR:-/tmp}}/bv-service-load-XXXXXX")
 pids=()
@@ -65,13 +81,51 @@ start_server service "${SERVICE_PROGRAM:-$build/src/server/brainvale-service}" -
 service_url=$server_url
 service_pid=${pids[-1]}
 body_bytes=$("$build/bench/service_load/service_load" --service "$service_url" --probe | sed -n 's/^Question set bytes : //p')
-start_server ceiling "$build/bench/service_load/service_load_ceiling" --threads "$connections" --body-bytes "$body_bytes"
+start_server ceiling "$build/bench/service_load/service_load_ceiling" --threads "$service_threads" --body-bytes "$body_bytes"
 ceiling_url=$server_url
 ceiling_pid=${pids[-1]}
 
+nginx_args=()
+if [ "$use_nginx" = 1 ]; then
+  nginx_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  mkdir -p "$work/nginx"
+  body=$(printf '{"success":1,"message":"%s"}' "$(head -c $((body_bytes - 26)) /dev/zero | tr '\0' x)")
+  cat >"$work/nginx/nginx.conf" <<EOF
+worker_processes 2;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/error.log;
+events { worker_connections 8192; }
+http {
+  access_log off;
+  client_body_temp_path $work/nginx/body;
+  proxy_temp_path $work/nginx/proxy;
+  fastcgi_temp_path $work/nginx/fastcgi;
+  uwsgi_temp_path $work/nginx/uwsgi;
+  scgi_temp_path $work/nginx/scgi;
+  tcp_nodelay on;
+  keepalive_requests 10000;
+  keepalive_timeout 2s;
+  server {
+    listen 127.0.0.1:$nginx_port;
+    location / {
+      default_type application/json;
+      return 200 '$body';
+    }
+  }
+}
+EOF
+  "${server_pin[@]}" "$nginx_program" -p "$work/nginx" -c "$work/nginx/nginx.conf" -g 'daemon off;' \
+    >"$work/nginx.out" 2>"$work/nginx.err" &
+  pids+=($!)
+  nginx_pid=${pids[-1]}
+  sleep 0.5
+  nginx_args=(--nginx "http://127.0.0.1:$nginx_port" --nginx-pid "$nginx_pid")
+fi
+
 echo "Service load : $build_type build, $placement"
 echo "Machine : $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) before the run (other work on the server cores lowers both sides)"
-echo "Service : $service_threads worker threads, data folder on $(df --output=fstype "$work" | tail -1) ($work)"
-echo "Ceiling : fixed body of $body_bytes bytes (the question-set answer's size), $connections worker threads"
+echo "Service : service.threads $service_threads (0: one per core it may use), data folder on $(df --output=fstype "$work" | tail -1) ($work)"
+echo "Ceiling : fixed body of $body_bytes bytes (the question-set answer's size), the service's HTTP server with the same threads"
+[ "$use_nginx" = 1 ] && echo "nginx : $("$nginx_program" -v 2>&1 | sed 's/.*: //'), 2 worker processes, the same body"
 "${load_pin[@]}" "$build/bench/service_load/service_load" --service "$service_url" --ceiling "$ceiling_url" \
-  --service-pid "$service_pid" --ceiling-pid "$ceiling_pid" --connections "$connections" --seconds "$duration" --warm-up "$warm_up"
+  --service-pid "$service_pid" --ceiling-pid "$ceiling_pid" "${nginx_args[@]}" --tricklers "$tricklers" --connections "$connections" --seconds "$duration" --warm-up "$warm_up"

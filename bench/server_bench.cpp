@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "server/game_service.h"
+#include "server/http_server.h"
 
 namespace {
 
@@ -68,20 +69,15 @@ void LoginAndQuestionSet(benchmark::State& state) {
 
 // The same two round trips to a server that only answers fixed text: the transport's share.
 void BareHttpBaseline(benchmark::State& state) {
-  static httplib::Server server;
-  static const int port = [] {
+  // The service's own HTTP server, with a handler that only answers fixed text.
+  static const std::unique_ptr<bv::server::HttpServer> server = [] {
+    auto s = bv::server::HttpServer::bind({});
     const std::string body(700, 'x');
-    server.Post("/api/.*", [body](const httplib::Request&, httplib::Response& res) {
-      res.set_content(body, "application/json");
-    });
-    server.set_tcp_nodelay(true);
-    server.set_keep_alive_max_count(10000);
-    const int p = server.bind_to_any_port("127.0.0.1");
-    static std::thread thread([] { server.listen_after_bind(); });
-    thread.detach();
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return p;
+    s->serve([body](const bv::server::HttpRequest&) { return bv::server::HttpResponse{200, "application/json", body, {}}; },
+             {});
+    return s;
   }();
+  const int port = server->port();
   httplib::Client client("127.0.0.1", port);
   client.set_keep_alive(true);
   client.set_tcp_nodelay(true);

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libpng-dev libjpeg62-turbo-dev libx11-dev libasound2-dev
-  libcurl4-openssl-dev nlohmann-json3-dev libsimdjson-dev libcpp-httplib-dev libsqlite3-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libsimdjson-dev libcpp-httplib-dev libsqlite3-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool wrk ninja-build xdg-utils
   locales clang libclang-rt-dev

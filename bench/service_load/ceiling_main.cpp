@@ -1,27 +1,23 @@
 // service_load_ceiling: the service's HTTP stack with nothing behind it. It answers every
-// POST with one fixed JSON body, tuned as the service tunes its server (TCP_NODELAY,
-// 10000 requests per kept-alive connection, a worker per connection, the system's listen
-// queue), so the load on it is the ceiling the service is measured against.
+// request with one fixed JSON body, on the service's own server with the service's settings
+// (TCP_NODELAY, keep-alive, deadlines and limits), so the load on it is the ceiling the service
+// is measured against.
 //   service_load_ceiling [--threads N] [--body-bytes N] [--port N]
-#include <httplib.h>
-#include <sys/socket.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
-#include <thread>
+
+#include "server/http_server.h"
 
 namespace {
 
-class CeilingHttp final : public httplib::Server {
- public:
-  void widen_backlog() { ::listen(svr_sock_, SOMAXCONN); }
-};
-
 struct Options {
-  int threads = 32;
+  int threads = 0;  // as the service: one per core it may run on
   std::size_t body_bytes = 64;
   int port = 0;
 };
@@ -31,7 +27,7 @@ Options parse(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view flag = argv[i];
     const long value = std::strtol(argv[i + 1], nullptr, 10);
-    if (flag == "--threads") o.threads = static_cast<int>(std::max(1L, value));
+    if (flag == "--threads") o.threads = static_cast<int>(std::max(0L, value));
     else if (flag == "--body-bytes") o.body_bytes = static_cast<std::size_t>(std::max(16L, value));
     else if (flag == "--port") o.port = static_cast<int>(value);
     else throw std::invalid_argument("unknown flag " + std::string(flag));
@@ -62,34 +58,22 @@ int main(int argc, char** argv) {
   sigaddset(&stop_signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
-  CeilingHttp server;
-  server.set_socket_options([](socket_t sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
-  server.set_tcp_nodelay(true);
-  server.set_keep_alive_max_count(10000);
-  server.set_keep_alive_timeout(2);
-  server.set_read_timeout(30);
-  server.set_write_timeout(30);
-  server.set_payload_max_length(65536);
-  const auto threads = static_cast<std::size_t>(o.threads);
-  server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   const std::string body = fixed_body(o.body_bytes);
-  server.Post(R"(/.*)", [&body](const httplib::Request&, httplib::Response& res) {
-    res.set_content(body, "application/json");
-  });
-  const int port = o.port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", o.port) ? o.port : -1);
-  if (port <= 0) {
-    std::cerr << "service_load_ceiling: cannot listen\n";
+  std::unique_ptr<bv::server::HttpServer> server;
+  try {
+    bv::server::HttpServerSettings settings;
+    settings.port = o.port;
+    settings.threads = o.threads;
+    server = bv::server::HttpServer::bind(settings);
+  } catch (const std::exception& e) {
+    std::cerr << "service_load_ceiling: " << e.what() << "\n";
     return 1;
   }
-  server.widen_backlog();
-  std::thread loop([&server] { server.listen_after_bind(); });
-  std::cout << "Listening : http://127.0.0.1:" << port << "/" << std::endl;
+  server->serve([&body](const bv::server::HttpRequest&) { return bv::server::HttpResponse{200, "application/json", body, {}}; },
+                {});
+  std::cout << "Listening : http://127.0.0.1:" << server->port() << "/" << std::endl;
   int signal = 0;
   sigwait(&stop_signals, &signal);
-  server.stop();
-  loop.join();
+  server->stop();
   return 0;
 }

@@ -6,13 +6,17 @@
 //       measures ceiling, login, question set and level complete, and prints a table
 //   --service-pid P, --ceiling-pid P add the servers' CPU use (from /proc) to the table
 //   --only NAME runs one scenario ("ceiling", "login", "question set", "level complete")
+//   --nginx URL adds the same fixed-body load on nginx serving the ceiling's body
+//   --tricklers N adds the question-set load again while N connections trickle request heads
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "service_scenarios.h"
+#include "trickle_load.h"
 
 namespace {
 
@@ -21,6 +25,9 @@ using namespace bv::load;
 struct Options {
   std::string service;
   std::string ceiling;
+  std::string nginx;
+  int tricklers = 0;
+  int nginx_pid = 0;
   bool probe = false;
   int connections = 32;
   double seconds = 5;
@@ -47,6 +54,9 @@ Options parse(int argc, char** argv) {
     const std::string value = argv[++i];
     if (flag == "--service") o.service = without_slash(value);
     else if (flag == "--ceiling") o.ceiling = without_slash(value);
+    else if (flag == "--nginx") o.nginx = without_slash(value);
+    else if (flag == "--tricklers") o.tricklers = std::max(0, std::atoi(value.c_str()));
+    else if (flag == "--nginx-pid") o.nginx_pid = std::atoi(value.c_str());
     else if (flag == "--connections") o.connections = std::max(1, std::atoi(value.c_str()));
     else if (flag == "--seconds") o.seconds = std::max(0.1, std::atof(value.c_str()));
     else if (flag == "--warm-up") o.warm_up = std::max(0.0, std::atof(value.c_str()));
@@ -90,9 +100,21 @@ int run(const Options& o) {
     const CpuProbe ceiling_cpu = o.ceiling_pid > 0 ? process_cpu(o.ceiling_pid) : CpuProbe{};
     rows.push_back({"ceiling", "requests", run_load(fixed_body_load(o.ceiling, o.connections, level), window, ceiling_cpu), 1});
   }
+  if (!o.nginx.empty() && wanted("nginx")) {
+    const CpuProbe nginx_cpu = o.nginx_pid > 0 ? process_group_cpu(o.nginx_pid) : CpuProbe{};
+    rows.push_back({"nginx", "requests", run_load(fixed_body_load(o.nginx, o.connections, level), window, nginx_cpu), 1});
+  }
   if (wanted("login")) rows.push_back({"login", "requests", measure(login_load(o.service, o.connections)), 1});
   if (wanted("question set")) {
     rows.push_back({"question set", "requests", measure(question_set_load(o.service, o.connections, level)), 1});
+  }
+  std::size_t reopened = 0;
+  const std::string trickling = "question set, " + std::to_string(o.tricklers) + " trickling";
+  if (o.tricklers > 0 && wanted("trickling")) {
+    TrickleLoad slow(o.service, static_cast<std::size_t>(o.tricklers));
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // all of them open and dripping
+    rows.push_back({trickling, "requests", measure(question_set_load(o.service, o.connections, level)), 1});
+    reopened = slow.reopened();
   }
   if (wanted("level complete")) {
     rows.push_back({"level complete", "pairs", measure(level_complete_load(o.service, o.connections, level)), 2});
@@ -108,9 +130,22 @@ int run(const Options& o) {
   std::printf("(a pair is a question set and its level complete: 2 requests, so /ceiling counts it twice;\n"
               " starved: connections that finished nothing in the window (fewer server workers than connections,\n"
               " or a request held up longer than the window); cpu us/op and cores: the server process's CPU in the window)\n");
-  const LatencySummary& q = rows[2].result;
-  const bool met = q.per_second >= 0.4 * ceiling_rps && q.p99_ms < 10 && q.errors == 0 && q.starved_connections == 0;
-  std::printf("Bar (question set >= 40%% of ceiling, p99 < 10 ms) : %s\n", met ? "met" : "not met");
+  const auto row = [&](const std::string& name) -> const LatencySummary* {
+    for (const Row& r : rows) {
+      if (r.name == name) return &r.result;
+    }
+    return nullptr;
+  };
+  const auto sound = [](const LatencySummary& r) { return r.errors == 0 && r.starved_connections == 0; };
+  if (const LatencySummary* q = row("question set")) {
+    const double ratio = ceiling_rps > 0 ? q->per_second / ceiling_rps : 0;
+    std::printf("Bar (question set >= 70%% of the ceiling) : %.0f%% %s\n", ratio * 100,
+                ratio >= 0.7 && sound(*q) ? "met" : "not met");
+  }
+  if (const LatencySummary* t = row(trickling)) {
+    std::printf("Bar (question set p99 < 50 ms with %d trickling connections) : %.2f ms %s (%zu reopened after the service closed them)\n",
+                o.tricklers, t->p99_ms, t->p99_ms < 50 && sound(*t) ? "met" : "not met", reopened);
+  }
   return 0;
 }
 

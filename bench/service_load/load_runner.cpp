@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -67,23 +69,54 @@ LatencySummary run_load(const std::vector<Operation>& connections, const LoadWin
   return out;
 }
 
+namespace {
+
+struct ProcessStat {
+  int parent = 0;
+  double cpu_s = 0;
+};
+
+std::optional<ProcessStat> read_stat(const std::string& file) {
+  static const double tick = 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Fields after the command name, which sits in parentheses and may hold spaces.
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream rest(text.substr(close + 2));
+  std::string field;
+  ProcessStat out;
+  double utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 4) out.parent = std::stoi(field);
+    if (i == 14) utime = std::stod(field);
+    if (i == 15) stime = std::stod(field);
+  }
+  out.cpu_s = (utime + stime) * tick;
+  return out;
+}
+
+}  // namespace
+
 CpuProbe process_cpu(int pid) {
   const std::string file = "/proc/" + std::to_string(pid) + "/stat";
-  const double tick = 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-  return [file, tick] {
-    std::ifstream in(file);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Fields after the command name, which sits in parentheses and may hold spaces.
-    const auto close = text.rfind(')');
-    if (close == std::string::npos) throw std::runtime_error("cannot read " + file);
-    std::istringstream rest(text.substr(close + 2));
-    std::string field;
-    double utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i) {
-      if (i == 14) utime = std::stod(field);
-      if (i == 15) stime = std::stod(field);
+  return [file] {
+    const auto stat = read_stat(file);
+    if (!stat) throw std::runtime_error("cannot read " + file);
+    return stat->cpu_s;
+  };
+}
+
+CpuProbe process_group_cpu(int pid) {
+  return [pid] {
+    double total = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+      const std::string name = entry.path().filename().string();
+      if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+      const auto stat = read_stat(entry.path() / "stat");
+      if (stat && (std::stoi(name) == pid || stat->parent == pid)) total += stat->cpu_s;
     }
-    return (utime + stime) * tick;
+    return total;
   };
 }
 

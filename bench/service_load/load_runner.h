@@ -27,5 +27,7 @@ LatencySummary run_load(const std::vector<Operation>& connections, const LoadWin
 
 // CPU seconds of a process by its pid (Linux /proc), all its threads together.
 CpuProbe process_cpu(int pid);
+// The same for a process and its children (nginx's master and workers).
+CpuProbe process_group_cpu(int pid);
 
 }  // namespace bv::load

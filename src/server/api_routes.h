@@ -7,11 +7,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include <httplib.h>
-
 #include "server/answer_cache.h"
 #include "server/content_pack.h"
 #include "server/game_rules.h"
+#include "server/http_exchange.h"
 #include "server/session_table.h"
 #include "service/protocol/endpoints.h"
 
@@ -32,8 +31,13 @@ struct ApiContext {
   mutable AnswerCache question_answers;  // accepted question sets, by sub level
 };
 
-// POST api/<endpoint path> for the ten endpoints, GET api/<manifest path>, GET pictures/<path>,
-// and JSON bodies for errors the library raises itself (too large, not found).
-void install_routes(httplib::Server& server, const ApiContext& context);
+// Answers one request: POST api/<endpoint path> for the ten endpoints, GET api/<manifest path>,
+// GET pictures/<path>, and a JSON 404 or 405 for anything else. Never throws: a failure is a
+// 500 answer of its own, without the headers (a session cookie) of the answer it replaces.
+HttpResponse answer_request(const ApiContext& context, const HttpRequest& request);
+
+// The JSON answer for a request the HTTP server refused before it was complete (400 malformed,
+// 413 body too large, 431 head too large); `head` has its method and path when known.
+HttpResponse refuse_request(const ApiContext& context, int status, const HttpRequest& head);
 
 }  // namespace bv::server

@@ -1,5 +1,7 @@
 #include "server/form_reader.h"
 
+#include "server/utf8_text.h"
+
 namespace bv::server {
 namespace {
 
@@ -49,6 +51,15 @@ std::optional<std::string> parse_form(std::string_view body, protocol::FormField
       return "form body has a broken %-escape";
     }
     out.emplace_back(std::move(key), std::move(value));
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> check_utf8(const protocol::FormFields& form) {
+  for (const auto& [name, value] : form) {
+    // The name goes into the message only when it is itself readable.
+    if (!is_utf8(name)) return "a field name is not valid UTF-8";
+    if (!is_utf8(value)) return "field \"" + name + "\" is not valid UTF-8";
   }
   return std::nullopt;
 }

@@ -1,15 +1,12 @@
 #include "server/game_service.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
+#include <algorithm>
 #include <stdexcept>
-#include <thread>
 
 #include "server/api_routes.h"
+#include "server/http_server.h"
 #include "server/content_loader.h"
 #include "server/resource_manifest.h"
 #include "server/sqlite_store.h"
@@ -17,12 +14,6 @@
 
 namespace bv::server {
 namespace {
-
-constexpr std::size_t keep_alive_requests = 10000;
-// The library only notices stop() on an idle kept-alive connection when this runs out,
-// so it bounds how long stop() can wait; a reconnect on loopback costs far less.
-constexpr time_t keep_alive_s = 2;
-constexpr time_t io_timeout_s = 30;
 
 std::string host_for_url(const std::string& bind) {
   if (bind == "0.0.0.0" || bind.empty()) return "127.0.0.1";
@@ -53,16 +44,7 @@ std::unordered_set<std::string> pack_pictures(const ContentPack& pack) {
   return out;
 }
 
-// The library listens with a backlog of 5, so a burst of new connections gets dropped
-// and retried a second later; listen() again on the bound socket widens the queue.
-class ServiceHttp final : public httplib::Server {
- public:
-  void widen_backlog() { ::listen(svr_sock_, SOMAXCONN); }
-  // Serves on a socket bound by someone else, in place of bind_to_port().
-  void adopt(socket_t sock) { svr_sock_ = sock; }
-};
-
-// Owns a handed-over listening socket until the server thread takes it.
+// Owns a handed-over listening socket until the HTTP server takes it.
 class SocketGuard {
  public:
   explicit SocketGuard(int fd) : fd_(fd) {}
@@ -78,23 +60,6 @@ class SocketGuard {
   int fd_;
 };
 
-// The local port of a bound socket, or -1.
-int bound_port(int fd) {
-  sockaddr_storage address{};
-  socklen_t size = sizeof address;
-  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) return -1;
-  if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
-  if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
-  return -1;
-}
-
-// Only SO_REUSEADDR: the library's default also sets SO_REUSEPORT, which would let a
-// second service share a busy port instead of failing.
-void socket_options(socket_t sock) {
-  int yes = 1;
-  setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-}
-
 }  // namespace
 
 struct GameService::Parts {
@@ -107,10 +72,8 @@ struct GameService::Parts {
   std::unique_ptr<GameRules> rules;
   SessionTable sessions;
   std::unique_ptr<ApiContext> context;
-  ServiceHttp server;
-  int port = 0;
-  std::atomic<bool> listen_ended = false;
-  std::thread thread;
+  bool stopped = false;
+  std::unique_ptr<HttpServer> server;  // last: it stops before what its requests use
 
   void say(const std::string& line) const {
     if (log) log(line);
@@ -156,32 +119,17 @@ std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSin
   p->store = SqliteStore::open(settings.data_dir);
   p->say("Service storage : " + p->store->file().string());
 
-  ServiceHttp& server = p->server;
-  server.set_socket_options(socket_options);
-  server.set_tcp_nodelay(true);
-  server.set_keep_alive_max_count(keep_alive_requests);
-  server.set_keep_alive_timeout(keep_alive_s);
-  server.set_read_timeout(io_timeout_s);
-  server.set_write_timeout(io_timeout_s);
-  server.set_payload_max_length(settings.max_body_bytes);
-  const auto threads = static_cast<std::size_t>(std::max(1, settings.threads));
-  // The library takes ownership of the queue it is handed.
-  server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  if (handed.get() >= 0) {
-    p->port = bound_port(handed.get());
-    if (p->port <= 0) throw std::runtime_error("the listening socket handed to the service is not bound");
-  } else if (settings.port == 0) {
-    p->port = server.bind_to_any_port(settings.bind);
-  } else {
-    p->port = server.bind_to_port(settings.bind, settings.port) ? settings.port : -1;
-  }
-  if (p->port <= 0) {
-    throw std::runtime_error("cannot listen on " + settings.bind + ":" + std::to_string(settings.port) +
-                             " (port in use, or address not available)");
-  }
-  if (handed.get() < 0) server.widen_backlog();
+  HttpServerSettings http;
+  http.bind = settings.bind;
+  http.port = settings.port;
+  http.listen_socket = handed.get();
+  http.threads = settings.threads;
+  http.max_body_bytes = settings.max_body_bytes;
+  handed.release();  // the server takes the socket over, and closes it when it fails
+  p->server = HttpServer::bind(http);
+  const int port = p->server->port();
 
-  const std::string base = "http://" + host_for_url(settings.bind) + ":" + std::to_string(p->port) + "/";
+  const std::string base = "http://" + host_for_url(settings.bind) + ":" + std::to_string(port) + "/";
   PublicLinks links(settings.public_address.empty() ? base : settings.public_address);
   p->clock = settings.clock ? settings.clock : std::make_shared<SystemClock>();
   p->random = settings.random ? settings.random : std::make_shared<SystemRandom>();
@@ -190,34 +138,27 @@ std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSin
   p->context.reset(new ApiContext{*p->rules, p->sessions, p->pack, std::move(paths), std::move(manifest_path), {},
                                   pack_pictures(p->pack), p->log, {}});
   p->context->manifest_json = protocol::encode(resource_manifest(p->pack, links)).dump();
-  install_routes(server, *p->context);
   p->settings = std::move(settings);
-
-  p->thread = std::thread([&server, &ended = p->listen_ended, adopted = handed.get()] {
-    if (adopted >= 0) server.adopt(adopted);
-    server.listen_after_bind();
-    ended = true;
-  });
-  handed.release();
-  // stop() only takes effect once the loop runs, so do not hand out the service before.
-  while (!server.is_running() && !p->listen_ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const ApiContext& context = *p->context;
+  p->server->serve([&context](const HttpRequest& request) { return answer_request(context, request); },
+                   [&context](int status, const HttpRequest& head) { return refuse_request(context, status, head); });
   std::unique_ptr<GameService> service(new GameService(std::move(p)));
   service->parts_->say("Service listening : " + service->base_url());
   return service;
 }
 
-int GameService::port() const { return parts_->port; }
+int GameService::port() const { return parts_->server ? parts_->server->port() : -1; }
 
 std::string GameService::base_url() const {
-  return "http://" + host_for_url(parts_->settings.bind) + ":" + std::to_string(parts_->port) + "/";
+  return "http://" + host_for_url(parts_->settings.bind) + ":" + std::to_string(port()) + "/";
 }
 
 std::string GameService::api_link() const { return base_url() + "api/"; }
 
 void GameService::stop() {
-  if (!parts_ || !parts_->thread.joinable()) return;
-  parts_->server.stop();
-  parts_->thread.join();
+  if (!parts_ || !parts_->server || parts_->stopped) return;
+  parts_->server->stop();
+  parts_->stopped = true;
   parts_->say("Service stopped : " + base_url());
 }
 

@@ -28,10 +28,9 @@ void copy_error(const std::string& text, char* error, size_t size) {
 bv::server::ServiceSettings settings_for(const char* settings_json, const char* data_dir) {
   bv::server::ServiceSettings s = bv::server::service_settings_from_json(nlohmann::json::parse(settings_json));
   s.bind = "127.0.0.1";
-  // One player, but each kept-alive connection holds a thread: the play screen fetches a whole
-  // question set's pictures at once, and with fewer threads than connections the last
-  // pictures waited for a kept-alive connection to time out.
-  s.threads = 32;
+  // One player: connections do not hold a thread, so a few serve a question set's pictures
+  // asked for at once.
+  s.threads = 4;
   s.data_dir = data_dir;
   return s;
 }

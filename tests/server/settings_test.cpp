@@ -32,7 +32,7 @@ TEST(ServiceSettings, WrongValuesNameTheirKey) {
       {{{"service.port", "80"}}, "service.port"},
       {{{"service.port", 70000}}, "service.port"},
       {{{"service.starting_coins", -1}}, "service.starting_coins"},
-      {{{"service.threads", 0}}, "service.threads"},
+      {{{"service.threads", -1}}, "service.threads"},
       {{{"LoginLink", 5}}, "LoginLink"},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,36 @@
+#pragma once
+// One HTTP request and its answer as the routes see them, free of the server that carries
+// them over the wire.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace bv::server {
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpRequest {
+  std::string method;  // "GET", "POST", ...
+  std::string path;    // the target without its query, %-escapes decoded ("/api/login")
+  HttpHeaders headers;
+  std::string body;
+
+  // The first header of that name (names compare without case); empty when there is none.
+  [[nodiscard]] std::string_view header(std::string_view name) const;
+};
+
+struct HttpResponse {
+  int status = 200;
+  std::string content_type;
+  std::string body;
+  HttpHeaders headers;  // besides Content-Type and Content-Length: Set-Cookie, Cache-Control, ...
+};
+
+// "%41b%2F" -> "Ab/"; a broken escape stays as it is. "+" is not a space in a path.
+std::string decode_path(std::string_view target);
+
+// True when the two texts are equal ignoring ASCII case.
+bool same_ascii_text(std::string_view a, std::string_view b);
+
+}  // namespace bv::server

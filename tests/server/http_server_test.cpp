@@ -1,0 +1,156 @@
+// The service's HTTP server against clients that trickle, idle, send too much or never end.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include "server/http_server.h"
+#include "server/raw_connection.h"
+
+namespace bv::test {
+namespace {
+
+using namespace std::chrono_literals;
+using server::HttpRequest;
+using server::HttpResponse;
+
+// Answers with the size of the body it got; refusals name their status.
+std::unique_ptr<server::HttpServer> echo_server(server::HttpServerSettings settings, std::atomic<int>* served = nullptr) {
+  auto s = server::HttpServer::bind(std::move(settings));
+  s->serve(
+      [served](const HttpRequest& r) {
+        if (served) ++*served;
+        return HttpResponse{200, "text/plain", r.method + " " + r.path + " " + std::to_string(r.body.size()), {}};
+      },
+      [](int status, const HttpRequest&) { return HttpResponse{status, "text/plain", "refused", {}}; });
+  return s;
+}
+
+// Deadlines long enough for the test's own waits for silence.
+server::HttpServerSettings test_settings() {
+  server::HttpServerSettings s;
+  s.threads = 2;
+  s.max_body_bytes = 1024;
+  s.head_timeout = 10s;
+  s.idle_timeout = 10s;
+  s.body_timeout = 10s;
+  return s;
+}
+
+server::HttpServerSettings short_deadlines() {
+  server::HttpServerSettings s = test_settings();
+  s.head_timeout = 400ms;
+  s.idle_timeout = 300ms;
+  s.body_timeout = 400ms;
+  return s;
+}
+
+std::string status_line(const std::string& answer) { return answer.substr(0, answer.find("\r\n")); }
+
+TEST(HttpServer, KeepsConnectionsAliveAndAnswersPipelinedRequestsInOrder) {
+  auto server = echo_server(test_settings());
+  RawConnection c(server->port());
+  ASSERT_TRUE(c.send(form_post("a", "x=1") + form_post("b", "y=22")));
+  const std::string both = c.read_until_closed(1s);
+  EXPECT_NE(both.find("POST /api/a 3"), std::string::npos) << both;
+  EXPECT_NE(both.find("POST /api/b 4"), std::string::npos) << both;
+  EXPECT_LT(both.find("/api/a"), both.find("/api/b"));
+  ASSERT_TRUE(c.send(form_post("c", "", "Connection: close\r\n")));
+  EXPECT_NE(c.read_until_closed(2s).find("POST /api/c 0"), std::string::npos);
+  EXPECT_TRUE(c.closed_within(1s));
+}
+
+TEST(HttpServer, AnswersAnExpectedContinueBeforeTheBody) {
+  auto server = echo_server(test_settings());
+  RawConnection c(server->port());
+  const std::string request = form_post("a", "x=12345", "Expect: 100-continue\r\n");
+  const std::string head = request.substr(0, request.size() - 7);
+  ASSERT_TRUE(c.send(head));
+  EXPECT_EQ(status_line(c.read_until_closed(1s)), "HTTP/1.1 100 Continue");
+  ASSERT_TRUE(c.send("x=12345"));
+  EXPECT_NE(c.read_until_closed(1s).find("POST /api/a 7"), std::string::npos);
+}
+
+// Heads that trickle in, silent connections and bodies that never end are closed at their
+// deadlines, while others are served meanwhile.
+TEST(HttpServer, SlowAndSilentClientsAreClosedAtTheirDeadlines) {
+  auto server = echo_server(short_deadlines());
+  RawConnection silent(server->port());
+  RawConnection trickler(server->port());
+  RawConnection stalled_body(server->port());
+  RawConnection kept(server->port());
+  ASSERT_TRUE(stalled_body.send(form_post("a", "x=1").substr(0, form_post("a", "x=1").size() - 2)));
+  ASSERT_TRUE(kept.send(form_post("a", "")));
+  std::atomic<bool> trickling = true;
+  std::thread drip([&] {
+    const std::string head = form_post("a", "");
+    for (std::size_t i = 0; trickling && i < head.size() && trickler.send(head.substr(i, 1)); ++i) {
+      std::this_thread::sleep_for(20ms);
+    }
+  });
+  RawConnection normal(server->port());
+  ASSERT_TRUE(normal.send(form_post("b", "", "Connection: close\r\n")));
+  EXPECT_EQ(status_line(normal.read_until_closed(2s)), "HTTP/1.1 200 OK") << "served beside the slow ones";
+  EXPECT_TRUE(silent.closed_within(3s));
+  EXPECT_TRUE(trickler.closed_within(3s));
+  EXPECT_TRUE(stalled_body.closed_within(3s));
+  EXPECT_TRUE(kept.closed_within(3s)) << "a kept-alive connection left idle";
+  trickling = false;
+  drip.join();
+}
+
+// The limit holds while the body is read, so a chunked body is refused as soon as it grows past
+// it: the answer comes although the body has not ended.
+TEST(HttpServer, BodiesOverTheLimitAreRefusedWithoutReadingThemWhole) {
+  auto server = echo_server(test_settings());
+  RawConnection chunked(server->port());
+  std::string request = "POST /api/a HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n";
+  for (int i = 0; i < 8; ++i) request += "200\r\n" + std::string(512, 'a') + "\r\n";  // 4 KiB, no last chunk
+  ASSERT_TRUE(chunked.send(request));
+  EXPECT_EQ(status_line(chunked.read_until_closed(2s)), "HTTP/1.1 413 Payload Too Large");
+
+  RawConnection declared(server->port());
+  ASSERT_TRUE(declared.send("POST /api/a HTTP/1.1\r\nHost: x\r\nContent-Length: 1073741824\r\n\r\nx=1"));
+  EXPECT_EQ(status_line(declared.read_until_closed(2s)), "HTTP/1.1 413 Payload Too Large");
+
+  // A client that goes on sending gets the refusal and a closed connection long before its
+  // 64 MB are through.
+  RawConnection endless(server->port());
+  ASSERT_TRUE(endless.send("POST /api/a HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"));
+  const std::string chunk = "4000\r\n" + std::string(0x4000, 'b') + "\r\n";
+  std::size_t sent = 0;
+  while (sent < (64u << 20) && endless.send(chunk)) sent += chunk.size();
+  EXPECT_LT(sent, 64u << 20);
+}
+
+TEST(HttpServer, OversizedHeadsAndMalformedRequestsAreRefused) {
+  auto settings = test_settings();
+  settings.max_head_bytes = 2048;
+  auto server = echo_server(settings);
+  RawConnection big(server->port());
+  ASSERT_TRUE(big.send("GET / HTTP/1.1\r\nX-Pad: " + std::string(4096, 'p') + "\r\n\r\n"));
+  EXPECT_EQ(status_line(big.read_until_closed(2s)).substr(0, 12), "HTTP/1.1 431");
+  RawConnection broken(server->port());
+  ASSERT_TRUE(broken.send("POST /api/a HTTP/1.1\r\nContent-Length: x\r\n\r\n"));
+  EXPECT_EQ(status_line(broken.read_until_closed(2s)), "HTTP/1.1 400 Bad Request");
+}
+
+// stop() closes every connection, whatever its state, and returns at once.
+TEST(HttpServer, StopClosesEveryConnectionAtOnce) {
+  auto server = echo_server(test_settings());
+  RawConnection silent(server->port());
+  RawConnection half_head(server->port());
+  RawConnection half_body(server->port());
+  RawConnection kept(server->port());
+  ASSERT_TRUE(half_head.send("POST /api/a HTTP/1.1\r\nHo"));
+  ASSERT_TRUE(half_body.send(form_post("a", "x=1").substr(0, form_post("a", "x=1").size() - 1)));
+  ASSERT_TRUE(kept.send(form_post("a", "")));
+  EXPECT_EQ(status_line(kept.read_until_closed(1s)), "HTTP/1.1 200 OK");
+  auto stopped = std::async(std::launch::async, [&] { server->stop(); });
+  ASSERT_EQ(stopped.wait_for(5s), std::future_status::ready);
+  for (RawConnection* c : {&silent, &half_head, &half_body, &kept}) EXPECT_TRUE(c->closed_within(1s));
+}
+
+}  // namespace
+}  // namespace bv::test
