@@ -16,6 +16,7 @@ from scene.play_area import play_area
 from scene.popups import popups
 from scene.splash import splash_screen
 from scene.title import title_screen
+from scene.wheels import collect_popup, wheels
 from scene.widgets import controller
 
 
@@ -29,7 +30,10 @@ def ui_root():
         main_level_list(),
         sub_level_list(),
         play_area(),
+        *wheels(),
         *popups(),
+        # Over the wheel that opened it.
+        collect_popup(),
         share_card(),
         effects_layer(),
     ]

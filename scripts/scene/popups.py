@@ -4,9 +4,6 @@ from .widgets import placeholder_popup
 
 def popups():
     return [
-        placeholder_popup("DailySpin", "Daily Spin", hide_on_create=False),
-        placeholder_popup("VipSpin", "VIP Spin", hide_on_create=False),
         placeholder_popup("Setting", "Settings", hide_on_create=False),
         placeholder_popup("PurchasedPopUP", "Shop"),
-        placeholder_popup("CollectPopUP", "Reward"),
     ]

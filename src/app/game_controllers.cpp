@@ -8,7 +8,10 @@
 #include "catalogue/main_level.h"
 #include "catalogue/sub_category.h"
 #include "catalogue/sub_level.h"
+#include "economy/collect_pop_up.h"
 #include "economy/counter_panels.h"
+#include "economy/daily_spin.h"
+#include "economy/vip_spin.h"
 #include "play/ans_que_area.h"
 #include "play/level_complete.h"
 #include "play/play_area.h"
@@ -54,6 +57,9 @@ engine::ControllerRegistry game_controllers() {
   r.add<LifePanel>("LifePanel");
   r.add<BombPanel>("BombPanel");
   r.add<PassPanel>("PassPanel");
+  r.add<CollectPopUp>("CollectPopUp");
+  r.add<DailySpin>("DailySpin");
+  r.add<VipSpin>("VipSpin");
   return r;
 }
 
