@@ -3,16 +3,16 @@ from .widgets import controller, image, label
 
 INK = "#2a0c52"
 GOLD = "#ffd23f"
-DIM = "#000000b0"
+DIM = "#0b0428e0"
 
 
-def dim_root(name, controllers, children):
+def dim_root(name, controllers, children, dim=DIM):
     """A pop-up over the whole view; its own picture dims what lies below and takes the touches."""
     return {
         "name": name,
         "active": False,
         "stretch": True,
-        "image": image("ui/dim", color=DIM),
+        "image": {"color": dim},
         "controllers": controllers,
         "children": children,
     }
@@ -37,21 +37,23 @@ def close_button(x, y):
 
 def daily_spin():
     # The whole pop-up grows in and out, so it has no panel of its own.
-    title = label("title", "Daily Spin", 64, GOLD, size=[600, 90], pos=[0, 470])
-    note = label("note", "One free spin a day!", 36, size=[600, 60], pos=[0, 400])
-    children = [title, note, *wheel_parts("wheel/daily", 20), spin_button(-380), close_button(300, 520)]
+    title = label("title", "Daily Spin", 64, GOLD, size=[520, 90], pos=[0, 480])
+    note = label("note", "One free spin a day!", 36, size=[600, 60], pos=[0, 412])
+    children = [title, note, *wheel_parts("wheel/daily", 20), spin_button(-400), close_button(300, 480)]
     fields = {"spin": "spin", "num": 8, "spinButton": "spinButton", "closeButton": "closeButton"}
     return dim_root("DailySpin", [controller("DailySpin", fields)], children)
 
 
 def vip_spin():
-    title = label("title", "VIP Spin", 64, GOLD, size=[600, 90], pos=[0, 470])
-    crown = {"name": "crown", "size": [96, 96], "pos": [-200, 470], "image": image("Button/vip", raycast=False)}
-    caption = label("caption", "Next spin in", 32, size=[400, 50], pos=[0, 50])
-    timer = label("timerText", "", 52, GOLD, size=[400, 70], pos=[0, -330], children=[caption])
+    title = label("title", "VIP Spin", 64, GOLD, size=[320, 90], pos=[40, 480])
+    crown = {"name": "crown", "size": [84, 84], "pos": [-165, 480], "image": image("Button/vip", raycast=False)}
+    note = label("note", "A royal prize, every few hours", 32, size=[600, 56], pos=[0, 412])
+    # The caption goes with the countdown, which hides when a spin is ready.
+    caption = label("caption", "Next spin in", 32, size=[400, 50], pos=[0, 52])
+    timer = label("timerText", "...", 52, GOLD, size=[400, 70], pos=[0, -345], children=[caption])
     panel = {"name": "panel", "stretch": True,
-             "children": [title, crown, *wheel_parts("wheel/vip", 40), timer, spin_button(-440),
-                          close_button(300, 520)]}
+             "children": [title, crown, note, *wheel_parts("wheel/vip", 30), timer, spin_button(-455),
+                          close_button(300, 480)]}
     fields = {"spin": "panel/spin", "spinButton": "panel/spinButton", "timerText": "panel/timerText", "num": 6,
               "closeButton": "panel/closeButton"}
     return dim_root("VipSpin", [controller("VipSpin", fields)], [panel])
@@ -76,7 +78,8 @@ def collect_popup():
     claim = {"name": "claim", "size": [320, 110], "pos": [0, -300], "image": image("Button/claim"), "button": {}}
     panel = {"name": "panel", "size": [620, 820], "image": image("ui/panel"), "children": [title, prizes, claim]}
     fields = {"winObject": ["panel/prizes/" + k for k, _ in PRIZES], "claimButton": "panel/claim"}
-    return dim_root("CollectPopUP", [controller("CollectPopUp", fields)], [panel])
+    # Lighter: it opens over a wheel that has dimmed the list already.
+    return dim_root("CollectPopUP", [controller("CollectPopUp", fields)], [panel], dim="#0b042890")
 
 
 def wheels():

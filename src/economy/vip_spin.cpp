@@ -84,8 +84,12 @@ std::string VipSpin::TimerText(std::int32_t diff) {
   return std::to_string(diff / 3600) + " : " + std::to_string(diff / 60 % 60) + " : " + std::to_string(diff % 60);
 }
 
+// A button that is off is drawn greyed, so the player sees it waits for the countdown.
 void VipSpin::set_button(bool on) const {
-  if (auto b = spinButton.lock(); b && b->button) b->button->interactable = on;
+  auto b = spinButton.lock();
+  if (!b || !b->button) return;
+  b->button->interactable = on;
+  if (b->image) b->image->color = on ? engine::Color{} : engine::Color{150, 145, 165, 255};
 }
 
 void VipSpin::show_timer(bool on) const {
