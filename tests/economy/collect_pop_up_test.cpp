@@ -50,6 +50,9 @@ TEST(CollectPopUp, EachClaimShowsItsPrizeCreditsItAfterTheButtonAnimationAndClos
       EXPECT_EQ(f.node("UI/mainLevel/header/coins/label").text->text, std::to_string(10 + c.coins));
     }
 
+    if (c.report) {
+      ASSERT_TRUE(f.run_until([&] { return service.count("coin_update") > 0; }));
+    }
     f.run_for(std::chrono::milliseconds(150));
     std::vector<std::string> reports;
     for (const auto& r : service.received())
@@ -69,8 +72,8 @@ TEST(CollectPopUp, TheReportGoesOutAtThePressAndASecondPressChangesNothing) {
   CollectPopUp::Open()(150, WinItems::COIN);
   f.wait(0.6);
   f.claim();
-  ASSERT_TRUE(f.run_until([&] { return service.count("coin_update") == 1; }));
-  EXPECT_TRUE(f.shown(WheelScene::kCollect)) << "sent before the animation ended";
+  EXPECT_EQ(f.lines_among({"Web request : POST " + service.api_link() + "coin_update"}).size(), 1u)
+      << "sent in the frame of the press";
   f.claim();
   f.wait(1.0);
   f.run_for(std::chrono::milliseconds(150));
