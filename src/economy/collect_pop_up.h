@@ -32,9 +32,6 @@ class CollectPopUp : public engine::Controller {
   void OpenPopUp(std::int32_t price, WinItems item);
   void Claim(const std::shared_ptr<engine::Node>& t);
 
-  [[nodiscard]] WinItems shown_kind() const { return win; }
-  [[nodiscard]] std::int32_t shown_amount() const { return winPrice; }
-
  private:
   // The picture of a kind; null for a kind outside 1 to 4, which has none.
   [[nodiscard]] std::shared_ptr<engine::Node> entry(WinItems item) const;

@@ -38,8 +38,6 @@ class DailySpin : public engine::Controller {
   static std::int32_t GetCoin();
   static WinItems GetType();
 
-  [[nodiscard]] bool spinning() const { return spin_.under_way(); }
-
  private:
   economy::WheelSpin spin_;
   bool spun_ = false;

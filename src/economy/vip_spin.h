@@ -43,8 +43,6 @@ class VipSpin : public engine::Controller {
   // "h : m : s" of a countdown in seconds, each number in plain decimal.
   static std::string TimerText(std::int32_t diff);
 
-  [[nodiscard]] bool spinning() const { return spin_.under_way(); }
-
  private:
   void set_button(bool on) const;
   void show_timer(bool on) const;
