@@ -14,6 +14,7 @@ from scene.loading import loading_screen
 from scene.managers import managers
 from scene.play_area import play_area
 from scene.popups import popups
+from scene.shop import purchase_popup
 from scene.splash import splash_screen
 from scene.title import title_screen
 from scene.wheels import collect_popup, wheels
@@ -31,6 +32,7 @@ def ui_root():
         sub_level_list(),
         play_area(),
         *wheels(),
+        purchase_popup(),
         *popups(),
         # Over the wheel that opened it.
         collect_popup(),

@@ -95,6 +95,32 @@ shot $out/picture-question.png
 tap UI/playArea/tools/bomb
 advance 0.3
 shot $out/bomb.png
+advance 1.5
+tap UI/playArea/lives/plusButton
+until UI/PurchasedPopUP shown 5
+advance 0.8
+shot $out/shop-life.png
+key back
+advance 0.5
+key back
+until UI/subLevel shown 5
+key back
+until UI/mainLevel shown 5
+scroll UI/mainLevel/listView -100000
+tap UI/mainLevel/wordPuzzles
+until UI/playArea/abcdArea shown 5
+advance 0.5
+shot $out/word-puzzle.png
+tap-text UI/playArea/abcdArea/Abcd K
+tap-text UI/playArea/abcdArea/Abcd E
+advance 0.3
+tap UI/playArea/abcdArea/tools/bomb
+tap UI/playArea/abcdArea/tools/bomb
+advance 0.3
+shot $out/word-puzzle-part.png
+tap UI/playArea/abcdArea/tools/hint
+advance 0.3
+shot $out/word-puzzle-solved.png
 EOF
 
 # The prize wheels, on an installation of their own so the daily wheel opens again: it turns,

@@ -401,8 +401,26 @@ def place_c(content, cx, cy, size, base=72):
     return place(content, cx - size / 2, cy - size / 2, size, base)
 
 
+def icon_hint(doc):
+    """A lit bulb: shows the player the next letter."""
+    glass = "M36 10 A19 19 0 0 1 47 44 C45 46 44 49 44 52 H28 C28 49 27 46 25 44 A19 19 0 0 1 36 10 Z"
+    rays = "".join('<path d="M%s %s L%s %s" stroke="#ffe45c" stroke-width="4" stroke-linecap="round"/>' % (
+        f(36 + 26 * math.cos(math.radians(a))), f(29 + 26 * math.sin(math.radians(a))),
+        f(36 + 32 * math.cos(math.radians(a))), f(29 + 32 * math.sin(math.radians(a)))) for a in (-150, -110, -70, -30, 10, 170))
+    return "\n".join([
+        rays,
+        soft_shadow(doc, '<path d="%s"/>' % glass, dy=3, std=2, opacity=0.35),
+        '<path d="%s" fill="%s" stroke="#7a4a00" stroke-width="3" stroke-linejoin="round"/>' % (
+            glass, doc.rg([(0, "#fffde8"), (0.5, "#ffe45c"), (1, "#ffb31a")], cx=0.42, cy=0.35, r=0.7)),
+        '<path d="M28 22 A10 10 0 0 1 36 17" fill="none" stroke="#ffffff" stroke-width="4" stroke-linecap="round" opacity="0.9"/>',
+        rrect(27, 52, 18, 6, 3, 'fill="#c9cce0" stroke="#3a3550" stroke-width="2.5"'),
+        rrect(28, 58, 16, 6, 3, 'fill="#a9acc4" stroke="#3a3550" stroke-width="2.5"'),
+        '<path d="M31 64 H41 A5 4 0 0 1 31 64 Z" fill="#4c4a66" stroke="#3a3550" stroke-width="2"/>',
+    ])
+
+
 ICONS = {"coin": icon_coin, "life": icon_life, "bomb": icon_bomb, "pass": icon_pass, "lock": icon_lock,
-         "peti": icon_peti}
+         "peti": icon_peti, "hint": icon_hint}
 
 
 # ---------------------------------------------------------------- backgrounds
@@ -940,6 +958,42 @@ def make_play_marks():
 
 
 
+def letter_tile(doc, x, y, size, letter=None, rot=0):
+    """A cream letter tile with its lip; the game draws its letter unless one is given here."""
+    body = button_body(doc, x + 4, y + 3, size - 8, size - 14, size * 0.19, P["cream"], P["ink"], lip=7, sw=3,
+                       top="#ffffff", bottom=P["cream_d"], gloss=False)
+    if letter:
+        body += text(doc, x + size / 2, y + size * 0.62, letter, size * 0.55, fill=P["ink"])
+    if rot:
+        return '<g transform="rotate(%s %s %s)">%s</g>' % (f(rot), f(x + size / 2), f(y + size / 2), body)
+    return body
+
+
+def make_puzzle():
+    d = Doc(84, 84, "play/letter_tile - a letter tile of the puzzles, letter drawn by the game")
+    d.add(letter_tile(d, 0, 0, 84))
+    save("play/letter_tile", d)
+
+    d = Doc(84, 84, "play/letter_slot - an answer slot of the puzzles, letter drawn by the game")
+    d.add(rrect(5, 7, 74, 74, 16, 'fill="#ffffff" opacity="0.16"'))
+    d.add(rrect(5, 4, 74, 74, 16, 'fill="%s" stroke="%s" stroke-width="3"' % (
+        d.lg([(0, "#24105e"), (1, "#4a1fb0")]), P["ink"])))
+    d.add(rrect(9, 8, 66, 10, 5, 'fill="#000000" opacity="0.22"'))
+    save("play/letter_slot", d)
+
+    d = Doc(84, 84, "play/letter_slot_solved - an answer slot of a solved word")
+    d.add(button_body(d, 5, 4, 74, 68, 16, P["green"], P["green_o"], lip=6, sw=3))
+    save("play/letter_slot_solved", d)
+
+    d = Doc(640, 100, "ui/word_puzzles - the entry to the word puzzles; caption drawn by the game right of the tiles")
+    d.add(button_body(d, 6, 4, 628, 82, 34, P["teal"], "#0b4f48", lip=8, sw=4))
+    for i, (ch, rot) in enumerate((("A", -8), ("B", 5), ("C", -4))):
+        d.add(letter_tile(d, 26 + i * 52, 12, 60, ch, rot))
+    for (x, y, r) in ((600, 26, 9), (566, 62, 6)):
+        d.add(sparkle(d, x, y, r, "#fff7c2", 0.9))
+    save("ui/word_puzzles", d)
+
+
 # ---------------------------------------------------------------- prize wheels
 DAILY = [("500", "coin"), ("150", "coin"), ("100", "coin"), ("80", "coin"), ("50", "coin"),
          ("1", "pass"), ("2", "bomb"), ("1", "peti")]
@@ -1172,6 +1226,55 @@ def make_ads():
     for (x, y, r) in ((52, 60, 14), (330, 80, 10), (320, 320, 12)):
         d.add(sparkle(d, x, y, r, "#fff3c4", 0.9))
     save("ads/geography", d)
+
+
+# ---------------------------------------------------------------- shop (the purchase pop-up)
+def icon_video(doc):
+    """A small screen with a play mark: the "watch a video" choice."""
+    o = "#123b80"
+    return "\n".join([
+        soft_shadow(doc, rrect(6, 14, 60, 44, 10), dy=3, std=2, opacity=0.35),
+        rrect(6, 17, 60, 44, 10, 'fill="#1d5fc4" stroke="%s" stroke-width="3"' % o),
+        rrect(6, 13, 60, 44, 10, 'fill="%s" stroke="%s" stroke-width="3"' % (
+            doc.lg([(0, "#8cc8ff"), (0.5, "#3d9bff"), (1, "#1d7ae0")]), o)),
+        rrect(12, 18, 48, 10, 5, 'fill="#ffffff" opacity="0.3"'),
+        '<path d="M30 24 L47 35 L30 46 Z" fill="#ffffff" stroke="%s" stroke-width="3" stroke-linejoin="round"/>' % o,
+        rrect(26, 59, 20, 6, 3, 'fill="#1d5fc4" stroke="%s" stroke-width="2.5"' % o),
+    ])
+
+
+def make_shop():
+    d = Doc(72, 72, "icons/video")
+    d.add(icon_video(d))
+    save("icons/video", d)
+
+    # The item's picture, large: the counter icon redrawn at size with a few twinkles.
+    for name, fn in (("bomb", icon_bomb), ("life", icon_life), ("pass", icon_pass)):
+        d = Doc(200, 200, "shop/%s - the %s offered, large" % (name, name))
+        d.add(place_c(fn(d), 100, 104, 176))
+        for (x, y, r) in ((28, 40, 11), (172, 150, 9), (160, 30, 7)):
+            d.add(sparkle(d, x, y, r, "#fff7c2", 0.95))
+        save("shop/" + name, d)
+
+    d = Doc(320, 320, "shop/rays - golden burst behind the item")
+    rays = "".join('<path d="%s"/>' % sector_path(160, 160, 160, i * 30 - 7, i * 30 + 7) for i in range(12))
+    d.add('<g fill="%s">%s</g>' % (d.rg([(0, "#ffd23f", 0.75), (0.55, "#ffb000", 0.3), (1, "#ffb000", 0)],
+                                        cx=160, cy=160, r=160, user=True), rays))
+    d.add(circle(160, 160, 96, 'fill="%s"' % d.rg([(0, "#fff7c2", 0.9), (0.6, "#ffd23f", 0.35), (1, "#ffd23f", 0)])))
+    save("shop/rays", d)
+
+    d = Doc(270, 340, "shop/offer - an offer card: caption strip on top (height 58), amount and button below")
+    d.add(soft_shadow(d, rrect(6, 10, 258, 322, 28), dy=3, std=3, opacity=0.35))
+    d.add(rrect(6, 10, 258, 322, 28, 'fill="#c9a97a" stroke="%s" stroke-width="3"' % P["ink"]))
+    d.add(rrect(6, 6, 258, 322, 28, 'fill="%s" stroke="%s" stroke-width="3"' % (
+        d.lg([(0, "#f4edff"), (1, "#dccdf7")]), P["ink"])))
+    cp = d.clip(rrect(6, 6, 258, 322, 28))
+    d.add('<g clip-path="%s"><rect x="6" y="6" width="258" height="58" fill="%s"/>'
+          '<rect x="6" y="64" width="258" height="4" fill="%s"/></g>' % (
+              cp, d.lg([(0, "#a77bff"), (1, "#6a34d8")]), P["ink"]))
+    d.add(rrect(20, 11, 230, 18, 9, 'fill="#ffffff" opacity="0.22"'))
+    d.add(rrect(6, 6, 258, 322, 28, 'fill="none" stroke="%s" stroke-width="3"' % P["ink"]))
+    save("shop/offer", d)
 
 
 def main():

@@ -1,6 +1,6 @@
-"""The level lists: the categories ("mainLevel", a grid of picture tiles) and the levels of one
-category ("subLevel", a column of cards). Each has a header with its buttons and the coins;
-the list below it scrolls when it does not fit."""
+"""The level lists: the categories ("mainLevel", a grid of picture tiles, below the entry to the
+word puzzles) and the levels of one category ("subLevel", a column of cards). Each has a header
+with its buttons and the coins; the list below it scrolls when it does not fit."""
 from .widgets import controller, image, label
 
 HEADER_HEIGHT = 130
@@ -8,6 +8,10 @@ LIST_TOP = 250            # below the header and the subtitle
 TILE = 280                # a category tile's picture, square
 TILE_SPACING = 90         # room for the caption under each tile
 CARD_SIZE = [640, 150]
+PUZZLE_ENTRY = [640, 100]  # the word puzzles' entry, just below the header
+PUZZLE_ENTRY_GAP = 14
+MAIN_SUBTITLE_Y = HEADER_HEIGHT + PUZZLE_ENTRY_GAP + PUZZLE_ENTRY[1] + 42
+MAIN_LIST_TOP = MAIN_SUBTITLE_Y + 38
 
 
 def header(children):
@@ -51,18 +55,18 @@ def coin_counter(anchor_x, pos_x):
     }
 
 
-def subtitle(text):
-    return label("subtitle", text, 40, anchor=[0.5, 1], size=[680, 70], pos=[0, -HEADER_HEIGHT - 55])
+def subtitle(text, y=HEADER_HEIGHT + 55):
+    return label("subtitle", text, 40, anchor=[0.5, 1], size=[680, 70], pos=[0, -y])
 
 
-def list_view(content):
+def list_view(content, top=LIST_TOP):
     """The part of the screen below the header that the list scrolls in."""
     return {
         "name": "listView",
         "anchor_min": [0, 0],
         "anchor_max": [1, 1],
         "offset_min": [0, 0],
-        "offset_max": [0, -LIST_TOP],
+        "offset_max": [0, -top],
         "scroll": {},
         "children": [content],
     }
@@ -100,6 +104,23 @@ def category_tile():
     }
 
 
+def word_puzzles_entry():
+    """A wide button: its art shows letter tiles at the left, the caption goes right of them."""
+    caption = label("label", "Word puzzles", 42, "#ffffff", anchor_min=[0, 0], anchor_max=[1, 1],
+                    offset_min=[200, 8], offset_max=[-40, 0])
+    caption["text"]["align"] = "left"
+    caption["text"]["min_size"] = 24
+    return {
+        "name": "wordPuzzles",
+        "anchor": [0.5, 1],
+        "size": PUZZLE_ENTRY,
+        "pos": [0, -(HEADER_HEIGHT + PUZZLE_ENTRY_GAP + PUZZLE_ENTRY[1] / 2)],
+        "image": image("ui/word_puzzles"),
+        "button": {},
+        "children": [caption],
+    }
+
+
 def main_level_list():
     grid = {"kind": "grid", "cell": [TILE, TILE], "columns": 2, "spacing": TILE_SPACING, "padding": 30}
     fields = {
@@ -111,6 +132,9 @@ def main_level_list():
         "DailySpin": "/UI/DailySpin",
         "VipSpin": "/UI/VipSpin",
         "Setting": "/UI/Setting",
+        "wordPuzzles": "wordPuzzles",
+        "playArea": "/UI/playArea",
+        "puzzleScreen": "/UI/playArea/abcdArea",
     }
     top = header([
         corner_button("vipButton", "Button/vip", -1, 104),
@@ -122,8 +146,8 @@ def main_level_list():
         "active": False,
         "stretch": True,
         "controllers": [controller("MainLevel", fields)],
-        "children": [top, subtitle("Pick a category"), list_view(list_content("listCategory", grid)),
-                     category_tile()],
+        "children": [top, word_puzzles_entry(), subtitle("Pick a category", MAIN_SUBTITLE_Y),
+                     list_view(list_content("listCategory", grid), MAIN_LIST_TOP), category_tile()],
     }
 
 

@@ -1,7 +1,9 @@
 """The play area, where a level's questions are asked: a header with the way back, the level
 and the coins; a row with the lives and the question number; the picture (or the question's
 text) in its frame; four wide answer buttons; the bomb and the pass at the bottom. The
-level-complete pop-up and a short message pop-up lie over it."""
+level-complete pop-up and a short message pop-up lie over it. The letter puzzles use the same
+header, with the picture large, the row of answer slots, the grid of letter tiles and their
+own bomb and hint buttons."""
 from .level_lists import coin_counter, corner_button, header
 from .widgets import controller, image, label
 
@@ -158,6 +160,86 @@ def text_mode():
     return mode_screen("ansQueArea", "AnsQueArea", {"question": "stage/frame/question"}, question)
 
 
+# ---------------------------------------------------------------- the letter puzzles
+
+LETTER_CELL = 84       # a letter tile, and an answer slot at its largest
+LETTER_GAP = 10
+TILE_COLUMNS = 7       # up to 14 tiles in two rows; more take nine smaller columns in three rows
+TILES_ROOM = 3 * 69 + 2 * LETTER_GAP
+TILES_TOP = 116 + TILES_ROOM   # the grid hangs from here, above the tools
+SLOT_ROW = TILES_TOP + 58      # centre of the answer slots
+SLOT_GAP = 8
+PUZZLE_STAGE_BOTTOM = SLOT_ROW + 56
+PUZZLE_FRAME = [600, 412]      # the question frame, as the question modes have it
+
+
+def letter_button(name, sprite, size, font_size, color):
+    """A slot or a tile: a button whose first child is its letter."""
+    letter = label("label", "", font_size, color, stretch=True)
+    letter["text"]["min_size"] = 18
+    letter["text"]["wrap"] = False
+    return {"name": name, "template": True, "size": [size, size], "image": image(sprite), "button": {},
+            "children": [letter]}
+
+
+def puzzle_tool(name, icon, caption, side):
+    """The bomb or the hint of the puzzles: they take nothing, so they carry no count."""
+    icon_node = {"name": "icon", "anchor": [0, 0.5], "size": [60, 60], "pos": [46, 4], "image": image(icon)}
+    text = label("caption", caption, 34, anchor_min=[0, 0], anchor_max=[1, 1], offset_min=[78, 8],
+                 offset_max=[-24, 0])
+    return {"name": name, "anchor": [0.5, 0], "size": [220, 90], "pos": [side * 140, TOOLS_Y],
+            "image": image("play/tool_button"), "button": {}, "children": [icon_node, text]}
+
+
+def letter_puzzles():
+    """The picture in the frame (at its own size, a little enlarged), the tick over the frame's
+    corner while a solved word waits, the slots in a centred row (two rows past 13 letters) and
+    the tiles in a grid below them; the code sets the columns and the size of slots and tiles
+    per word."""
+    picture = {"name": "img", "size": [256, 256], "pos": [0, 8], "scale": 1.25,
+               "raw_image": {"texture": "play/loading", "preserve_aspect": True, "raycast": False}}
+    tick = {"name": "solvedMark", "active": False, "anchor": [1, 1], "size": [72, 72], "pos": [-26, -26],
+            "image": image("play/mark_right", raycast=False)}
+    frame = {"name": "frame", "size": PUZZLE_FRAME, "image": image("play/question_frame"),
+             "children": [picture, tick]}
+    stage_node = {"name": "stage", "anchor_min": [0, 0], "anchor_max": [1, 1],
+                  "offset_min": [0, PUZZLE_STAGE_BOTTOM], "offset_max": [0, -STAGE_TOP], "children": [frame]}
+    slots = {"name": "Addfield", "anchor": [0.5, 0], "size": [660, LETTER_CELL], "pos": [0, SLOT_ROW],
+             "layout": {"kind": "grid", "cell": [LETTER_CELL, LETTER_CELL], "columns": 1, "spacing": SLOT_GAP}}
+    tiles = {"name": "Abcd", "anchor": [0.5, 0], "pivot": [0.5, 1], "size": [700, LETTER_CELL], "pos": [0, TILES_TOP],
+             "layout": {"kind": "grid", "cell": [LETTER_CELL, LETTER_CELL], "columns": TILE_COLUMNS,
+                        "spacing": LETTER_GAP}}
+    tools = {"name": "tools", "stretch": True, "children": [
+        puzzle_tool("bomb", "icons/bomb", "Bomb", -1),
+        puzzle_tool("hint", "icons/hint", "Hint", 1),
+    ]}
+    fields = {
+        "AddfieldPrefab": "AddfieldPrefab",
+        "AbcdPrefab": "AbcdPrefab",
+        "Addfield": "Addfield",
+        "Abcd": "Abcd",
+        "img": "stage/frame/img",
+        "bomb": "tools/bomb",
+        "hint": "tools/hint",
+        "puzzleList": "puzzles/puzzles.json",
+        "pictureFolder": "puzzles/pictures",
+        "puzzleCount": "puzzleCount",
+        "solvedSprite": "play/letter_slot_solved",
+        "solvedMark": "stage/frame/solvedMark",
+    }
+    count = label("puzzleCount", "", 34, anchor=[0.5, 1], size=[240, 64], pos=[0, -ROW_Y])
+    count["image"] = image("play/question_count")
+    return {
+        "name": "abcdArea",
+        "active": False,
+        "stretch": True,
+        "controllers": [controller("AbcdArea", fields)],
+        "children": [count, stage_node, slots, tiles, tools,
+                     letter_button("AddfieldPrefab", "play/letter_slot", LETTER_CELL, 48, "#ffffff"),
+                     letter_button("AbcdPrefab", "play/letter_tile", LETTER_CELL, 50, INK)],
+    }
+
+
 # ---------------------------------------------------------------- pop-ups
 
 def star(i, x, y, scale):
@@ -217,8 +299,6 @@ def play_area():
         tool_button("bomb", "icons/bomb", "Bomb", "BombPanel", "bombText", -1),
         tool_button("pass", "icons/pass", "Pass", "PassPanel", "passText", 1),
     ]}
-    # The letter puzzle screen: no main level is played with it yet.
-    letters = {"name": "abcdArea", "active": False, "stretch": True}
     fields = {
         "questionAreaScreen": "questionArea",
         "alphabateAreaScreen": "abcdArea",
@@ -227,12 +307,14 @@ def play_area():
         "levelComplete": "levelComplete",
         "backButton": "header/backButton",
         "titleText": "header/title",
+        "quizOnly": ["lives", "tools"],
+        "puzzleTitle": "Word puzzles",
     }
     return {
         "name": "playArea",
         "active": False,
         "stretch": True,
         "controllers": [controller("PlayArea", fields)],
-        "children": [top, life_counter(), tools, picture_mode(), text_mode(), letters, sufficient_popup(),
+        "children": [top, life_counter(), tools, picture_mode(), text_mode(), letter_puzzles(), sufficient_popup(),
                      level_complete()],
     }

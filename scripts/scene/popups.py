@@ -5,5 +5,4 @@ from .widgets import placeholder_popup
 def popups():
     return [
         placeholder_popup("Setting", "Settings", hide_on_create=False),
-        placeholder_popup("PurchasedPopUP", "Shop"),
     ]

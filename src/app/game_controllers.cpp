@@ -11,7 +11,9 @@
 #include "economy/collect_pop_up.h"
 #include "economy/counter_panels.h"
 #include "economy/daily_spin.h"
+#include "economy/purchased_items.h"
 #include "economy/vip_spin.h"
+#include "play/abcd_area.h"
 #include "play/ans_que_area.h"
 #include "play/level_complete.h"
 #include "play/play_area.h"
@@ -52,6 +54,7 @@ engine::ControllerRegistry game_controllers() {
   r.add<PlayArea>("PlayArea");
   r.add<QuestionArea>("QuestionArea");
   r.add<AnsQueArea>("AnsQueArea");
+  r.add<AbcdArea>("AbcdArea");
   r.add<LevelComplete>("LevelComplete");
   r.add<CoinPanel>("CoinPanel");
   r.add<LifePanel>("LifePanel");
@@ -60,6 +63,7 @@ engine::ControllerRegistry game_controllers() {
   r.add<CollectPopUp>("CollectPopUp");
   r.add<DailySpin>("DailySpin");
   r.add<VipSpin>("VipSpin");
+  r.add<PurchasedItems>("PurchasedItems");
   return r;
 }
 

@@ -27,12 +27,16 @@ void MainLevel::bind(engine::Fields& fields) {
   fields.ref("DailySpin", DailySpin);
   fields.ref("VipSpin", VipSpin);
   fields.ref("Setting", Setting);
+  fields.ref("wordPuzzles", wordPuzzles);
+  fields.ref("playArea", playArea);
+  fields.ref("puzzleScreen", puzzleScreen);
 }
 
 void MainLevel::on_create() {
   if (auto b = vipButton.lock(); b && b->button) b->button->on_click.attach({this, 1}, [this, w = vipButton] { VipLottery(w.lock()); });
   if (auto b = settingButton.lock(); b && b->button)
     b->button->on_click.attach({this, 2}, [this, w = settingButton] { SettingBtn(w.lock()); });
+  if (auto b = wordPuzzles.lock(); b && b->button) b->button->on_click.attach({this, 3}, [this, w = wordPuzzles] { WordPuzzles(w.lock()); });
   // The list starts once per run, on the first showing.
   firstShowing_ = true;
   open_daily_spin_when_due();
@@ -173,6 +177,17 @@ Verdict MainLevel::CallSucess(std::optional<SubLevels> answer) {
 
 void MainLevel::VipLottery(const std::shared_ptr<engine::Node>& t) {
   Director::ButtonAnimation(t, [this] { Director::Push({}, VipSpin, false); });
+}
+
+// The play area plays the puzzles when it finds their screen shown; a second press while the
+// first one's animation runs finds the list already left.
+void MainLevel::WordPuzzles(const std::shared_ptr<engine::Node>& t) {
+  if (UIManager* ui = UIManager::Instance()) ui->Play_ClickParticle();
+  Director::ButtonAnimation(t, [this] {
+    if (!node().visible()) return;
+    if (auto screen = puzzleScreen.lock()) screen->show();
+    Director::Push(node().weak_from_this(), playArea, false);
+  });
 }
 
 void MainLevel::SettingBtn(const std::shared_ptr<engine::Node>& t) {

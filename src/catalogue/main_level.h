@@ -3,7 +3,8 @@
 // cache or the service, and built one tile a frame; a tap chooses the main level, shows an
 // interstitial (Google, then the second network when Google has none) and asks for that level's
 // sub levels, which open the sub level list. On its first showing it opens the daily spin when
-// the daily reward check says so.
+// the daily reward check says so. Its "Word puzzles" entry opens the play area on the letter
+// puzzles.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,6 +35,9 @@ class MainLevel : public engine::Controller {
   engine::NodeRef DailySpin;
   engine::NodeRef VipSpin;
   engine::NodeRef Setting;
+  engine::NodeRef wordPuzzles;   // the "Word puzzles" entry
+  engine::NodeRef playArea;      // the play area, and its letter puzzle screen, which the entry
+  engine::NodeRef puzzleScreen;  // shows before it opens the play area over this list
 
   void bind(engine::Fields& fields) override;
   void on_create() override;
@@ -49,6 +53,8 @@ class MainLevel : public engine::Controller {
   Verdict CallSucess(std::optional<SubLevels> answer);
   void VipLottery(const std::shared_ptr<engine::Node>& t);
   void SettingBtn(const std::shared_ptr<engine::Node>& t);
+  // The button animation, then the play area over this list, playing the letter puzzles.
+  void WordPuzzles(const std::shared_ptr<engine::Node>& t);
 
   // The decoded answer the tiles are built from, and how many tiles exist.
   [[nodiscard]] const Answer& wrapper_answer() const { return wrapper; }

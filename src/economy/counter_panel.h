@@ -58,6 +58,15 @@ class CounterPanel : public engine::Controller {
     refresh();
   }
 
+  // For an update that must not be lost (a purchase whose answer comes after its screen has
+  // gone): through the hook, or straight into the store while no handler is attached.
+  static void update_or_store(std::int32_t amount, UpdateCategory category) {
+    if (Kind::hook().empty())
+      apply_to_store(amount, category);
+    else
+      Kind::hook()(amount, category);
+  }
+
  protected:
   virtual void before_apply(std::int32_t /*amount*/) {}
 
@@ -79,6 +88,10 @@ class CounterPanel : public engine::Controller {
 
   void apply(std::int32_t amount, UpdateCategory category) {
     before_apply(amount);
+    apply_to_store(amount, category);
+  }
+
+  static void apply_to_store(std::int32_t amount, UpdateCategory category) {
     switch (category) {
       case UpdateCategory::MINUS: set_value(value() - amount); break;
       case UpdateCategory::PLUS: set_value(value() + amount); break;

@@ -55,6 +55,8 @@ void PlayArea::bind(engine::Fields& fields) {
   fields.ref("levelComplete", levelComplete);
   fields.ref("backButton", backButton);
   fields.ref("titleText", titleText);
+  fields.refs("quizOnly", quizOnly);
+  fields.text("puzzleTitle", puzzleTitle);
 }
 
 void PlayArea::on_create() {
@@ -64,9 +66,17 @@ void PlayArea::on_create() {
 
 PlayArea::~PlayArea() { session().registered.release(this); }
 
+// The rule for main levels chooses the mode, unless the opener has shown the puzzle screen.
 void PlayArea::on_show() {
-  if (auto title = titleText.lock(); title && title->text) title->text->text = level_caption();
-  show(Director::whichMainLevel() > kLastTextLevel ? questionAreaScreen : ansQueAreaScreen, true);
+  const bool puzzles = playing_puzzles();
+  if (auto title = titleText.lock(); title && title->text) title->text->text = puzzles ? puzzleTitle : level_caption();
+  for (const auto& part : quizOnly) show(part, !puzzles);
+  if (!puzzles) show(Director::whichMainLevel() > kLastTextLevel ? questionAreaScreen : ansQueAreaScreen, true);
+}
+
+bool PlayArea::playing_puzzles() const {
+  auto screen = alphabateAreaScreen.lock();
+  return screen && screen->active();
 }
 
 void PlayArea::on_hide() {
@@ -93,8 +103,15 @@ void PlayArea::Sufficient(const std::string& name) {
   area->node().start(hide_after(popup, 1.0));
 }
 
-// The screen closes only when the refreshed list has come; the back key leaves at once.
+// The screen closes only when the refreshed list has come; the back key leaves at once. The
+// puzzles come from no sub level list, so they leave when the button has been pressed (once,
+// however often it was pressed).
 void PlayArea::Back(const std::shared_ptr<engine::Node>& t) {
+  if (playing_puzzles()) {
+    return Director::ButtonAnimation(t, [this] {
+      if (node().visible()) Director::Pop();
+    });
+  }
   const std::int32_t main = Director::whichMainLevel();
   AskPlan<AppState::SubLevels> plan{
       .ask = [main] {

@@ -1,10 +1,13 @@
 #pragma once
 // The screen that runs one sub level: it shows the question mode of the chosen main level,
 // owns the level-complete pop-up, and leads back to the sub level list once that list has been
-// asked for again, so the list shows the service's latest locks.
+// asked for again, so the list shows the service's latest locks. Opened with its letter puzzle
+// screen already shown (by the main level list's "Word puzzles"), it plays the puzzles instead:
+// without the lives, the bomb and the pass of the questions, and back straight away.
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/controller.h"
 #include "engine/fields.h"
@@ -28,6 +31,8 @@ class PlayArea : public engine::Controller {
   engine::NodeRef levelComplete;
   engine::NodeRef backButton;
   engine::NodeRef titleText;  // the header's caption: the chosen sub level, as its card reads
+  std::vector<engine::NodeRef> quizOnly;  // what only the question modes show (lives, bomb, pass)
+  std::string puzzleTitle;                // the caption while the puzzles are played
 
   void bind(engine::Fields& fields) override;
   void on_create() override;
@@ -43,6 +48,7 @@ class PlayArea : public engine::Controller {
   void Back(const std::shared_ptr<engine::Node>& t);
 
  private:
+  [[nodiscard]] bool playing_puzzles() const;
   Verdict CallSubLevelSucess(std::optional<AppState::SubLevels> answer);
 };
 

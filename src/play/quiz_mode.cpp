@@ -18,21 +18,10 @@ namespace {
 constexpr double kAfterRight = 1.0;  // the right answer stays this long before the next question
 constexpr double kAfterWrong = 0.5;  // the wrong answer stays this long before it goes
 
-const char* name_of(purchaseItems item) {
-  switch (item) {
-    case purchaseItems::BOMB: return "BOMB";
-    case purchaseItems::LIFE: return "LIFE";
-    case purchaseItems::PASS: return "PASS";
-  }
-  return "?";
-}
+// The purchase pop-up logs the item it opens for.
+void open_purchase(purchaseItems item) { PurchasedItemsHooks::Open()(item); }
 
-// The purchase pop-up and the toast answer these hooks once they exist; the log shows each ask.
-void open_purchase(engine::Log& log, purchaseItems item) {
-  log.info(std::string("PurchasedItems : Open ") + name_of(item));
-  PurchasedItemsHooks::Open()(item);
-}
-
+// The toast answers this hook once it exists; the log shows each ask.
 void toast(engine::Log& log, const std::string& message) {
   log.info("Toast : " + message);
   ShowToast::Toast()(message);
@@ -146,7 +135,7 @@ void QuizMode::OnClick_Answer(const engine::NodeRef& answer) {
   isWorking = false;
   if (!lives_left()) {
     isWorking = true;
-    open_purchase(scene().log(), purchaseItems::LIFE);
+    open_purchase(purchaseItems::LIFE);
     return;
   }
   if (UIManager* ui = UIManager::Instance()) ui->Play_ClickParticle();
@@ -193,7 +182,7 @@ engine::Routine QuizMode::WrongAnswer(engine::NodeRef img) {
 void QuizMode::OnClick_Bomb() {
   if (!isWorking) return;
   if (!lives_left()) return toast(scene().log(), "You don't have a Life");
-  if (BombPanel::GetBomb() <= 0) return open_purchase(scene().log(), purchaseItems::BOMB);
+  if (BombPanel::GetBomb() <= 0) return open_purchase(purchaseItems::BOMB);
   BombPanel::UpdateBomb()(1, protocol::UpdateCategory::MINUS);
   SoundManager::Play_ButtonClick();
   engine::Node* container = answer_container();
@@ -215,7 +204,7 @@ void QuizMode::OnClick_Bomb() {
 void QuizMode::OnClick_Hint() {
   if (!isWorking) return;
   if (!lives_left()) return toast(scene().log(), "You don't have a Life");
-  if (PassPanel::GetPass() <= 0) return open_purchase(scene().log(), purchaseItems::PASS);
+  if (PassPanel::GetPass() <= 0) return open_purchase(purchaseItems::PASS);
   PassPanel::UpdatePass()(1, protocol::UpdateCategory::MINUS);
   SoundManager::Play_ButtonClick();
   answer_with_correct();

@@ -13,6 +13,7 @@ void SharedHooks::clear() {
   PurchasedItemsOpen.clear();
   CollectPopUpOpen.clear();
   Toast.clear();
+  SetLevelDetail.clear();
 }
 
 void AdsShared::clear() {

@@ -32,6 +32,8 @@ struct SharedHooks {
   engine::Hook<std::int32_t, protocol::WinItems> CollectPopUpOpen;
   // A short message to the player.
   engine::Hook<std::string> Toast;
+  // A letter puzzle was solved.
+  engine::Hook<> SetLevelDetail;
 
   void clear();
 };

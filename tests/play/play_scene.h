@@ -38,8 +38,9 @@ struct PlayScene : ListScene {
   static constexpr int kPictureLevel = 9;
   static constexpr int kTextLevel = 1;
 
-  explicit PlayScene(const ListService& service, const nlohmann::json& changes = nlohmann::json::object())
-      : ListScene(service, quick_ads(changes)) {}
+  explicit PlayScene(const ListService& service, const nlohmann::json& changes = nlohmann::json::object(),
+                     std::filesystem::path data_folder = {})
+      : ListScene(service, quick_ads(changes), std::move(data_folder)) {}
 
   // Both networks find nothing at once, so no loading overlay stands in front of the answers,
   // and no banner comes to move the screen up while a test aims at it.

@@ -1,0 +1,200 @@
+#include "economy/purchased_items.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "ads/ads_manager.h"
+#include "economy/counter_panels.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "service/protocol/codec.h"
+#include "service/protocol/coin_records.h"
+#include "service/web.h"
+#include "shell/director.h"
+#include "shell/show_toast.h"
+
+namespace bv {
+
+namespace {
+
+using protocol::UpdateCategory;
+
+struct Offer {
+  const char* price;
+  const char* for_coins;
+  const char* for_ad;
+};
+
+// Bombs, lives and passes, in item order.
+constexpr Offer kOffers[] = {{"300", "+5", "+20"}, {"600", "+2", "+6"}, {"500", "+2", "+5"}};
+
+constexpr const char* kNotEnough = "You don't have enough Coin.";
+
+const Offer* offer_of(purchaseItems item) {
+  const auto i = static_cast<int>(item);
+  return i >= 1 && i <= 3 ? &kOffers[i - 1] : nullptr;
+}
+
+void set_text(const engine::NodeRef& ref, const char* text) {
+  if (auto n = ref.lock(); n && n->text) n->text->text = text;
+}
+
+// A label's whole text as a decimal integer, after an optional "+"; none when it is not one.
+std::optional<std::int32_t> number_in(const engine::NodeRef& ref) {
+  auto n = ref.lock();
+  if (!n || !n->text) return std::nullopt;
+  std::string_view s = n->text->text;
+  if (s.starts_with('+')) s.remove_prefix(1);
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (error != std::errc{} || end != s.data() + s.size() || s.empty()) return std::nullopt;
+  return value;
+}
+
+void set_shown(const engine::NodeRef& ref, bool shown) {
+  if (auto n = ref.lock()) n->set_active(shown);
+}
+
+}  // namespace
+
+void PurchasedItems::bind(engine::Fields& fields) {
+  fields.refs("purchaseObject", purchaseObject);
+  fields.ref("coinValue", coinValue);
+  fields.ref("purchaseBycoin", purchaseBycoin);
+  fields.ref("purchaseByAds", purchaseByAds);
+  fields.ref("coinButton", coinButton_);
+  fields.ref("adsButton", adsButton_);
+  fields.ref("closeButton", closeButton_);
+}
+
+void PurchasedItems::on_create() {
+  Open().attach({this, 1}, [this](purchaseItems item) { OpenPopUp(item); });
+  using Press = void (PurchasedItems::*)(const std::shared_ptr<engine::Node>&);
+  const auto wire = [this](const engine::NodeRef& ref, std::uintptr_t slot, Press press) {
+    if (auto b = ref.lock(); b && b->button)
+      b->button->on_click.attach({this, slot}, [this, ref, press] { (this->*press)(ref.lock()); });
+  };
+  wire(coinButton_, 1, &PurchasedItems::PurchasedUsingCoin);
+  wire(adsButton_, 2, &PurchasedItems::PurchasedUsingAds);
+  wire(closeButton_, 3, &PurchasedItems::Close);
+  node().hide();
+}
+
+// The next opening shows only its own picture.
+void PurchasedItems::on_hide() {
+  for (const auto& picture : purchaseObject) set_shown(picture, false);
+}
+
+PurchasedItems::~PurchasedItems() { Open().detach_owner(this); }
+
+void PurchasedItems::OpenPopUp(purchaseItems item) {
+  scene().log().info(name_of(item));
+  pItems = item;
+  Director::OpenPopUpAnimation(node().child(0) ? node().child(0)->shared_from_this() : nullptr);
+  // Opened again while shown (no caller does): one step on the stack, one picture.
+  if (!node().visible()) Director::Push({}, node().weak_from_this(), false);
+  const auto index = static_cast<std::size_t>(static_cast<int>(item) - 1);
+  for (std::size_t i = 0; i < purchaseObject.size(); ++i) set_shown(purchaseObject[i], i == index);
+  if (const Offer* offer = offer_of(item)) {
+    set_text(coinValue, offer->price);
+    set_text(purchaseBycoin, offer->for_coins);
+    set_text(purchaseByAds, offer->for_ad);
+  }
+}
+
+void PurchasedItems::PurchasedUsingCoin(const std::shared_ptr<engine::Node>& t) {
+  Director::ButtonAnimation(t, guarded(&PurchasedItems::Purchased));
+}
+
+void PurchasedItems::Purchased() {
+  // Closed while the button squashed (the back key, or a second press that went first).
+  if (!node().visible()) return;
+  const std::optional<std::int32_t> price = number_in(coinValue);
+  if (!price) {
+    scene().log().error("PurchasedItems : no price on the offer");
+    return;
+  }
+  if (CoinPanel::GetCoin() < *price) {
+    ShowToast::Toast()(kNotEnough);
+    return;
+  }
+  if (Web* web = Web::Instance())
+    web->Call_CoinUpdate(*price, UpdateCategory::MINUS, calls_, [this](const std::string& text) { CoinAnswer(text); });
+  PopSelf();
+}
+
+// The service has the last word: nothing is given unless it took the coins, and the balance
+// becomes the service's.
+void PurchasedItems::CoinAnswer(const std::string& text) {
+  std::optional<protocol::UpdateCoinWrapper> answer;
+  try {
+    answer = protocol::decode<protocol::UpdateCoinWrapper>(text);
+  } catch (const protocol::DecodeError& e) {
+    scene().log().error(std::string("PurchasedItems : ") + e.what());
+    return;
+  }
+  if (!answer || answer->sucess != 1) return;
+  Credit(number_in(purchaseBycoin));
+  CoinPanel::update_or_store(answer->user_coin, UpdateCategory::NONE);
+}
+
+void PurchasedItems::PurchasedUsingAds(const std::shared_ptr<engine::Node>& t) {
+  AdsManager::Rewarded(AdsEnum::GOOGLE, guarded(&PurchasedItems::GoogleOutcome));
+  Director::ButtonAnimation(t);
+}
+
+void PurchasedItems::GoogleOutcome(AdStatus status) {
+  switch (status) {
+    case AdStatus::FAILED:
+      scene().log().info("GOOGLE Rewarded Ads Error");
+      AdsManager::Rewarded(AdsEnum::ORVANE, guarded(&PurchasedItems::OrvaneOutcome));
+      break;
+    case AdStatus::SKIP: break;
+    case AdStatus::DONE: AdDone("GOOGLE Rewarded Ads Done"); break;
+  }
+}
+
+void PurchasedItems::OrvaneOutcome(AdStatus status) {
+  if (status == AdStatus::DONE) AdDone("ORVANE Rewarded Ads Done");
+}
+
+void PurchasedItems::AdDone(const char* line) {
+  scene().log().info(line);
+  Credit(number_in(purchaseByAds));
+  PopSelf();
+}
+
+void PurchasedItems::Credit(std::optional<std::int32_t> amount) {
+  if (!amount) {
+    scene().log().error("PurchasedItems : no amount on the offer");
+    return;
+  }
+  switch (pItems) {
+    case purchaseItems::BOMB: BombPanel::update_or_store(*amount, UpdateCategory::PLUS); break;
+    case purchaseItems::LIFE: LifePanel::update_or_store(*amount, UpdateCategory::PLUS); break;
+    case purchaseItems::PASS: PassPanel::update_or_store(*amount, UpdateCategory::PLUS); break;
+  }
+}
+
+void PurchasedItems::Close(const std::shared_ptr<engine::Node>& t) {
+  Director::ButtonAnimation(t, guarded(&PurchasedItems::PopSelf));
+}
+
+void PurchasedItems::PopSelf() {
+  if (node().visible()) Director::Pop();
+}
+
+std::function<void()> PurchasedItems::guarded(void (PurchasedItems::*fn)()) {
+  return [this, fn, alive = std::weak_ptr<int>(alive_)] {
+    if (!alive.expired()) (this->*fn)();
+  };
+}
+
+std::function<void(AdStatus)> PurchasedItems::guarded(void (PurchasedItems::*fn)(AdStatus)) {
+  return [this, fn, alive = std::weak_ptr<int>(alive_)](AdStatus status) {
+    if (!alive.expired()) (this->*fn)(status);
+  };
+}
+
+}  // namespace bv
