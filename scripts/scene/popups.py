@@ -1,4 +1,4 @@
-"""The pop-ups: the two spins, the settings, the shop and the reward."""
+"""The pop-ups not laid out yet: the settings."""
 from .widgets import placeholder_popup
 
 
