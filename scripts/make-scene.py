@@ -13,11 +13,11 @@ from scene.level_lists import main_level_list, sub_level_list
 from scene.loading import loading_screen
 from scene.managers import managers
 from scene.play_area import play_area
-from scene.popups import popups
 from scene.shop import purchase_popup
 from scene.settings import internet_check, settings_popup, share_card, toast_layer
 from scene.splash import splash_screen
 from scene.title import title_screen
+from scene.wheels import collect_popup, wheels
 from scene.widgets import controller
 
 
@@ -31,9 +31,11 @@ def ui_root():
         main_level_list(),
         sub_level_list(),
         play_area(),
+        *wheels(),
         purchase_popup(),
-        *popups(),
         settings_popup(),
+        # Over the wheel that opened it.
+        collect_popup(),
         share_card(),
         internet_check(),
         effects_layer(),

@@ -154,4 +154,38 @@ advance 3.6
 until UI/internetCheck/internetImg shown 3
 shot $out/no-connection.png
 EOF
+
+# The prize wheels, on an installation of their own so the daily wheel opens again: it turns,
+# its prize is collected, and the VIP wheel is spun and then shows its next countdown. The
+# prizes are the service's draws, so they differ from run to run.
+wheels="$(mktemp -d)"
+trap 'rm -rf "$data" "$wheels"' EXIT
+"$game" --headless --realtime --data-dir "$wheels" --script - <<EOF
+until UI/mainScreen shown 15
+advance 3
+tap UI/mainScreen/playbtn
+until UI/mainLevel shown 5
+until UI/DailySpin shown 5
+advance 0.8
+tap UI/DailySpin/spinButton
+advance 1.2
+shot $out/daily-spinning.png
+until UI/CollectPopUP shown 3
+advance 0.7
+shot $out/collect.png
+tap UI/CollectPopUP/panel/claim
+advance 0.8
+tap UI/mainLevel/header/vipButton
+until UI/VipSpin shown 3
+advance 0.8
+shot $out/vip-spin.png
+tap UI/VipSpin/panel/spinButton
+until UI/CollectPopUP shown 4
+advance 0.7
+tap UI/CollectPopUP/panel/claim
+advance 0.8
+tap UI/mainLevel/header/vipButton
+advance 1.5
+shot $out/vip-countdown.png
+EOF
 echo "screens: $(ls "$out" | tr '\n' ' ')"

@@ -1087,6 +1087,27 @@ def make_wheels():
     save("wheel/hub", d)
 
 
+def make_collect():
+    """The collection card's prize pictures: a burst of light behind a big prize icon."""
+    glow = {"coin": "#ffd23f", "bomb": "#ff7a5e", "pass": "#5ee0c8", "peti": "#ffb347"}
+    for name, color in glow.items():
+        d = Doc(260, 260, "collect/%s - prize picture on the collection card, amount drawn by the game" % name)
+        cx = cy = 130
+        rays = []
+        for i in range(12):
+            a = i * 30
+            x0, y0 = polar(cx, cy, 128, a - 7)
+            x1, y1 = polar(cx, cy, 128, a + 7)
+            rays.append("M%d %d L%s %s L%s %s Z" % (cx, cy, f(x0), f(y0), f(x1), f(y1)))
+        d.add(circle(cx, cy, 128, 'fill="%s"' % d.rg([(0, color, 0.85), (0.55, color, 0.35), (1, color, 0)])))
+        d.add('<path d="%s" fill="%s"/>' % (" ".join(rays), d.rg([(0, "#ffffff", 0.75), (1, "#ffffff", 0)])))
+        d.add(sparkle(d, 46, 52, 14, "#fff7c2", 0.95))
+        d.add(sparkle(d, 212, 70, 10, "#fff7c2", 0.85))
+        d.add(sparkle(d, 204, 206, 12, "#fff7c2", 0.9))
+        d.add(place_c(ICONS[name](d), cx, cy, 168))
+        save("collect/" + name, d)
+
+
 # ---------------------------------------------------------------- share card
 def ribbon(doc, cx, y, w, h, label, size):
     x = cx - w / 2

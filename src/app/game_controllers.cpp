@@ -8,8 +8,11 @@
 #include "catalogue/main_level.h"
 #include "catalogue/sub_category.h"
 #include "catalogue/sub_level.h"
+#include "economy/collect_pop_up.h"
 #include "economy/counter_panels.h"
+#include "economy/daily_spin.h"
 #include "economy/purchased_items.h"
+#include "economy/vip_spin.h"
 #include "play/abcd_area.h"
 #include "play/ans_que_area.h"
 #include "play/level_complete.h"
@@ -22,7 +25,6 @@
 #include "shell/loading_screen.h"
 #include "shell/main_screen.h"
 #include "shell/internet_check.h"
-#include "shell/placeholder_screen.h"
 #include "shell/setting.h"
 #include "shell/share_card.h"
 #include "shell/show_toast.h"
@@ -51,7 +53,6 @@ engine::ControllerRegistry game_controllers() {
   r.add<SplashScreen>("SplashScreen");
   r.add<LoadingScreen>("LoadingScreen");
   r.add<MainScreen>("MainScreen");
-  r.add<PlaceholderScreen>("PlaceholderScreen");
   r.add<Setting>("Setting");
   r.add<ShareCard>("ShareCard");
   r.add<ShowToast>("ShowToast");
@@ -65,6 +66,9 @@ engine::ControllerRegistry game_controllers() {
   r.add<LifePanel>("LifePanel");
   r.add<BombPanel>("BombPanel");
   r.add<PassPanel>("PassPanel");
+  r.add<CollectPopUp>("CollectPopUp");
+  r.add<DailySpin>("DailySpin");
+  r.add<VipSpin>("VipSpin");
   r.add<PurchasedItems>("PurchasedItems");
   return r;
 }

@@ -231,12 +231,22 @@ CheckDailyRewardWrapper GameRules::check_daily_reward(const CheckDailyRewardRequ
   return out;
 }
 
+DailyState GameRules::check_in_day(StoreTx& tx, std::int32_t user_id, std::int64_t now) {
+  const std::int64_t day = settings_.time_zone.day_of(now);
+  if (!tx.daily(user_id, day)) {
+    // A game left open over midnight spins the wheel it was shown yesterday: that day's
+    // prize, checked but never taken, is the one its wheel turns to.
+    if (auto yesterday = tx.daily(user_id, day - 1); yesterday && !yesterday->checked_in) return *yesterday;
+  }
+  return today(tx, user_id, now);
+}
+
 DailyCheckInWrapper GameRules::daily_check_in(const DailyCheckInRequest& request) {
   DailyCheckInWrapper out;
   store_.write([&](StoreTx& tx) {
     require_user(tx, request.user_id);
     const std::int64_t now = clock_.now();
-    DailyState state = today(tx, request.user_id, now);
+    DailyState state = check_in_day(tx, request.user_id, now);
     const Prize prize = daily_prize(state.reward_count);
     out.reward = prize.amount;
     if (state.checked_in) {

@@ -50,6 +50,9 @@ class GameRules {
 
  private:
   DailyState today(StoreTx& tx, std::int32_t user_id, std::int64_t now);
+  // The day a check-in takes: today, or yesterday when its prize was shown and not taken and
+  // today's has not been asked for yet.
+  DailyState check_in_day(StoreTx& tx, std::int32_t user_id, std::int64_t now);
   VipState vip(StoreTx& tx, std::int32_t user_id, std::int64_t now);
   protocol::QuestionEntity question_entity(const ContentQuestion& q) const;
 

@@ -110,5 +110,68 @@ TEST_F(DailyAndVip, VipSpinCycle) {
   EXPECT_EQ(player->coins(2000, 1).body.at("user_coin"), 3100);
 }
 
+// The amounts the wheels show for each reward_count; the service pays each coin prize once.
+TEST_F(DailyAndVip, EachDailyCoinPrizeIsTheWheelsAmountAndIsPaidOnceOnly) {
+  start();
+  player->login("dev-5");
+  const int coins_by_count[] = {500, 150, 100, 80, 50, 0, 0, 0};  // 6 to 8: a pass, two bombs, the treasure
+  for (int count = 1; count <= 8; ++count) {
+    SCOPED_TRACE("reward_count " + std::to_string(count));
+    harness.clock->advance(24 * 3600);
+    harness.random->push(count);
+    ASSERT_EQ(check().reward_count, count);
+    const int coins = coins_by_count[count - 1];
+    const int before = player->balance();
+    EXPECT_EQ(player->coins(coins > 0 ? coins : 1, 1).body.at("sucess"), 0) << "nothing to claim before the check-in";
+    ASSERT_FALSE(player->call(Endpoint::DailyCheckIn).body.at("error").get<bool>());
+    for (int other : {500, 150, 100, 80, 50, 1, 2}) {
+      if (other != coins) {
+        EXPECT_EQ(player->coins(other, 1).body.at("sucess"), 0) << other << " is not this prize";
+      }
+    }
+    if (coins > 0) {
+      EXPECT_EQ(player->coins(coins, 1).body.at("user_coin"), before + coins);
+      EXPECT_EQ(player->coins(coins, 1).body.at("sucess"), 0) << "paid once";
+    }
+    EXPECT_EQ(player->balance(), before + coins);
+  }
+}
+
+TEST_F(DailyAndVip, EachVipPrizeIsTheWheelsAmountAndIsPaidOnceOnly) {
+  start();
+  harness.random->push(1);
+  player->login("dev-6");
+  const int coins_by_count[] = {500, 1500, 100, 1000, 50, 2000};
+  for (int count = 1; count <= 6; ++count) {
+    SCOPED_TRACE("reward_count " + std::to_string(count));
+    ASSERT_EQ(timer().reward_count, count);
+    harness.random->push(count < 6 ? count + 1 : 1);
+    ASSERT_FALSE(protocol::decode<protocol::UpdateDailyTimerWrapper>(player->call(Endpoint::UpdateDailyTimer).body.dump())->error);
+    const int before = player->balance();
+    EXPECT_EQ(player->coins(coins_by_count[count - 1], 1).body.at("user_coin"), before + coins_by_count[count - 1]);
+    EXPECT_EQ(player->coins(coins_by_count[count - 1], 1).body.at("sucess"), 0) << "paid once";
+    harness.clock->advance(4 * 3600);
+  }
+}
+
+TEST_F(DailyAndVip, ACheckInJustAfterMidnightTakesThePrizeShownBeforeIt) {
+  start();
+  player->login("dev-7");
+  harness.clock->advance(11 * 3600 + 59 * 60 + 30);  // 23:59:30
+  harness.random->push(2);  // yesterday's prize: 150 coins, shown on the wheel
+  harness.random->push(3);  // today's, drawn only when today is asked for
+  ASSERT_EQ(check().reward_count, 2);
+  harness.clock->advance(60);  // the wheel is spun at 00:00:30
+  ASSERT_FALSE(player->call(Endpoint::DailyCheckIn).body.at("error").get<bool>());
+  EXPECT_EQ(player->coins(150, 1).body.at("sucess"), 1) << "the prize the wheel turned to";
+  EXPECT_EQ(player->coins(100, 1).body.at("sucess"), 0);
+  const auto today = check();
+  EXPECT_EQ(today.success, 1) << "today's own spin is still due";
+  EXPECT_EQ(today.reward_count, 3);
+  ASSERT_FALSE(player->call(Endpoint::DailyCheckIn).body.at("error").get<bool>());
+  EXPECT_EQ(player->call(Endpoint::DailyCheckIn).body.at("error"), true) << "then no more today";
+  EXPECT_EQ(player->coins(100, 1).body.at("sucess"), 1);
+}
+
 }  // namespace
 }  // namespace bv::test

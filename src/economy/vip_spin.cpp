@@ -1,0 +1,99 @@
+#include "economy/vip_spin.h"
+
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "service/protocol/prizes.h"
+#include "shell/director.h"
+
+namespace bv {
+
+namespace {
+
+std::int32_t reward_count() {
+  const auto& timer = Director::dailyTimer();
+  return timer ? timer->reward_count : 0;
+}
+
+}  // namespace
+
+void VipSpin::bind(engine::Fields& fields) {
+  fields.ref("spin", spin);
+  fields.ref("spinButton", spinButton);
+  fields.ref("timerText", timerText);
+  fields.number("num", num);
+  fields.ref("closeButton", closeButton);
+}
+
+void VipSpin::on_create() {
+  if (auto b = spinButton.lock(); b && b->button)
+    b->button->on_click.attach({this, 1}, [this, w = spinButton] { VideoSpin(w.lock()); });
+  if (auto b = closeButton.lock(); b && b->button)
+    b->button->on_click.attach({this, 2}, [this, w = closeButton] { Close(w.lock()); });
+}
+
+void VipSpin::on_show() {
+  show_timer(true);
+  set_button(false);
+  if (node().child_count() > 0) Director::OpenPopUpAnimation(node().children().front());
+  spin_.rest(spin);
+}
+
+// A spin under way keeps the button off: the held countdown still says 0 until the next one
+// is asked for at the wheel's stop, and a second press would pay the same prize again.
+void VipSpin::on_frame() {
+  const auto& timer = Director::dailyTimer();
+  if (!timer || spin_.under_way()) return;
+  if (timer->diff == 0) {
+    set_button(true);
+    show_timer(false);
+    return;
+  }
+  if (auto label = timerText.lock(); label && label->text) label->text->text = TimerText(timer->diff);
+}
+
+// The service has started the next cool-down once a spin was sent, so a wheel closed mid-spin
+// still asks for the new countdown.
+void VipSpin::on_hide() {
+  if (spin_.end(&scene().tweens())) Director::DailyTimer();
+}
+
+void VipSpin::VideoSpin(const std::shared_ptr<engine::Node>& t) {
+  if (spin_.under_way()) return;
+  Director::UpdateDailyTimer();
+  set_button(false);
+  show_timer(true);
+  spin_.start(t, spin, [] { return economy::spin_angle(reward_count(), kSectorDegrees); }, [] {
+    CollectPopUpHooks::Open()(GetCoin(), WinItems::COIN);
+    Director::DailyTimer();
+  });
+}
+
+void VipSpin::Close(const std::shared_ptr<engine::Node>& t) {
+  if (spin_.under_way()) return;
+  Director::ButtonAnimation(t, [this] {
+    if (node().child_count() == 0) return;
+    Director::ClosePopUpAnimation(node().children().front(), [this] {
+      if (node().visible()) Director::Pop();
+    });
+  });
+}
+
+std::int32_t VipSpin::GetCoin() { return protocol::vip_prize_coins(reward_count()); }
+
+std::string VipSpin::TimerText(std::int32_t diff) {
+  return std::to_string(diff / 3600) + " : " + std::to_string(diff / 60 % 60) + " : " + std::to_string(diff % 60);
+}
+
+// A button that is off is drawn greyed, so the player sees it waits for the countdown.
+void VipSpin::set_button(bool on) const {
+  auto b = spinButton.lock();
+  if (!b || !b->button) return;
+  b->button->interactable = on;
+  if (b->image) b->image->color = on ? engine::Color{} : engine::Color{150, 145, 165, 255};
+}
+
+void VipSpin::show_timer(bool on) const {
+  if (auto label = timerText.lock()) label->set_active(on);
+}
+
+}  // namespace bv

@@ -1,0 +1,225 @@
+// The daily and VIP wheels: the turn to the service's prize for every reward_count (and for
+// counts outside the tables), the VIP countdown label and spin button, the request each spin
+// sends, and what a second press or a wheel closed mid-spin does.
+#include <gtest/gtest.h>
+
+#include "economy/daily_spin.h"
+#include "economy/vip_spin.h"
+#include "shell/daily_rewards.h"
+#include "shell/director.h"
+#include "wheel_scene.h"
+
+namespace bv::test {
+namespace {
+
+constexpr const char* kNextCountdown = R"({"error":false,"reward_count":3,"message":"m","diff":3725,"diff1":"x"})";
+
+struct TurnCase {
+  std::int32_t reward_count;
+  float angle;                     // where the wheel stops
+  std::vector<std::string> prize;  // the collection pop-up's picture, "kind:amount"
+};
+
+const TurnCase kDailyTurns[] = {
+    {1, 1845, {"coin:500"}}, {2, 1890, {"coin:150"}}, {3, 1935, {"coin:100"}}, {4, 1980, {"coin:80"}},
+    {5, 2025, {"coin:50"}},  {6, 2070, {"pass:1"}},   {7, 2115, {"bomb:2"}},   {8, 2160, {"peti:1"}},
+    {0, 1800, {}},           {9, 2205, {}},           {-1, 1755, {}},
+};
+
+const TurnCase kVipTurns[] = {
+    {1, 1860, {"coin:500"}}, {2, 1920, {"coin:1500"}}, {3, 1980, {"coin:100"}}, {4, 2040, {"coin:1000"}},
+    {5, 2100, {"coin:50"}},  {6, 2160, {"coin:2000"}}, {0, 1800, {"coin:1"}},   {7, 2220, {"coin:1"}},
+    {-2, 1680, {"coin:1"}},
+};
+
+void hold_daily(std::int32_t reward_count) {
+  protocol::CheckDailyRewardWrapper held;
+  held.success = 1;
+  held.reward_count = reward_count;
+  Director::checkDailyReward() = held;
+}
+void hold_timer(std::int32_t diff, std::int32_t reward_count) {
+  protocol::DailyTimerWrapper held;
+  held.reward_count = reward_count;
+  held.diff = diff;
+  Director::dailyTimer() = held;
+}
+
+// Presses, then checks the turn: from rest, three quarters of the way at its middle (an
+// ease-out quadratic over 2 s, after the 0.25 s button animation), still turning just before
+// its end, and then the collection pop-up. `each_frame` runs after every frame until the stop.
+void check_turn(WheelScene& f, const char* wheel, const TurnCase& c, const std::function<void()>& press,
+                const std::function<void()>& each_frame = [] {}) {
+  const auto wait = [&](double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
+      f.frames(1);
+      each_frame();
+    }
+  };
+  press();
+  wait(0.25 + 1.0);
+  EXPECT_NEAR(f.angle(wheel) / c.angle, 0.75, 0.02) << "half way through the turn";
+  wait(0.9);
+  EXPECT_FALSE(f.shown(WheelScene::kCollect)) << "not before the wheel stops";
+  ASSERT_TRUE(f.run_until([&] {
+    each_frame();
+    return f.shown(WheelScene::kCollect);
+  }));
+  EXPECT_FLOAT_EQ(f.angle(wheel), c.angle);
+  f.wait(0.6);
+  EXPECT_EQ(f.prizes_shown(), c.prize);
+}
+
+TEST(DailySpin, EachRewardCountTurnsFiveTimesPlusItsSectorsAndOpensItsPrize) {
+  ListService service;
+  WheelScene f(service);
+  int spins = 0;
+  for (const TurnCase& c : kDailyTurns) {
+    SCOPED_TRACE("reward_count " + std::to_string(c.reward_count));
+    hold_daily(c.reward_count);
+    EXPECT_EQ(DailySpin::GetCoin(), c.prize.empty() ? 0 : std::stoi(c.prize[0].substr(c.prize[0].find(':') + 1)));
+    f.open_wheel(WheelScene::kDaily);
+    EXPECT_EQ(f.angle(WheelScene::kDaily), 0) << "at rest when shown";
+    f.node("UI/DailySpin/spin").rotation.z = 123;  // a spin starts from rest whatever the wheel shows
+    check_turn(f, WheelScene::kDaily, c, [&] { f.press_daily_spin(); });
+    ++spins;
+    ASSERT_TRUE(f.run_until([&] { return service.count("daily_check_in") >= spins; }));
+    EXPECT_EQ(service.count("daily_check_in"), spins) << "one check-in a spin";
+    f.claim();
+    f.wait(0.3);
+    EXPECT_FALSE(f.shown(WheelScene::kCollect));
+    EXPECT_FALSE(f.shown(WheelScene::kDaily));
+  }
+}
+
+TEST(VipSpin, EachRewardCountTurnsFiveTimesPlusItsSectorsPaysItsCoinsAndAsksForTheNextCountdown) {
+  ListService service;
+  service.answer("daily_timer", {kNextCountdown});
+  WheelScene f(service);
+  int spins = 0;
+  for (const TurnCase& c : kVipTurns) {
+    SCOPED_TRACE("reward_count " + std::to_string(c.reward_count));
+    hold_timer(0, c.reward_count);
+    f.open_wheel(WheelScene::kVip);
+    ASSERT_TRUE(f.vip_button_on());
+    bool button_stayed_off = true;
+    check_turn(f, WheelScene::kVip, c, [&] { f.press_vip_spin(); },
+               [&] { button_stayed_off = button_stayed_off && !f.vip_button_on(); });
+    EXPECT_TRUE(button_stayed_off) << "the held countdown still says 0 during the spin";
+    ++spins;
+    ASSERT_TRUE(f.run_until([&] { return service.count("daily_timer") == spins && Director::dailyTimer(); }));
+    EXPECT_EQ(service.count("update_daily_timer"), spins);
+    ASSERT_TRUE(f.run_until([&] { return f.vip_label() == "1 : 2 : 4"; })) << "the service's next countdown, counting down";
+    EXPECT_FALSE(f.vip_button_on());
+    f.claim();
+    f.wait(0.3);
+    EXPECT_FALSE(f.shown(WheelScene::kCollect));
+    EXPECT_FALSE(f.shown(WheelScene::kVip));
+  }
+}
+
+struct CountdownCase {
+  const char* name;
+  std::optional<std::int32_t> diff;  // none: no answer held
+  std::string label;
+  bool label_shown;
+  bool button_on;
+};
+
+TEST(VipSpin, TheLabelAndTheButtonFollowTheCountdown) {
+  const CountdownCase cases[] = {
+      {"59 s", 59, "0 : 0 : 59", true, false},
+      {"3725 s", 3725, "1 : 2 : 5", true, false},
+      {"zero", 0, "old text", false, true},
+      {"no answer held", std::nullopt, "old text", true, false},
+  };
+  for (const CountdownCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListService service;
+    WheelScene f(service);
+    f.node("UI/VipSpin/panel/timerText").text->text = "old text";
+    Director::dailyTimer().reset();
+    if (c.diff) hold_timer(*c.diff, 2);
+    f.open_wheel(WheelScene::kVip);
+    EXPECT_EQ(f.vip_label(), c.label);
+    EXPECT_EQ(f.vip_label_shown(), c.label_shown);
+    EXPECT_EQ(f.vip_button_on(), c.button_on);
+    if (!c.diff) {
+      hold_timer(59, 2);  // the answer comes while the wheel is open
+      f.frames(1);
+      EXPECT_EQ(f.vip_label(), "0 : 0 : 59");
+    }
+  }
+}
+
+TEST(VipSpin, TheButtonTurnsOnWhenTheCountdownReachesExactlyZero) {
+  ListService service;
+  WheelScene f(service);
+  hold_timer(2, 4);
+  Timer::StartTimer();  // the countdown as a daily-timer answer starts it: 1 at once, then 0
+  f.open_wheel(WheelScene::kVip);
+  EXPECT_FALSE(f.vip_button_on());
+  EXPECT_EQ(f.vip_label(), "0 : 0 : 1");
+  f.wait(0.5);
+  EXPECT_TRUE(f.vip_button_on());
+  EXPECT_FALSE(f.vip_label_shown());
+  EXPECT_EQ(VipSpin::TimerText(86399), "23 : 59 : 59");
+}
+
+TEST(DailySpin, ASecondPressOrACloseWhileTheWheelTurnsDoesNothing) {
+  ListService service;
+  WheelScene f(service);
+  hold_daily(7);
+  f.open_wheel(WheelScene::kDaily);
+  f.press_daily_spin();
+  f.wait(0.1);
+  f.press_daily_spin();
+  f.wait(1.0);
+  f.press_daily_spin();
+  f.tap(f.node("UI/DailySpin/closeButton"));
+  ASSERT_TRUE(f.run_until([&] { return f.shown(WheelScene::kCollect); }));
+  EXPECT_FLOAT_EQ(f.angle(WheelScene::kDaily), 2115);
+  f.run_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(service.count("daily_check_in"), 1);
+  EXPECT_EQ(f.lines_among({"Director : Push none -> CollectPopUP"}).size(), 1u);
+  EXPECT_TRUE(f.shown(WheelScene::kDaily));
+}
+
+TEST(DailySpin, TheCloseButtonClosesTheWheelAfterItsAnimation) {
+  ListService service;
+  WheelScene f(service);
+  f.open_wheel(WheelScene::kDaily);
+  f.tap(f.node("UI/DailySpin/closeButton"));
+  f.wait(0.3);
+  EXPECT_TRUE(f.shown(WheelScene::kDaily)) << "the button animation, then the closing one";
+  f.wait(0.4);
+  EXPECT_FALSE(f.shown(WheelScene::kDaily));
+  EXPECT_TRUE(f.shown("UI/mainLevel"));
+  EXPECT_EQ(service.count("daily_check_in"), 0);
+}
+
+TEST(Wheels, AWheelClosedByTheBackKeyMidSpinOpensNoPrizeAndTheVipWheelStillAsksForItsNextCountdown) {
+  ListService service;
+  service.answer("daily_timer", {kNextCountdown});
+  WheelScene f(service);
+  hold_daily(2);
+  f.open_wheel(WheelScene::kDaily);
+  f.press_daily_spin();
+  f.wait(1.0);
+  f.back_key_release();
+  hold_timer(0, 4);
+  f.open_wheel(WheelScene::kVip);
+  f.press_vip_spin();
+  f.wait(1.0);
+  f.back_key_release();
+  EXPECT_FALSE(Director::dailyTimer()) << "asked for anew at once";
+  f.wait(2.0);
+  EXPECT_FALSE(f.shown(WheelScene::kCollect));
+  EXPECT_TRUE(f.shown("UI/mainLevel"));
+  ASSERT_TRUE(f.run_until([&] { return service.count("daily_timer") == 1; }));
+  f.open_wheel(WheelScene::kDaily);
+  EXPECT_EQ(f.angle(WheelScene::kDaily), 0) << "shown again at rest";
+}
+
+}  // namespace
+}  // namespace bv::test
