@@ -9,7 +9,7 @@ namespace bv {
 
 namespace {
 
-std::int32_t reward_count() {
+std::int32_t daily_reward_count() {
   const auto& reward = Director::checkDailyReward();
   return reward ? reward->reward_count : 0;
 }
@@ -48,7 +48,7 @@ void DailySpin::VideoSpin(const std::shared_ptr<engine::Node>& t) {
   if (spin_.under_way() || spun_) return;
   spun_ = true;
   Director::DailyCheckIn();
-  spin_.start(t, spin, [] { return economy::spin_angle(reward_count(), kSectorDegrees); },
+  spin_.start(t, spin, [] { return economy::spin_angle(daily_reward_count(), kSectorDegrees); },
               [] { CollectPopUpHooks::Open()(GetCoin(), GetType()); });
 }
 
@@ -62,8 +62,8 @@ void DailySpin::Close(const std::shared_ptr<engine::Node>& t) {
   });
 }
 
-std::int32_t DailySpin::GetCoin() { return protocol::daily_prize(reward_count()).amount; }
+std::int32_t DailySpin::GetCoin() { return protocol::daily_prize(daily_reward_count()).amount; }
 
-WinItems DailySpin::GetType() { return protocol::daily_prize(reward_count()).kind; }
+WinItems DailySpin::GetType() { return protocol::daily_prize(daily_reward_count()).kind; }
 
 }  // namespace bv

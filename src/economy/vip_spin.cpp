@@ -9,7 +9,7 @@ namespace bv {
 
 namespace {
 
-std::int32_t reward_count() {
+std::int32_t vip_reward_count() {
   const auto& timer = Director::dailyTimer();
   return timer ? timer->reward_count : 0;
 }
@@ -62,7 +62,7 @@ void VipSpin::VideoSpin(const std::shared_ptr<engine::Node>& t) {
   Director::UpdateDailyTimer();
   set_button(false);
   show_timer(true);
-  spin_.start(t, spin, [] { return economy::spin_angle(reward_count(), kSectorDegrees); }, [] {
+  spin_.start(t, spin, [] { return economy::spin_angle(vip_reward_count(), kSectorDegrees); }, [] {
     CollectPopUpHooks::Open()(GetCoin(), WinItems::COIN);
     Director::DailyTimer();
   });
@@ -78,7 +78,7 @@ void VipSpin::Close(const std::shared_ptr<engine::Node>& t) {
   });
 }
 
-std::int32_t VipSpin::GetCoin() { return protocol::vip_prize_coins(reward_count()); }
+std::int32_t VipSpin::GetCoin() { return protocol::vip_prize_coins(vip_reward_count()); }
 
 std::string VipSpin::TimerText(std::int32_t diff) {
   return std::to_string(diff / 3600) + " : " + std::to_string(diff / 60 % 60) + " : " + std::to_string(diff % 60);
