@@ -6,9 +6,9 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "play/sub_level_refresh.h"
 #include "platform/settings/settings.h"
 #include "service/answer_log.h"
-#include "service/pp_manager.h"
 #include "service/web.h"
 #include "shell/director.h"
 #include "shell/ui_manager.h"
@@ -102,22 +102,7 @@ Verdict LevelComplete::CallSucess(std::optional<protocol::LevelCompleteWrapper> 
 }
 
 void LevelComplete::Claim() {
-  const std::int32_t main = Director::whichMainLevel();
-  AskPlan<AppState::SubLevels> plan{
-      .ask = [main] {
-        Web* web = Web::Instance();
-        return web ? web->Call_SubLevel(main) : Call{};
-      },
-      .first_retry = RetryTiming::at_once(),
-      .heard = [this, main](const std::string& data) {
-        log_answer(scene().log(), "", data);
-        PPManager::Set_API_DATA_SubLevel(main, data);
-      },
-      .use = [this](std::optional<AppState::SubLevels> answer) { return ClaimCallSucess(std::move(answer)); },
-  };
-  const auto* settings = scene().services().get<platform::Settings>();
-  node().start(ask_until(std::move(plan), RetryBackoff::from_settings(settings), scene().log(),
-                          decode_limits(settings)));
+  RefreshSubLevels(*this, "", [this](std::optional<AppState::SubLevels> answer) { return ClaimCallSucess(std::move(answer)); });
   if (UIManager* ui = UIManager::Instance()) ui->Play_ClickParticle();
   Director::ButtonAnimation(claim.lock());
 }

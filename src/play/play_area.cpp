@@ -5,10 +5,7 @@
 #include "engine/node.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
-#include "platform/settings/settings.h"
-#include "service/answer_log.h"
-#include "service/pp_manager.h"
-#include "service/web.h"
+#include "play/sub_level_refresh.h"
 #include "session/session.h"
 #include "shell/director.h"
 
@@ -113,22 +110,8 @@ void PlayArea::Back(const std::shared_ptr<engine::Node>& t) {
       if (node().visible()) Director::Pop();
     });
   }
-  const std::int32_t main = Director::whichMainLevel();
-  AskPlan<AppState::SubLevels> plan{
-      .ask = [main] {
-        Web* web = Web::Instance();
-        return web ? web->Call_SubLevel(main) : Call{};
-      },
-      .first_retry = RetryTiming::at_once(),
-      .heard = [this, main](const std::string& data) {
-        log_answer(scene().log(), "CallSubLevelSucess : ", data);
-        PPManager::Set_API_DATA_SubLevel(main, data);
-      },
-      .use = [this](std::optional<AppState::SubLevels> answer) { return CallSubLevelSucess(std::move(answer)); },
-  };
-  const auto* settings = scene().services().get<platform::Settings>();
-  node().start(ask_until(std::move(plan), RetryBackoff::from_settings(settings), scene().log(),
-                          decode_limits(settings)));
+  RefreshSubLevels(*this, "CallSubLevelSucess : ",
+                   [this](std::optional<AppState::SubLevels> answer) { return CallSubLevelSucess(std::move(answer)); });
   Director::ButtonAnimation(t);
 }
 

@@ -49,4 +49,20 @@ GameRun run_game(const fs::path& data_dir, const std::string& script, const std:
   return run;
 }
 
+std::vector<std::string> lines_after(const std::string& out, const std::string& name) {
+  std::vector<std::string> found;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line))
+    if (line == name && std::getline(lines, line)) found.push_back(line);
+  return found;
+}
+
+std::string file_text(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
 }  // namespace bv::test

@@ -19,4 +19,10 @@ GameRun run_game(const std::filesystem::path& data_dir, const std::string& scrip
 // A fresh empty folder below the system's temporary folder.
 std::filesystem::path fresh_folder(const std::string& name);
 
+// The line after each "log NAME" line of a script's output, in order.
+std::vector<std::string> lines_after(const std::string& out, const std::string& name);
+
+// A whole file's bytes; empty when it cannot be read.
+std::string file_text(const std::filesystem::path& file);
+
 }  // namespace bv::test

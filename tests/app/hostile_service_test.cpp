@@ -21,13 +21,6 @@ constexpr const char* kSettings = R"({"http.connect_timeout_s": 1, "http.stall_t
 // The back-off's least pause from the second failure in a row on: half its first step.
 constexpr double kLeastPauseS = 0.05;
 
-std::string file_text(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
 class HostileSession : public testing::TestWithParam<Hostility> {};
 
 TEST_P(HostileSession, NoCrashNoHangAndRequestsSpacedByTheBackOff) {

@@ -69,13 +69,6 @@ std::string slot_letters(const std::string& dumped) {
   return out;
 }
 
-std::string line_after(const std::string& out, const std::string& name) {
-  std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);)
-    if (line == name && std::getline(lines, line)) return line;
-  return {};
-}
-
 TEST(PuzzleFlow, SpelledByTapsThenByHintsAfterABombAndContinuedAtTheNextPuzzleAfterARestart) {
   const auto answers = shipped_answers();
   ASSERT_GE(answers.size(), 3u);
@@ -83,8 +76,8 @@ TEST(PuzzleFlow, SpelledByTapsThenByHintsAfterABombAndContinuedAtTheNextPuzzleAf
 
   const GameRun first = run_game(dir, first_start(answers));
   ASSERT_EQ(first.exit_code, 0) << first.err;
-  EXPECT_EQ(slot_letters(line_after(first.out, "spelled")), answers[0]);
-  EXPECT_EQ(line_after(first.out, "next"), "2");
+  EXPECT_EQ(slot_letters(lines_after(first.out, "spelled").at(0)), answers[0]);
+  EXPECT_EQ(lines_after(first.out, "next").at(0), "2");
   EXPECT_NE(first.log.find("file://" + dir.string() + "/QuizGame/"), std::string::npos);
   EXPECT_EQ(first.log.find("GetTexture :"), std::string::npos) << "every picture was found";
   EXPECT_EQ(first.log.find("/api/sub_levels"), std::string::npos) << "the way back asks for no sub level list";

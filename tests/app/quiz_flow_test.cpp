@@ -93,16 +93,6 @@ std::string session_script() {
          play_first_sub_level(pack_level(1), 0, 5) + play_first_sub_level(pack_level(9), 1400, 4);
 }
 
-// The line after each "log NAME" line of the output, in order.
-std::vector<std::string> after(const std::string& out, const std::string& name) {
-  std::vector<std::string> found;
-  std::istringstream lines(out);
-  std::string line;
-  while (std::getline(lines, line))
-    if (line == name && std::getline(lines, line)) found.push_back(line);
-  return found;
-}
-
 bool second_level_open(const std::string& dumped) {
   const json cards = json::parse(dumped)["children"];
   for (const auto& c : cards.at(1)["children"])
@@ -116,7 +106,7 @@ TEST(QuizFlow, ATextAndAPictureLevelPlayedToTheEndPayTheirCoinsAndOpenTheNextLev
   for (int start = 1; start <= 2; ++start) {
     const GameRun run = run_game(dir, session_script());
     ASSERT_EQ(run.exit_code, 0) << "start " << start << ": " << run.err;
-    const auto coins = after(run.out, "coins");
+    const auto coins = lines_after(run.out, "coins");
     ASSERT_EQ(coins.size(), 3u) << run.out;
     if (start == 2) {
       EXPECT_EQ(std::stoi(coins[0]), balance) << "the service kept what the first start earned";
@@ -124,7 +114,7 @@ TEST(QuizFlow, ATextAndAPictureLevelPlayedToTheEndPayTheirCoinsAndOpenTheNextLev
     EXPECT_EQ(std::stoi(coins[1]), std::stoi(coins[0]) + 100) << "start " << start << ", the text level";
     EXPECT_EQ(std::stoi(coins[2]), std::stoi(coins[0]) + 200) << "start " << start << ", the picture level";
     balance = std::stoi(coins[2]);
-    const auto levels = after(run.out, "levels");
+    const auto levels = lines_after(run.out, "levels");
     ASSERT_EQ(levels.size(), 2u);
     for (const auto& dumped : levels) EXPECT_TRUE(second_level_open(dumped)) << "start " << start;
     EXPECT_NE(run.log.find("Level Done"), std::string::npos);

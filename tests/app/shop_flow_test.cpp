@@ -44,16 +44,6 @@ std::string buy_a_life_script() {
          "log lives\npref LIFE\n";
 }
 
-// The line after each "log NAME" line of the output, in order.
-std::vector<std::string> after(const std::string& out, const std::string& name) {
-  std::vector<std::string> found;
-  std::istringstream lines(out);
-  std::string line;
-  while (std::getline(lines, line))
-    if (line == name && std::getline(lines, line)) found.push_back(line);
-  return found;
-}
-
 TEST(ShopFlow, ALifeBoughtWithCoinsCostsTheServiceTheOffersPriceAndTheGameShowsTheServicesBalance) {
   const auto dir = fresh_folder("shop-flow");
   const auto settings = dir / "settings.json";
@@ -62,18 +52,18 @@ TEST(ShopFlow, ALifeBoughtWithCoinsCostsTheServiceTheOffersPriceAndTheGameShowsT
 
   const GameRun run = run_game(dir, buy_a_life_script(), args);
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  const auto coins = after(run.out, "coins");
+  const auto coins = lines_after(run.out, "coins");
   ASSERT_EQ(coins.size(), 2u) << run.out;
   EXPECT_EQ(coins[0], std::to_string(kStartingCoins)) << "the login's balance";
   EXPECT_EQ(coins[1], std::to_string(kStartingCoins - kLifePrice));
-  EXPECT_EQ(after(run.out, "shown"), std::vector<std::string>{coins[1]});
-  EXPECT_EQ(after(run.out, "lives"), std::vector<std::string>{"5"});
+  EXPECT_EQ(lines_after(run.out, "shown"), std::vector<std::string>{coins[1]});
+  EXPECT_EQ(lines_after(run.out, "lives"), std::vector<std::string>{"5"});
   EXPECT_NE(run.log.find("LIFE"), std::string::npos);
 
   // The service's own word on the balance: the login of a second start.
   const GameRun again = run_game(dir, "until UI/mainScreen shown 15\nlog coins\npref COIN\n", args);
   ASSERT_EQ(again.exit_code, 0) << again.err;
-  EXPECT_EQ(after(again.out, "coins"), std::vector<std::string>{std::to_string(kStartingCoins - kLifePrice)});
+  EXPECT_EQ(lines_after(again.out, "coins"), std::vector<std::string>{std::to_string(kStartingCoins - kLifePrice)});
 }
 
 }  // namespace

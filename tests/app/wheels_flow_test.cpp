@@ -84,16 +84,6 @@ std::string again_script() {
          "expect-hidden UI/DailySpin\n";
 }
 
-// The line after each "log NAME" line of the output, in order.
-std::vector<std::string> after(const std::string& out, const std::string& name) {
-  std::vector<std::string> found;
-  std::istringstream lines(out);
-  std::string line;
-  while (std::getline(lines, line))
-    if (line == name && std::getline(lines, line)) found.push_back(line);
-  return found;
-}
-
 // "h : m : s" in seconds.
 int seconds_of(const std::string& text) {
   int h = 0, m = 0, s = 0;
@@ -117,9 +107,9 @@ TEST(WheelsFlow, BothWheelsPayTheServicesPrizesOnceAndTheNextCountdownIsTheServi
   ::unsetenv("BRAINVALE_SERVICE_VIP_COOLDOWN_S");
   ASSERT_EQ(run.exit_code, 0) << run.err << run.out;
 
-  EXPECT_EQ(after(run.out, "coins"), (std::vector<std::string>{"100", "250", "2250"})) << "counted once each";
-  EXPECT_EQ(after(run.out, "counter"), (std::vector<std::string>{"250"}));
-  const auto dumped = after(run.out, "timer");
+  EXPECT_EQ(lines_after(run.out, "coins"), (std::vector<std::string>{"100", "250", "2250"})) << "counted once each";
+  EXPECT_EQ(lines_after(run.out, "counter"), (std::vector<std::string>{"250"}));
+  const auto dumped = lines_after(run.out, "timer");
   ASSERT_EQ(dumped.size(), 1u);
   const nlohmann::json panel = nlohmann::json::parse(dumped[0]);
   const int left = seconds_of(child(panel, "timerText").at("text").get<std::string>());
@@ -145,7 +135,7 @@ TEST(WheelsFlow, BothWheelsPayTheServicesPrizesOnceAndTheNextCountdownIsTheServi
   // A new start the same day: the coins are the service's, and the daily wheel stays shut.
   const GameRun again = run_game(dir, again_script());
   ASSERT_EQ(again.exit_code, 0) << again.err << again.out;
-  EXPECT_EQ(after(again.out, "coins"), (std::vector<std::string>{"2250"}));
+  EXPECT_EQ(lines_after(again.out, "coins"), (std::vector<std::string>{"2250"}));
   fs::remove_all(dir);
 }
 
