@@ -12,7 +12,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
   exit 0
 fi
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DBV_FUZZ=ON -DBV_TESTS=OFF -DBV_BENCH=OFF \
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DBV_FUZZ=ON -DBV_TESTS=OFF -DBV_BENCH=OFF -DCMAKE_UNITY_BUILD=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 mapfile -t targets < <(find "$root/tests/fuzz/corpus" -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | sort)
 work=$(mktemp -d "${TMPDIR:-/tmp}/bv-fuzz-XXXXXX")
