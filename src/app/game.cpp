@@ -92,7 +92,7 @@ std::size_t Game::log_file_limit() const {
 
 fs::path Game::assets() const {
   const std::string configured = settings_.get_string("assets_dir");
-  return configured.empty() ? fs::path(BV_SOURCE_ROOT) / "assets" : fs::path(configured);
+  return configured.empty() ? platform::default_assets_folder() : fs::path(configured);
 }
 
 void Game::open_devices() {
@@ -120,7 +120,7 @@ void Game::build_scene() {
   services.put<platform::HttpClient>(http_);
   services.put<engine::Prefs>(prefs_);
   services.put<engine::Audio>(audio_);
-  services.put<platform::DataFolders>(std::make_shared<platform::DataFolders>(platform::DataFolders{paths_.data, paths_.cache}));
+  services.put<platform::DataFolders>(std::make_shared<platform::DataFolders>(platform::DataFolders{paths_.data, paths_.cache, assets()}));
   auto device = platform::DeviceId::open(paths_.data);
   if (!device.problem().empty()) log_.warning("DeviceId : " + device.problem());
   services.put<platform::DeviceId>(std::make_shared<platform::DeviceId>(std::move(device)));

@@ -90,7 +90,11 @@ Node& Scene::instantiate(const Node& template_node, Node& parent) {
   if (!instantiator_) throw std::logic_error("scene has no instantiator for templates");
   auto copy = instantiator_(template_node);
   copy->set_active(true);
-  return parent.add(std::move(copy));
+  Node& added = parent.add(std::move(copy));
+  // Placed at once: a tile made after this frame's layouts would otherwise lie over its
+  // neighbour until the next frame and take the taps meant for it.
+  if (parent.layout) apply_layout(parent);
+  return added;
 }
 
 void Scene::queue_destroy(std::shared_ptr<Node> node) {

@@ -9,7 +9,6 @@
 #include "engine/scene.h"
 #include "platform/files/data_folders.h"
 #include "platform/files/file_bytes.h"
-#include "platform/settings/settings.h"
 #include "play/letter_tiles.h"
 #include "play/puzzle_list.h"
 #include "play/puzzle_pictures.h"
@@ -28,12 +27,6 @@ constexpr std::size_t kTileColumns = 7;       // up to 14 tiles: two rows of the
 constexpr std::size_t kManyTileColumns = 9;   // more (words past 14 letters): three smaller rows
 constexpr std::size_t kMostSlotsInRow = 13;   // longer words take two rows of slots
 constexpr std::uint8_t kUnusable = 100;  // the alpha of a tile that cannot be tapped
-
-// The asset folder as the game has it: the setting "assets_dir", else the source tree's.
-fs::path asset_folder(const platform::Settings* settings) {
-  const std::string configured = settings ? settings->get_string("assets_dir") : std::string();
-  return configured.empty() ? fs::path(BV_SOURCE_ROOT) / "assets" : fs::path(configured);
-}
 
 engine::Text* label_of(engine::Node& button) {
   engine::Node* first = button.child(0);
@@ -110,9 +103,9 @@ void AbcdArea::on_create() {
 AbcdArea::~AbcdArea() { session().hooks.SetLevelDetail.detach_owner(this); }
 
 void AbcdArea::load_puzzles() {
-  const fs::path assets = asset_folder(scene().services().get<platform::Settings>());
-  que = load_puzzle_list(assets / puzzleList, scene().log());
   const auto* folders = scene().services().get<platform::DataFolders>();
+  const fs::path assets = folders ? folders->assets : platform::default_assets_folder();
+  que = load_puzzle_list(assets / puzzleList, scene().log());
   if (folders == nullptr || folders->data.empty()) {
     scene().log().warning("AbcdArea : no data folder; the puzzles' pictures are not copied");
     return;

@@ -122,3 +122,19 @@ TEST(SceneLoader, TemplatesStayHiddenAndCloneIntoActiveCopies) {
   f.frames(1);
   EXPECT_EQ(list.child_count(), 0u);
 }
+
+TEST(SceneLoader, ACopyMadeIntoALaidOutListTakesItsPlaceAtOnce) {
+  LoaderFixture f;
+  SceneLoader loader(f.scene, f.registry, nullptr);
+  f.scene.set_instantiator([&](const Node& t) { return loader.instantiate(t); });
+  loader.load(json{{"nodes",
+                    {{{"name", "list"}, {"size", {200, 400}}, {"layout", {{"kind", "vertical"}, {"spacing", 10}}}},
+                     {{"name", "tile"}, {"template", true}, {"size", {200, 100}}}}}},
+              "scene.json");
+  Node& list = *f.scene.find("list");
+  f.frames(1);
+  Node& first = f.scene.instantiate(*f.scene.find("tile"), list);
+  Node& second = f.scene.instantiate(*f.scene.find("tile"), list);
+  // Between frames, where taps are handled, the second tile already lies below the first.
+  EXPECT_FLOAT_EQ(first.rect.offset_max.y - second.rect.offset_max.y, 110.0f);
+}

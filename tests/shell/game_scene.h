@@ -45,7 +45,10 @@ struct GameScene {
     scene.services().put<platform::Settings>(settings);
     scene.services().put<platform::HttpClient>(http);
     scene.services().put<engine::Prefs>(std::make_shared<engine::Prefs>((data / "prefs.sqlite").string(), log));
-    scene.services().put<platform::DataFolders>(std::make_shared<platform::DataFolders>(platform::DataFolders{data, data / "cache"}));
+    // As the game does: "assets_dir" names another asset folder (the puzzles' tests give one).
+    platform::DataFolders folders{data, data / "cache"};
+    if (const std::string assets = settings->get_string("assets_dir"); !assets.empty()) folders.assets = assets;
+    scene.services().put<platform::DataFolders>(std::make_shared<platform::DataFolders>(folders));
     scene.services().put<engine::Audio>(audio);
     scene.before_frame.attach([this] { http->poll(); });
     engine::load_scene(scene, app::game_controllers(), audio.get(), (kAssets / "scene" / "main.json").string());
