@@ -3,12 +3,13 @@
 # content/pictures.txt maps each picture file (below content/pictures/) to its source SVG;
 # this script fetches the two npm packages into a temporary folder, converts every listed
 # SVG with rsvg-convert and removes PNGs that the list no longer names. Running it twice
-# gives the same files.
+# gives the same files. Another list and folder may be given (the word puzzles' pictures):
+#   scripts/make-content-pictures.sh [LIST OUT_FOLDER]
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-list="$root/content/pictures.txt"
-out="$root/content/pictures"
+list="${1:-$root/content/pictures.txt}"
+out="${2:-$root/content/pictures}"
 
 for tool in npm rsvg-convert; do
   command -v "$tool" >/dev/null || { echo "make-content-pictures: $tool is missing (rsvg-convert: Debian package librsvg2-bin)" >&2; exit 1; }
@@ -40,4 +41,4 @@ while IFS= read -r -d '' file; do
 done < <(find "$out" -type f -name '*.png' -print0)
 find "$out" -mindepth 1 -type d -empty -delete
 
-echo "make-content-pictures: ${#wanted[@]} pictures in content/pictures"
+echo "make-content-pictures: ${#wanted[@]} pictures in ${out#"$root"/}"
