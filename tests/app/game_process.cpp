@@ -49,6 +49,14 @@ GameRun run_game(const fs::path& data_dir, const std::string& script, const std:
   return run;
 }
 
+std::string close_daily_spin_on_first_list() {
+  return "advance 3\n"
+         "tap UI/mainScreen/playbtn\n"
+         "until UI/mainLevel shown 5\n"
+         "until UI/DailySpin shown 5\n"
+         "key back\n";
+}
+
 std::vector<std::string> lines_after(const std::string& out, const std::string& name) {
   std::vector<std::string> found;
   std::istringstream lines(out);

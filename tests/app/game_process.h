@@ -19,6 +19,10 @@ GameRun run_game(const std::filesystem::path& data_dir, const std::string& scrip
 // A fresh empty folder below the system's temporary folder.
 std::filesystem::path fresh_folder(const std::string& name);
 
+// Script lines from the title screen, once its Play button has grown in, to the main level list
+// of a first start with the daily spin it opens closed again.
+std::string close_daily_spin_on_first_list();
+
 // The line after each "log NAME" line of a script's output, in order.
 std::vector<std::string> lines_after(const std::string& out, const std::string& name);
 

@@ -27,12 +27,8 @@ std::vector<std::string> shipped_answers() {
 }
 
 std::string open_puzzles() {
-  return "until UI/mainScreen shown 15\n"
-         "advance 3\n"
-         "tap UI/mainScreen/playbtn\n"
-         "until UI/mainLevel shown 5\n"
-         "until UI/DailySpin shown 5\n"
-         "key back\n"
+  return "until UI/mainScreen shown 15\n" +
+         close_daily_spin_on_first_list() +
          "tap UI/mainLevel/wordPuzzles\n"
          "until UI/playArea shown 5\n"
          "expect-text UI/playArea/header/title Word puzzles\n"

@@ -83,12 +83,8 @@ std::string play_first_sub_level(const json& level, double scroll, int left) {
 std::string session_script() {
   return "until UI/mainScreen shown 15\n"
          "set-pref LIFE 5\nset-pref BOMB 5\n"
-         "log coins\npref COIN\n"
-         "advance 3\n"
-         "tap UI/mainScreen/playbtn\n"
-         "until UI/mainLevel shown 5\n"
-         "until UI/DailySpin shown 5\n"
-         "key back\n"
+         "log coins\npref COIN\n" +
+         close_daily_spin_on_first_list() +
          "until UI/mainLevel/listView/listCategory/categoryPrefab shown 5\nframes 25\n" +
          play_first_sub_level(pack_level(1), 0, 5) + play_first_sub_level(pack_level(9), 1400, 4);
 }

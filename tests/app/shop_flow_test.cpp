@@ -18,12 +18,8 @@ constexpr int kLifePrice = 600;
 std::string buy_a_life_script() {
   return "until UI/mainScreen shown 15\n"
          "set-pref LIFE 3\n"
-         "log coins\npref COIN\n"
-         "advance 3\n"
-         "tap UI/mainScreen/playbtn\n"
-         "until UI/mainLevel shown 5\n"
-         "until UI/DailySpin shown 5\n"
-         "key back\n"
+         "log coins\npref COIN\n" +
+         close_daily_spin_on_first_list() +
          "until UI/mainLevel/listView/listCategory/categoryPrefab shown 5\nframes 25\n"
          "tap UI/mainLevel/listView/listCategory/categoryPrefab\n"
          "until Ads/adCard shown 5\nadvance 1.2\ntap Ads/adCard/panel/closeButton\n"
