@@ -71,7 +71,7 @@ class WebScene {
     scene_.services().put<bv::platform::HttpClient>(client_);
     scene_.services().put<bv::platform::DeviceId>(std::make_shared<bv::platform::DeviceId>("bench"));
     scene_.services().put<bv::platform::TimeText>(std::make_shared<bv::platform::FixedTimeText>("now"));
-    scene_.before_frame.attach([client = client_.get()] { client->poll(); });
+    poll_ = scene_.before_frame.attach([client = client_.get()] { client->poll(); });
     auto node = bv::engine::Node::make("Web");
     web_ = static_cast<bv::Web*>(&node->add_controller(std::make_unique<bv::Web>()));
     scene_.root().add(node);
@@ -88,6 +88,7 @@ class WebScene {
   bv::engine::Log log_;
   bv::engine::Scene scene_;
   std::shared_ptr<bv::platform::HttpClient> client_;
+  bv::engine::Connection poll_;
   bv::Web* web_ = nullptr;
 };
 

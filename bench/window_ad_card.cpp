@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   scene.find("UI/splashScreen")->hide();
   scene.find("UI/mainLevel")->show();
   bool asked = false;
-  scene.before_frame.attach([&] {
+  const engine::Connection ask = scene.before_frame.attach([&] {
     if (asked || scene.clock().now() < 0.5) return;
     asked = true;
     AdsManager::Rewarded(AdsEnum::ORVANE, [&log](AdStatus status) { log.info("Outcome : " + name_of(status)); });

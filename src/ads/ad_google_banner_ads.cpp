@@ -14,18 +14,12 @@ std::shared_ptr<AD_GoogleBannerAds> AD_GoogleBannerAds::create(engine::Scene& sc
   scene.log().info("AD_GoogleBannerAds");
   AdsShared& ads = session().ads;
   AD_GoogleBannerAds* self = banner.get();
-  ads.RequestBannerAds.attach({self, 1}, [self] { self->RequestBanner(); });
-  ads.ClearBannerAds.attach({self, 2}, [self] { self->ClearBanner(); });
-  ads.ShowBannerAds.attach({self, 3}, [self] { self->ShowBanner(); });
-  ads.HideBannerAds.attach({self, 4}, [self] { self->HideBanner(); });
+  banner->hooks_ += ads.RequestBannerAds.attach([self] { self->RequestBanner(); });
+  banner->hooks_ += ads.ClearBannerAds.attach([self] { self->ClearBanner(); });
+  banner->hooks_ += ads.ShowBannerAds.attach([self] { self->ShowBanner(); });
+  banner->hooks_ += ads.HideBannerAds.attach([self] { self->HideBanner(); });
   banner->RequestBanner();
   return banner;
-}
-
-AD_GoogleBannerAds::~AD_GoogleBannerAds() {
-  AdsShared& ads = session().ads;
-  for (ShowHook* hook : {&ads.RequestBannerAds, &ads.ClearBannerAds, &ads.ShowBannerAds, &ads.HideBannerAds})
-    hook->detach_owner(this);
 }
 
 void AD_GoogleBannerAds::RequestBanner() {

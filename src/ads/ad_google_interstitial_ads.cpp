@@ -12,15 +12,10 @@ namespace google = platform::google_ads;
 std::shared_ptr<AD_GoogleInterstitialAds> AD_GoogleInterstitialAds::create(engine::Scene& scene, std::shared_ptr<google::MobileAds> sdk) {
   std::shared_ptr<AD_GoogleInterstitialAds> adapter(new AD_GoogleInterstitialAds(scene, std::move(sdk)));
   AD_GoogleInterstitialAds* self = adapter.get();
-  session().ads.ShowInterstitialAds.attach({self, 1}, [self] { self->ShowInterstitial(); });
-  session().ads.HideInterstitialAds.attach({self, 2}, [self] { self->ClearInterstitial(); });
+  adapter->hooks_ += session().ads.ShowInterstitialAds.attach([self] { self->ShowInterstitial(); });
+  adapter->hooks_ += session().ads.HideInterstitialAds.attach([self] { self->ClearInterstitial(); });
   adapter->RequestInterstitial();
   return adapter;
-}
-
-AD_GoogleInterstitialAds::~AD_GoogleInterstitialAds() {
-  session().ads.ShowInterstitialAds.detach_owner(this);
-  session().ads.HideInterstitialAds.detach_owner(this);
 }
 
 void AD_GoogleInterstitialAds::RequestInterstitial() {

@@ -13,7 +13,7 @@ namespace google = platform::google_ads;
 std::shared_ptr<AD_GoogleRewardedAds> AD_GoogleRewardedAds::create(engine::Scene& scene, std::shared_ptr<google::MobileAds> sdk) {
   std::shared_ptr<AD_GoogleRewardedAds> adapter(new AD_GoogleRewardedAds(scene, std::move(sdk)));
   AD_GoogleRewardedAds* self = adapter.get();
-  session().ads.ShowRewardAds.attach({self, 1}, [self] { self->ShowRewardVideoAds(); });
+  adapter->show_ = session().ads.ShowRewardAds.attach([self] { self->ShowRewardVideoAds(); });
   using A = AD_GoogleRewardedAds;
   adapter->rewardBasedVideo.set_events({
       .loaded = ads::on_frame_thread(scene, adapter, &A::HandleRewardBasedVideoLoaded),
@@ -28,10 +28,8 @@ std::shared_ptr<AD_GoogleRewardedAds> AD_GoogleRewardedAds::create(engine::Scene
   return adapter;
 }
 
-AD_GoogleRewardedAds::~AD_GoogleRewardedAds() {
-  session().ads.ShowRewardAds.detach_owner(this);
-  rewardBasedVideo.set_events({});
-}
+// The shared video outlives this adapter; its events must not reach it.
+AD_GoogleRewardedAds::~AD_GoogleRewardedAds() { rewardBasedVideo.set_events({}); }
 
 void AD_GoogleRewardedAds::RequestRewardVideoAds() {
   const std::string id = AdsID::Google_RewardedIds();

@@ -22,17 +22,12 @@ std::shared_ptr<AD_OrvaneAds> AD_OrvaneAds::create(engine::Scene& scene, std::sh
   std::shared_ptr<AD_OrvaneAds> adapter(new AD_OrvaneAds(scene, std::move(sdk)));
   AD_OrvaneAds* self = adapter.get();
   AdsShared& ads = session().ads;
-  ads.OrvaneShowBanner.attach({self, 1}, [self] { self->ShowBannerAds(); });
-  ads.OrvaneShowInterstitial.attach({self, 2}, [self] { self->ShowInterstitialAds(); });
-  ads.OrvaneShowRewarded.attach({self, 3}, [self] { self->ShowRewardedAds(); });
+  adapter->hooks_ += ads.OrvaneShowBanner.attach([self] { self->ShowBannerAds(); });
+  adapter->hooks_ += ads.OrvaneShowInterstitial.attach([self] { self->ShowInterstitialAds(); });
+  adapter->hooks_ += ads.OrvaneShowRewarded.attach([self] { self->ShowRewardedAds(); });
   adapter->sdk_->add_listener(adapter);
   adapter->sdk_->initialize(AdsID::Orvane_AppIds(), AdsID::IsTesting());
   return adapter;
-}
-
-AD_OrvaneAds::~AD_OrvaneAds() {
-  AdsShared& ads = session().ads;
-  for (ShowHook* hook : {&ads.OrvaneShowBanner, &ads.OrvaneShowInterstitial, &ads.OrvaneShowRewarded}) hook->detach_owner(this);
 }
 
 void AD_OrvaneAds::ShowInterstitialAds() {

@@ -47,23 +47,17 @@ void AdsManager::bind(engine::Fields& fields) {
 }
 
 void AdsManager::on_create() {
-  session().registered.claim(this);
+  registration_ = session().registered.claim(this);
   if (const auto* settings = scene().services().get<platform::Settings>()) adsID = AdsID::from_settings(*settings);
   // The shared record is the first one made; this one serves only when there is none.
-  session().registered.claim(&adsID);
-}
-
-AdsManager::~AdsManager() {
-  shared().BannerAdsRunning.detach_owner(this);
-  session().registered.release(&adsID);
-  session().registered.release(this);
+  ids_registration_ = session().registered.claim(&adsID);
 }
 
 // After every object of the scene has been created.
 void AdsManager::on_first_frame() { start_networks(); }
 
 void AdsManager::start_networks() {
-  shared().BannerAdsRunning.attach({this, 1}, [this](float height) { BannerAdsRunning(height); });
+  banner_running_ = shared().BannerAdsRunning.attach([this](float height) { BannerAdsRunning(height); });
   auto& services = scene().services();
   if (auto google = services.shared<platform::google_ads::MobileAds>()) {
     google_ = AD_GoogleAdsManager::GoogleAdsInit(scene(), google);
@@ -106,7 +100,7 @@ void AdsManager::request(Show show, OutcomeHook* hook, Close close) {
   }
   if (hook) {
     hook->clear();
-    if (close) hook->attach(std::move(close));
+    d->waiting_[hook] = close ? hook->attach(std::move(close)) : engine::Connection{};
     close = nullptr;
   }
   d->node().start(d->Scheduled(show, std::move(close)));

@@ -19,6 +19,7 @@
 // SDKs are found in the scene's services) and requests the bottom banner.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "ads/ad_orvane_ads.h"
 #include "ads/ads_enums.h"
 #include "ads/ads_id.h"
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "engine/routine.h"
@@ -51,7 +53,6 @@ class AdsManager : public engine::Controller {
   void bind(engine::Fields& fields) override;
   void on_create() override;
   void on_first_frame() override;
-  ~AdsManager() override;
 
   static void Interstitial(AdsEnum adsEnum, Close close = {});
   static void Rewarded(AdsEnum adsEnum, Close close = {});
@@ -86,6 +87,11 @@ class AdsManager : public engine::Controller {
   std::shared_ptr<AD_GoogleBannerAds> banner_;
   std::shared_ptr<AD_OrvaneAds> orvane_;
   std::vector<std::unique_ptr<platform::OneShotTimer>> timers_;
+  engine::Connection registration_;
+  engine::Connection ids_registration_;
+  engine::Connection banner_running_;
+  // The handler waiting on each outcome hook: the latest request's.
+  std::map<const OutcomeHook*, engine::Connection> waiting_;
 };
 
 }  // namespace bv

@@ -36,11 +36,6 @@ engine::Hook<>& Download::AlreadyDownloaded() { return session().downloads.Alrea
 engine::Hook<>& Download::StartDownload() { return session().downloads.StartDownload; }
 std::int32_t& Download::downloadProgress() { return session().downloads.downloadProgress; }
 
-Download::~Download() {
-  session().downloads.StartDownload.detach_owner(this);
-  session().registered.release(this);
-}
-
 void Download::on_create() {
   engine::Log& log = scene().log();
   if (const auto* folders = scene().services().get<platform::DataFolders>()) {
@@ -51,9 +46,9 @@ void Download::on_create() {
   codec_ = platform::make_image_codec();
   pictures_.emplace(scene(), data_folder_, *codec_);
   bulk_.emplace(node(), data_folder_, wrapper);
-  StartDownload().attach(engine::HandlerKey{this, 0}, [this] { startDownload(); });
+  start_ = StartDownload().attach([this] { startDownload(); });
   log.debug(data_folder_.string());
-  session().registered.claim(this);
+  registration_ = session().registered.claim(this);
 }
 
 void Download::startDownload() { downloadProgress() = 0; }

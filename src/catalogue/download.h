@@ -22,6 +22,7 @@
 
 #include "catalogue/bulk_download.h"
 #include "catalogue/picture_cache.h"
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "engine/hook.h"
@@ -43,7 +44,6 @@ class Download : public engine::Controller {
   static std::int32_t& downloadProgress();     // percent; no transfer reports progress, so it stays 0
 
   Download() = default;
-  ~Download() override;
 
   void on_create() override;
 
@@ -83,6 +83,8 @@ class Download : public engine::Controller {
   std::unique_ptr<const platform::ImageCodec> codec_;
   std::optional<catalogue::PictureCache> pictures_;
   std::optional<catalogue::BulkDownload> bulk_;
+  engine::Connection start_;
+  engine::Connection registration_;
 };
 
 }  // namespace bv

@@ -23,22 +23,21 @@ namespace bv {
 void MainLevel::bind(engine::Fields& fields) {
   fields.ref("listCategory", listCategory);
   fields.ref("categoryPrefab", categoryPrefab);
-  fields.ref("vipButton", vipButton);
-  fields.ref("settingButton", settingButton);
+  fields.ref("vipButton", vipButton, engine::Has::button);
+  fields.ref("settingButton", settingButton, engine::Has::button);
   fields.ref("subLevel", subLevel);
   fields.ref("DailySpin", DailySpin);
   fields.ref("VipSpin", VipSpin);
   fields.ref("Setting", Setting);
-  fields.ref("wordPuzzles", wordPuzzles);
+  fields.ref("wordPuzzles", wordPuzzles, engine::Has::button);
   fields.ref("playArea", playArea);
   fields.ref("puzzleScreen", puzzleScreen);
 }
 
 void MainLevel::on_create() {
-  if (auto b = vipButton.lock(); b && b->button) b->button->on_click.attach({this, 1}, [this, w = vipButton] { VipLottery(w.lock()); });
-  if (auto b = settingButton.lock(); b && b->button)
-    b->button->on_click.attach({this, 2}, [this, w = settingButton] { SettingBtn(w.lock()); });
-  if (auto b = wordPuzzles.lock(); b && b->button) b->button->on_click.attach({this, 3}, [this, w = wordPuzzles] { WordPuzzles(w.lock()); });
+  clicks_ += vipButton->button->on_click.attach([this] { VipLottery(vipButton.lock()); });
+  clicks_ += settingButton->button->on_click.attach([this] { SettingBtn(settingButton.lock()); });
+  clicks_ += wordPuzzles->button->on_click.attach([this] { WordPuzzles(wordPuzzles.lock()); });
   // The list starts once per run, on the first showing.
   firstShowing_ = true;
   open_daily_spin_when_due();
@@ -114,15 +113,12 @@ engine::Routine MainLevel::BuildTiles() {
 }
 
 void MainLevel::build_tile(std::size_t i) {
-  auto list = listCategory.lock();
-  auto prefab = categoryPrefab.lock();
-  if (!list || !prefab) return;
-  engine::Node& tile = scene().instantiate(*prefab, *list);
+  engine::Node& tile = scene().instantiate(*categoryPrefab, *listCategory);
   const MainLevelEntity& entry = wrapper.level[i];
   Download::GetImage(tile.weak_from_this(), "Main" + entry.level_name, entry.image);
   if (engine::Node* caption = tile.child(0); caption && caption->text) caption->text->text = entry.level_name;
   if (tile.button) {
-    tile.button->on_click.attach({this, 10 + i}, [this, weak = tile.weak_from_this(), id = entry.level_id] {
+    clicks_ += tile.button->on_click.attach([this, weak = tile.weak_from_this(), id = entry.level_id] {
       ClickOn_MainLevel(weak.lock(), id);
     });
   }
@@ -188,7 +184,7 @@ void MainLevel::WordPuzzles(const std::shared_ptr<engine::Node>& t) {
   if (UIManager* ui = UIManager::Instance()) ui->Play_ClickParticle();
   Director::ButtonAnimation(t, [this] {
     if (!node().visible()) return;
-    if (auto screen = puzzleScreen.lock()) screen->show();
+    puzzleScreen->show();
     Director::Push(node().weak_from_this(), playArea, false);
   });
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "engine/routine.h"
@@ -74,6 +75,7 @@ class MainLevel : public engine::Controller {
   bool listed_ = false;            // the answer arrived and decoded with "success" 1
   bool firstShowing_ = false;      // still on the first showing: a due daily spin opens
   Calls calls_;
+  engine::Connections clicks_;
 };
 
 }  // namespace bv

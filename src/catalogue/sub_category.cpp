@@ -13,25 +13,23 @@
 namespace bv {
 
 void SubCategory::bind(engine::Fields& fields) {
-  fields.ref("iconImage", iconImage);
-  fields.ref("levelNo", levelNo);
+  fields.ref("iconImage", iconImage, engine::Has::raw_image);
+  fields.ref("levelNo", levelNo, engine::Has::text);
   fields.ref("levelSize", levelSize);
   fields.ref("accuracyText", accuracyText);
-  fields.ref("play", play);
+  fields.ref("play", play, engine::Has::button);
   fields.ref("subLevel", subLevel);
   fields.ref("playArea", playArea);
 }
 
 void SubCategory::Init(const protocol::SubLevelEntity& sub) {
   Download::GetImage(iconImage, "Sub" + sub.level_name, sub.image);
-  if (auto label = levelNo.lock(); label && label->text)
-    label->text->text = sub.level_name + " " + std::to_string(node().sibling_index() + 1);
-  auto button = play.lock();
+  levelNo->text->text = sub.level_name + " " + std::to_string(node().sibling_index() + 1);
   if (sub._lock == 0) {
-    if (button) button->show();
+    play->show();
     if (node().image) node().image->sprite = scene().sprites().get("SubLevel/level_back");
   }
-  if (button && button->button) button->button->on_click.attach({this, 1}, [this, id = sub.sub_level_id] { Play(id); });
+  play_ = play->button->on_click.attach([this, id = sub.sub_level_id] { Play(id); });
 }
 
 void SubCategory::Play(std::int32_t num) {

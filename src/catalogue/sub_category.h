@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "service/ask_until.h"
@@ -30,6 +31,9 @@ class SubCategory : public engine::Controller {
   void Play(std::int32_t num);
   // One decoded question answer: held for the play area; "success" 1 opens it.
   Verdict CallSucess(std::optional<AppState::QuestionSet> answer);
+
+ private:
+  engine::Connection play_;
 };
 
 }  // namespace bv

@@ -13,20 +13,18 @@ std::optional<AppState::SubLevels>& SubLevel::GetSubLevel() { return session().s
 void SubLevel::bind(engine::Fields& fields) {
   fields.ref("listCategory", listCategory);
   fields.ref("categoryPrefab", categoryPrefab);
-  fields.ref("backButton", backButton);
+  fields.ref("backButton", backButton, engine::Has::button);
 }
 
 void SubLevel::on_create() {
-  if (auto b = backButton.lock(); b && b->button) b->button->on_click.attach({this, 1}, [this, w = backButton] { Back(w.lock()); });
+  back_ = backButton->button->on_click.attach([this] { Back(backButton.lock()); });
 }
 
 void SubLevel::on_show() { node().start(BuildTiles()); }
 
 // The routine stops with the hiding; the tiles go with it.
 void SubLevel::on_hide() {
-  auto list = listCategory.lock();
-  if (!list) return;
-  for (const auto& tile : list->children()) tile->destroy();
+  for (const auto& tile : listCategory->children()) tile->destroy();
 }
 
 // A wait before every tile, the first included: one tile a frame, in the answer's order.
@@ -35,11 +33,9 @@ engine::Routine SubLevel::BuildTiles() {
   const std::size_t count = held ? held->level.size() : 0;
   for (std::size_t i = 0; i < count; ++i) {
     co_await engine::end_of_frame();
-    auto list = listCategory.lock();
-    auto prefab = categoryPrefab.lock();
     const auto& now = GetSubLevel();
-    if (!list || !prefab || !now || i >= now->level.size()) co_return;
-    engine::Node& tile = scene().instantiate(*prefab, *list);
+    if (!now || i >= now->level.size()) co_return;
+    engine::Node& tile = scene().instantiate(*categoryPrefab, *listCategory);
     if (auto* card = tile.get<SubCategory>()) card->Init(now->level[i]);
   }
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "engine/routine.h"
@@ -31,6 +32,7 @@ class SubLevel : public engine::Controller {
   engine::NodeRef listCategory;
   engine::NodeRef categoryPrefab;
   engine::NodeRef backButton;
+  engine::Connection back_;
 };
 
 }  // namespace bv

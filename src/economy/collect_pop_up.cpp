@@ -42,23 +42,18 @@ void credit_to(std::int32_t amount) {
 
 void CollectPopUp::bind(engine::Fields& fields) {
   fields.refs("winObject", winObject);
-  fields.ref("claimButton", claimButton);
+  fields.ref("claimButton", claimButton, engine::Has::button);
 }
 
 void CollectPopUp::on_create() {
-  Open().attach({this, 1}, [this](std::int32_t price, WinItems item) { OpenPopUp(price, item); });
-  if (auto b = claimButton.lock(); b && b->button) {
-    b->button->on_click.attach({this, 2}, [this, w = claimButton] { Claim(w.lock()); });
-  }
+  open_ = Open().attach([this](std::int32_t price, WinItems item) { OpenPopUp(price, item); });
+  claim_ = claimButton->button->on_click.attach([this] { Claim(claimButton.lock()); });
   node().hide();
 }
 
-CollectPopUp::~CollectPopUp() { Open().detach_owner(this); }
-
 // The next opening shows only its own picture.
 void CollectPopUp::on_hide() {
-  for (const auto& ref : winObject)
-    if (auto n = ref.lock()) n->hide();
+  for (const auto& ref : winObject) ref->hide();
 }
 
 std::shared_ptr<engine::Node> CollectPopUp::entry(WinItems item) const {

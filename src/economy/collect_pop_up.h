@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "economy/collect_items.h"
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "service/calls.h"
@@ -27,7 +28,6 @@ class CollectPopUp : public engine::Controller {
   void bind(engine::Fields& fields) override;
   void on_create() override;
   void on_hide() override;
-  ~CollectPopUp() override;
 
   void OpenPopUp(std::int32_t price, WinItems item);
   void Claim(const std::shared_ptr<engine::Node>& t);
@@ -43,6 +43,8 @@ class CollectPopUp : public engine::Controller {
   // The coin reports in flight: the pop-up outlives its showing, so a report sent as it closes
   // still completes (its answer is only logged).
   Calls calls_;
+  engine::Connection open_;
+  engine::Connection claim_;
 };
 
 }  // namespace bv

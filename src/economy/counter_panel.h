@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "engine/hook.h"
@@ -28,10 +29,10 @@ class CounterPanel : public engine::Controller {
   static std::int32_t value() { return read_counter(Kind::key); }
   static void set_value(std::int32_t v) { write_counter(Kind::key, v); }
 
-  void bind(engine::Fields& fields) override { fields.ref(Kind::label_field, label_); }
+  void bind(engine::Fields& fields) override { fields.ref(Kind::label_field, label_, engine::Has::text); }
 
   void on_create() override {
-    session().registered.claim(this);
+    registration_ = session().registered.claim(this);
     if (!Kind::attach_while_shown) attach();
     refresh();
   }
@@ -41,12 +42,7 @@ class CounterPanel : public engine::Controller {
     attach();
   }
   void on_hide() override {
-    if (Kind::attach_while_shown) Kind::hook().detach(key());
-  }
-  ~CounterPanel() override {
-    // A destroyed panel's handler must not stay on the hook.
-    Kind::hook().detach_owner(this);
-    session().registered.release(this);
+    if (Kind::attach_while_shown) handler_.disconnect();
   }
 
   // The first panel of this kind created.
@@ -56,7 +52,7 @@ class CounterPanel : public engine::Controller {
 
   // The handler on the hook.
   void update(std::int32_t amount, UpdateCategory category) {
-    if (applies_for_all()) apply(amount, category);
+    if (Kind::hook().take_turn()) apply(amount, category);
     refresh();
   }
 
@@ -73,19 +69,8 @@ class CounterPanel : public engine::Controller {
   virtual void before_apply(std::int32_t /*amount*/) {}
 
  private:
-  // Marks panel handlers among whatever else is attached to the hook.
-  static constexpr std::uintptr_t kSlot = 0xC0517E5;
-  engine::HandlerKey key() const { return {this, kSlot}; }
-
   void attach() {
-    Kind::hook().attach(key(), [this](std::int32_t amount, UpdateCategory category) { update(amount, category); });
-  }
-
-  // The earliest attached panel of this kind applies the change for all of them.
-  bool applies_for_all() const {
-    for (const auto& k : Kind::hook().keys())
-      if (k.slot == kSlot && k.owner != nullptr) return k.owner == this;
-    return true;
+    handler_ = Kind::hook().attach([this](std::int32_t amount, UpdateCategory category) { update(amount, category); });
   }
 
   void apply(std::int32_t amount, UpdateCategory category) {
@@ -109,12 +94,11 @@ class CounterPanel : public engine::Controller {
                                                               std::numeric_limits<std::int32_t>::max()));
   }
 
-  void refresh() {
-    auto label = label_.lock();
-    if (label && label->text) label->text->text = std::to_string(value());
-  }
+  void refresh() { label_->text->text = std::to_string(value()); }
 
   engine::NodeRef label_;
+  engine::Connection handler_;
+  engine::Connection registration_;
 };
 
 }  // namespace bv::economy

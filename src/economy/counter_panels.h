@@ -83,6 +83,7 @@ class LifePanel : public economy::CounterPanel<economy::LifeKind> {
 
  private:
   engine::NodeRef plusButton_;
+  engine::Connection plus_;
 };
 
 class BombPanel : public economy::CounterPanel<economy::BombKind> {

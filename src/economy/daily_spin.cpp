@@ -14,26 +14,18 @@ std::int32_t daily_reward_count() {
   return reward ? reward->reward_count : 0;
 }
 
-void on_click(engine::Controller* owner, std::uintptr_t slot, const engine::NodeRef& ref,
-              void (DailySpin::*handler)(const std::shared_ptr<engine::Node>&)) {
-  auto b = ref.lock();
-  if (!b || !b->button) return;
-  auto* self = static_cast<DailySpin*>(owner);
-  b->button->on_click.attach({owner, slot}, [self, handler, ref] { (self->*handler)(ref.lock()); });
-}
-
 }  // namespace
 
 void DailySpin::bind(engine::Fields& fields) {
   fields.ref("spin", spin);
   fields.number("num", num);
-  fields.ref("spinButton", spinButton);
-  fields.ref("closeButton", closeButton);
+  fields.ref("spinButton", spinButton, engine::Has::button);
+  fields.ref("closeButton", closeButton, engine::Has::button);
 }
 
 void DailySpin::on_create() {
-  on_click(this, 1, spinButton, &DailySpin::VideoSpin);
-  on_click(this, 2, closeButton, &DailySpin::Close);
+  clicks_ += spinButton->button->on_click.attach([this] { VideoSpin(spinButton.lock()); });
+  clicks_ += closeButton->button->on_click.attach([this] { Close(closeButton.lock()); });
 }
 
 void DailySpin::on_show() {

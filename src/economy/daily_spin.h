@@ -7,6 +7,7 @@
 
 #include "economy/collect_items.h"
 #include "economy/wheel_spin.h"
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 
@@ -41,6 +42,7 @@ class DailySpin : public engine::Controller {
  private:
   economy::WheelSpin spin_;
   bool spun_ = false;
+  engine::Connections clicks_;
 };
 
 }  // namespace bv

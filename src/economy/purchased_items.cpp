@@ -36,15 +36,11 @@ const Offer* offer_of(purchaseItems item) {
   return i >= 1 && i <= 3 ? &kOffers[i - 1] : nullptr;
 }
 
-void set_text(const engine::NodeRef& ref, const char* text) {
-  if (auto n = ref.lock(); n && n->text) n->text->text = text;
-}
+void set_text(const engine::NodeRef& ref, const char* text) { ref->text->text = text; }
 
 // A label's whole text as a decimal integer, after an optional "+"; none when it is not one.
 std::optional<std::int32_t> number_in(const engine::NodeRef& ref) {
-  auto n = ref.lock();
-  if (!n || !n->text) return std::nullopt;
-  std::string_view s = n->text->text;
+  std::string_view s = ref->text->text;
   if (s.starts_with('+')) s.remove_prefix(1);
   std::int32_t value = 0;
   const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
@@ -52,32 +48,29 @@ std::optional<std::int32_t> number_in(const engine::NodeRef& ref) {
   return value;
 }
 
-void set_shown(const engine::NodeRef& ref, bool shown) {
-  if (auto n = ref.lock()) n->set_active(shown);
-}
+void set_shown(const engine::NodeRef& ref, bool shown) { ref->set_active(shown); }
 
 }  // namespace
 
 void PurchasedItems::bind(engine::Fields& fields) {
   fields.refs("purchaseObject", purchaseObject);
-  fields.ref("coinValue", coinValue);
-  fields.ref("purchaseBycoin", purchaseBycoin);
-  fields.ref("purchaseByAds", purchaseByAds);
-  fields.ref("coinButton", coinButton_);
-  fields.ref("adsButton", adsButton_);
-  fields.ref("closeButton", closeButton_);
+  fields.ref("coinValue", coinValue, engine::Has::text);
+  fields.ref("purchaseBycoin", purchaseBycoin, engine::Has::text);
+  fields.ref("purchaseByAds", purchaseByAds, engine::Has::text);
+  fields.ref("coinButton", coinButton_, engine::Has::button);
+  fields.ref("adsButton", adsButton_, engine::Has::button);
+  fields.ref("closeButton", closeButton_, engine::Has::button);
 }
 
 void PurchasedItems::on_create() {
-  Open().attach({this, 1}, [this](purchaseItems item) { OpenPopUp(item); });
+  open_ = Open().attach([this](purchaseItems item) { OpenPopUp(item); });
   using Press = void (PurchasedItems::*)(const std::shared_ptr<engine::Node>&);
-  const auto wire = [this](const engine::NodeRef& ref, std::uintptr_t slot, Press press) {
-    if (auto b = ref.lock(); b && b->button)
-      b->button->on_click.attach({this, slot}, [this, ref, press] { (this->*press)(ref.lock()); });
+  const auto wire = [this](const engine::NodeRef& ref, Press press) {
+    clicks_ += ref->button->on_click.attach([this, ref, press] { (this->*press)(ref.lock()); });
   };
-  wire(coinButton_, 1, &PurchasedItems::PurchasedUsingCoin);
-  wire(adsButton_, 2, &PurchasedItems::PurchasedUsingAds);
-  wire(closeButton_, 3, &PurchasedItems::Close);
+  wire(coinButton_, &PurchasedItems::PurchasedUsingCoin);
+  wire(adsButton_, &PurchasedItems::PurchasedUsingAds);
+  wire(closeButton_, &PurchasedItems::Close);
   node().hide();
 }
 
@@ -85,8 +78,6 @@ void PurchasedItems::on_create() {
 void PurchasedItems::on_hide() {
   for (const auto& picture : purchaseObject) set_shown(picture, false);
 }
-
-PurchasedItems::~PurchasedItems() { Open().detach_owner(this); }
 
 void PurchasedItems::OpenPopUp(purchaseItems item) {
   scene().log().info(name_of(item));

@@ -15,6 +15,7 @@
 
 #include "ads/ads_enums.h"
 #include "economy/purchase_items.h"
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "service/calls.h"
@@ -36,7 +37,6 @@ class PurchasedItems : public engine::Controller {
   void bind(engine::Fields& fields) override;
   void on_create() override;
   void on_hide() override;
-  ~PurchasedItems() override;
 
   void OpenPopUp(purchaseItems item);
   void PurchasedUsingCoin(const std::shared_ptr<engine::Node>& t);
@@ -65,6 +65,8 @@ class PurchasedItems : public engine::Controller {
   engine::NodeRef closeButton_;
   Calls calls_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  engine::Connection open_;
+  engine::Connections clicks_;
 };
 
 }  // namespace bv

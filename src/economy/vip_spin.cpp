@@ -18,17 +18,15 @@ std::int32_t vip_reward_count() {
 
 void VipSpin::bind(engine::Fields& fields) {
   fields.ref("spin", spin);
-  fields.ref("spinButton", spinButton);
-  fields.ref("timerText", timerText);
+  fields.ref("spinButton", spinButton, engine::Has::button);
+  fields.ref("timerText", timerText, engine::Has::text);
   fields.number("num", num);
-  fields.ref("closeButton", closeButton);
+  fields.ref("closeButton", closeButton, engine::Has::button);
 }
 
 void VipSpin::on_create() {
-  if (auto b = spinButton.lock(); b && b->button)
-    b->button->on_click.attach({this, 1}, [this, w = spinButton] { VideoSpin(w.lock()); });
-  if (auto b = closeButton.lock(); b && b->button)
-    b->button->on_click.attach({this, 2}, [this, w = closeButton] { Close(w.lock()); });
+  clicks_ += spinButton->button->on_click.attach([this] { VideoSpin(spinButton.lock()); });
+  clicks_ += closeButton->button->on_click.attach([this] { Close(closeButton.lock()); });
 }
 
 void VipSpin::on_show() {
@@ -48,7 +46,7 @@ void VipSpin::on_frame() {
     show_timer(false);
     return;
   }
-  if (auto label = timerText.lock(); label && label->text) label->text->text = TimerText(timer->diff);
+  timerText->text->text = TimerText(timer->diff);
 }
 
 // The service has started the next cool-down once a spin was sent, so a wheel closed mid-spin
@@ -86,14 +84,13 @@ std::string VipSpin::TimerText(std::int32_t diff) {
 
 // A button that is off is drawn greyed, so the player sees it waits for the countdown.
 void VipSpin::set_button(bool on) const {
-  auto b = spinButton.lock();
-  if (!b || !b->button) return;
-  b->button->interactable = on;
-  if (b->image) b->image->color = on ? engine::Color{} : engine::Color{150, 145, 165, 255};
+  engine::Node& b = *spinButton;
+  b.button->interactable = on;
+  if (b.image) b.image->color = on ? engine::Color{} : engine::Color{150, 145, 165, 255};
 }
 
 void VipSpin::show_timer(bool on) const {
-  if (auto label = timerText.lock()) label->set_active(on);
+  timerText->set_active(on);
 }
 
 }  // namespace bv

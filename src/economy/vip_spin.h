@@ -10,6 +10,7 @@
 
 #include "economy/collect_items.h"
 #include "economy/wheel_spin.h"
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 
@@ -48,6 +49,7 @@ class VipSpin : public engine::Controller {
   void show_timer(bool on) const;
 
   economy::WheelSpin spin_;
+  engine::Connections clicks_;
 };
 
 }  // namespace bv

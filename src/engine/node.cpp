@@ -144,6 +144,9 @@ void Node::notify_destroyed() {
   for (auto it = controllers_.rbegin(); it != controllers_.rend(); ++it) {
     if ((*it)->created_) (*it)->on_destroy();
   }
+  // The controllers go now, with what they hold (their connections among it), even while
+  // someone still holds the node itself.
+  while (!controllers_.empty()) controllers_.pop_back();
 }
 
 void Node::destroy() {

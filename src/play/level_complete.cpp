@@ -20,22 +20,20 @@ namespace {
 constexpr std::size_t kStars = 3;
 constexpr double kReportRetryS = 1.0;
 
-void set_scale(const engine::NodeRef& ref, float s) {
-  if (auto n = ref.lock()) n->scale = {s, s, 1};
-}
+void set_scale(const engine::NodeRef& ref, float s) { ref->scale = {s, s, 1}; }
 
 }  // namespace
 
 void LevelComplete::bind(engine::Fields& fields) {
   fields.ref("panel", panel);
-  fields.ref("claim", claim);
-  fields.ref("coinText", coinText);
+  fields.ref("claim", claim, engine::Has::button);
+  fields.ref("coinText", coinText, engine::Has::text);
   fields.refs("fillStar", fillStar);
 }
 
 void LevelComplete::on_create() {
-  if (auto label = coinText.lock(); label && label->text) waitingText_ = label->text->text;
-  if (auto b = claim.lock(); b && b->button) b->button->on_click.attach({this, 1}, [this] { Claim(); });
+  waitingText_ = coinText->text->text;
+  claim_ = claim->button->on_click.attach([this] { Claim(); });
 }
 
 void LevelComplete::on_show() {
@@ -50,7 +48,7 @@ void LevelComplete::on_hide() {
   ++showing_;
   for (const auto& star : fillStar) set_scale(star, 0);
   set_scale(claim, 0);
-  if (auto label = coinText.lock(); label && label->text) label->text->text = waitingText_;
+  coinText->text->text = waitingText_;
 }
 
 engine::Routine LevelComplete::Open() {
@@ -95,7 +93,7 @@ void LevelComplete::ask_for_ad() {
 Verdict LevelComplete::CallSucess(std::optional<protocol::LevelCompleteWrapper> answer) {
   if (!answer) throw protocol::DecodeError("empty answer: no level completion");
   if (answer->Success != 1) return Verdict::done;
-  if (auto label = coinText.lock(); label && label->text) label->text->text = kEarned;
+  coinText->text->text = kEarned;
   Director::ButtonAnimation(claim.lock());
   user_coin = answer->user_coin;
   return Verdict::done;

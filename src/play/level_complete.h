@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "engine/routine.h"
@@ -45,6 +46,7 @@ class LevelComplete : public engine::Controller {
   std::string waitingText_;  // the coin label before the service has confirmed
   std::uint64_t showing_ = 0;  // counts showings, so a star animation of an earlier one stops
   Calls calls_;
+  engine::Connection claim_;
 };
 
 }  // namespace bv

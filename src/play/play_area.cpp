@@ -13,9 +13,7 @@ namespace bv {
 
 namespace {
 
-void show(const engine::NodeRef& ref, bool shown) {
-  if (auto n = ref.lock()) n->set_active(shown);
-}
+void show(const engine::NodeRef& ref, bool shown) { ref->set_active(shown); }
 
 // The pop-up's first child carries its message, on itself or on its own first child.
 engine::Text* message_label(engine::Node& popup) {
@@ -51,30 +49,27 @@ void PlayArea::bind(engine::Fields& fields) {
   fields.ref("ansQueAreaScreen", ansQueAreaScreen);
   fields.ref("sufficientPopUp", sufficientPopUp);
   fields.ref("levelComplete", levelComplete);
-  fields.ref("backButton", backButton);
-  fields.ref("titleText", titleText);
+  fields.ref("backButton", backButton, engine::Has::button);
+  fields.ref("titleText", titleText, engine::Has::text);
   fields.refs("quizOnly", quizOnly);
   fields.text("puzzleTitle", puzzleTitle);
 }
 
 void PlayArea::on_create() {
-  session().registered.claim(this);
-  if (auto b = backButton.lock(); b && b->button) b->button->on_click.attach({this, 1}, [this, w = backButton] { Back(w.lock()); });
+  registration_ = session().registered.claim(this);
+  back_ = backButton->button->on_click.attach([this] { Back(backButton.lock()); });
 }
-
-PlayArea::~PlayArea() { session().registered.release(this); }
 
 // The rule for main levels chooses the mode, unless the opener has shown the puzzle screen.
 void PlayArea::on_show() {
   const bool puzzles = playing_puzzles();
-  if (auto title = titleText.lock(); title && title->text) title->text->text = puzzles ? puzzleTitle : level_caption();
+  titleText->text->text = puzzles ? puzzleTitle : level_caption();
   for (const auto& part : quizOnly) show(part, !puzzles);
   if (!puzzles) show(Director::whichMainLevel() > kLastTextLevel ? questionAreaScreen : ansQueAreaScreen, true);
 }
 
 bool PlayArea::playing_puzzles() const {
-  auto screen = alphabateAreaScreen.lock();
-  return screen && screen->active();
+  return alphabateAreaScreen->active();
 }
 
 void PlayArea::on_hide() {
@@ -95,7 +90,6 @@ void PlayArea::Sufficient(const std::string& name) {
   PlayArea* area = Instance();
   if (area == nullptr) return;
   auto popup = area->sufficientPopUp.lock();
-  if (!popup) return;
   if (engine::Text* label = message_label(*popup)) label->text = "You have not sufficient " + name + ".";
   popup->show();
   area->node().start(hide_after(popup, 1.0));

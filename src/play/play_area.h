@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "service/ask_until.h"
@@ -38,7 +39,6 @@ class PlayArea : public engine::Controller {
   void on_create() override;
   void on_show() override;
   void on_hide() override;
-  ~PlayArea() override;
 
   // Called by the question modes after the right answer to the last question.
   static void LevelDone();
@@ -50,6 +50,9 @@ class PlayArea : public engine::Controller {
  private:
   [[nodiscard]] bool playing_puzzles() const;
   Verdict CallSubLevelSucess(std::optional<AppState::SubLevels> answer);
+
+  engine::Connection registration_;
+  engine::Connection back_;
 };
 
 }  // namespace bv

@@ -10,7 +10,7 @@ namespace bv {
 void QuestionArea::bind(engine::Fields& fields) {
   QuizMode::bind(fields);
   fields.sprite("loadingTexture", loadingTexture);
-  fields.ref("img", img);
+  fields.ref("img", img, engine::Has::raw_image);
 }
 
 void QuestionArea::set_starting() {
@@ -23,10 +23,8 @@ void QuestionArea::keep_record(const protocol::QuestionEntity& record) { imgName
 
 // The placeholder sets the picture's size; the cache puts the picture in its place.
 void QuestionArea::show_question() {
-  if (auto picture = img.lock(); picture && picture->raw_image) {
-    picture->raw_image->texture = loadingTexture ? loadingTexture->bitmap() : nullptr;
-    picture->set_native_size();
-  }
+  img->raw_image->texture = loadingTexture->bitmap();
+  img->set_native_size();
   Download::GetImage(img, picture_name(correctAnswer.value_or("")), imgName.value_or(""));
 }
 

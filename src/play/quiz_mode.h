@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "engine/routine.h"
@@ -81,7 +82,11 @@ class QuizMode : public engine::Controller {
   void update_count();
   void answer_with_correct();
   [[nodiscard]] bool lives_left() const;
-  [[nodiscard]] engine::Node* answer_container() const;
+  [[nodiscard]] engine::Node& answer_container() const;
+  [[nodiscard]] static engine::Node& button_of(const engine::NodeRef& label);
+
+  engine::Connections answers_;
+  engine::Connections tools_;  // the bomb and the pass, shared with the other modes: while shown
 };
 
 }  // namespace bv

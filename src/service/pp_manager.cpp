@@ -5,13 +5,11 @@
 
 namespace bv {
 
-PPManager::~PPManager() { session().registered.release(this); }
-
 void PPManager::on_create() {
   if (session().registered.get<PPManager>()) return;
   prefs_ = scene().services().get<engine::Prefs>();
   if (!prefs_) scene().log().error("PPManager : no preference store; cached answers are not kept");
-  session().registered.claim(this);
+  registration_ = session().registered.claim(this);
 }
 
 engine::Prefs* PPManager::Store() {

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/prefs.h"
 
@@ -22,7 +23,6 @@ namespace bv {
 class PPManager : public engine::Controller {
  public:
   PPManager() = default;
-  ~PPManager() override;
 
   void on_create() override;
 
@@ -54,6 +54,7 @@ class PPManager : public engine::Controller {
   static inline const std::string ImageData = "ImageData";
 
   engine::Prefs* prefs_ = nullptr;
+  engine::Connection registration_;
 };
 
 }  // namespace bv

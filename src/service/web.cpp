@@ -11,11 +11,9 @@ Web* Web::Instance() { return session().registered.get<Web>(); }
 
 std::optional<Web::QuestionSet>& Web::GetQuestion() { return session().state.getQue; }
 
-Web::~Web() { session().registered.release(this); }
-
 void Web::on_create() {
   WebManager::on_create();
-  session().registered.claim(this);
+  registration_ = session().registered.claim(this);
 }
 
 std::int32_t Web::UserId(const AppState& state) {

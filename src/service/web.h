@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/connection.h"
 #include "platform/device/time_text.h"
 #include "service/call.h"
 #include "service/calls.h"
@@ -34,7 +35,6 @@ class Web : public WebManager {
   static std::optional<QuestionSet>& GetQuestion();
 
   Web() = default;
-  ~Web() override;
 
   void on_create() override;
 
@@ -83,6 +83,7 @@ class Web : public WebManager {
   [[nodiscard]] std::string LocalTimeText() const;
 
   platform::LocalTimeText clock_text_;
+  engine::Connection registration_;
 };
 
 }  // namespace bv

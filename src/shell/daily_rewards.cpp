@@ -22,9 +22,7 @@ void DailyRewards::Run(void (DailyRewards::*flow)()) {
   }
 }
 
-void DailyRewards::on_create() { session().registered.claim(this); }
-
-DailyRewards::~DailyRewards() { session().registered.release(this); }
+void DailyRewards::on_create() { registration_ = session().registered.claim(this); }
 
 // Each flow asks until its answer decodes, logging every answer first (then `heard`); the
 // answer (absent for the empty text) replaces the record whatever its codes say.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/routine.h"
 #include "service/call.h"
@@ -27,7 +28,6 @@ class DailyRewards : public engine::Controller {
   static void Run(void (DailyRewards::*flow)());
 
   void on_create() override;
-  ~DailyRewards() override;
 
   void DailyCheckIn();
   void CheckDailyReward();
@@ -50,6 +50,7 @@ class DailyRewards : public engine::Controller {
   engine::Routine count_down(std::uint64_t generation, engine::Pending<bool> done);
 
   std::uint64_t countdown_ = 0;
+  engine::Connection registration_;
 };
 
 // The countdown's own names.

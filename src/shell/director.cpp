@@ -39,24 +39,15 @@ void Director::Push(const NodeRef& hide, const NodeRef& show, bool reset) { sess
 void Director::Pop() { session().hooks.Pop(); }
 void Director::Share() { session().hooks.Share(); }
 
-Director::~Director() { on_destroy(); }
-
-// A destroyed Director must not stay reachable through the hooks.
-void Director::on_destroy() {
-  session().hooks.Push.detach_owner(this);
-  session().hooks.Pop.detach_owner(this);
-  session().hooks.Share.detach_owner(this);
-}
-
 void Director::bind(engine::Fields& fields) { fields.ref("gameView", gameView); }
 
 void Director::on_create() {
   disableGO.clear();
   enableGO.clear();
   // Each Director adds its own pair: a second one would act on every push and pop too.
-  session().hooks.Push.attach({this, 1}, [this](NodeRef hide, NodeRef show, bool reset) { _Push(hide, show, reset); });
-  session().hooks.Pop.attach({this, 2}, [this] { _Pop(); });
-  session().hooks.Share.attach({this, 3}, [this] { share(); });
+  hooks_ += session().hooks.Push.attach([this](NodeRef hide, NodeRef show, bool reset) { _Push(hide, show, reset); });
+  hooks_ += session().hooks.Pop.attach([this] { _Pop(); });
+  hooks_ += session().hooks.Share.attach([this] { share(); });
   state().isSound = true;
   ResizeGameView(0);
 }
@@ -88,9 +79,7 @@ void Director::_Pop() {
   if (auto n = live(shown)) n->hide();
 }
 
-void Director::ResizeGameView(float BannerAdSize) {
-  if (auto view = gameView.lock()) view->rect.offset_max = {0, -BannerAdSize};
-}
+void Director::ResizeGameView(float BannerAdSize) { gameView->rect.offset_max = {0, -BannerAdSize}; }
 
 void Director::share() { node().start(screenshot_.TakeSSAndShare(scene())); }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "engine/sprites.h"
@@ -44,8 +45,6 @@ class Director : public engine::Controller {
 
   void bind(engine::Fields& fields) override;
   void on_create() override;
-  void on_destroy() override;
-  ~Director() override;
 
   void _Push(const NodeRef& _disable, const NodeRef& _enable, bool reset);
   void _Pop();
@@ -74,6 +73,7 @@ class Director : public engine::Controller {
 
  private:
   ScreenshotShare screenshot_;
+  engine::Connections hooks_;
 };
 
 }  // namespace bv

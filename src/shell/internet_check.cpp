@@ -18,7 +18,7 @@ void InternetCheck::on_after_frame() {
   if (reachability != nullptr) {
     const bool reachable = reachability->reachable();
     if (reachable != isInternet()) scene().log().info(std::string("InternetCheck : ") + (reachable ? "online" : "offline"));
-    if (auto img = internetImg.lock()) img->set_active(!reachable);
+    internetImg->set_active(!reachable);
     isInternet() = reachable;
   }
   timer = 0;

@@ -7,7 +7,7 @@ namespace bv {
 
 void SoundManager::bind(engine::Fields& fields) {
   fields.clip("music", music);
-  fields.clip("bgSound", bgSound);
+  fields.optional_clip("bgSound", bgSound);
   fields.clip("buttonClick", buttonClick);
   fields.clip("correctAnswer", correctAnswer);
   fields.clip("wrongAnswer", wrongAnswer);
@@ -17,7 +17,7 @@ void SoundManager::bind(engine::Fields& fields) {
 SoundManager* SoundManager::_THIS() { return session().registered.get<SoundManager>(); }
 
 void SoundManager::on_create() {
-  session().registered.claim(this);
+  registration_ = session().registered.claim(this);
   auto* audio = scene().services().get<engine::Audio>();
   if (audio == nullptr) return;
   source = audio->make_player();
@@ -31,8 +31,6 @@ void SoundManager::on_create() {
   }
   source->set_mute(!isSoundOn);
 }
-
-SoundManager::~SoundManager() { session().registered.release(this); }
 
 void SoundManager::play(std::shared_ptr<const engine::AudioClip> SoundManager::*clip) {
   SoundManager* self = _THIS();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/audio.h"
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "engine/sprites.h"
@@ -20,7 +21,6 @@ class SoundManager : public engine::Controller {
 
   void bind(engine::Fields& fields) override;
   void on_create() override;
-  ~SoundManager() override;
 
   static void Play_ButtonClick();
   static void Play_CorrectAnswer();
@@ -41,6 +41,7 @@ class SoundManager : public engine::Controller {
   std::unique_ptr<engine::SoundPlayer> source;
   std::unique_ptr<engine::SoundPlayer> audioBgSound;
   std::shared_ptr<const engine::AudioClip> music;
+  engine::Connection registration_;
 };
 
 }  // namespace bv

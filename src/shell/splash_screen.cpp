@@ -41,7 +41,7 @@ Verdict SplashScreen::CallSucess(std::optional<protocol::WrapperUser> answer) {
   if (!GetUser()) throw protocol::DecodeError("empty answer: no login record");
   if (GetUser()->sucess != 2) return Verdict::ask_again;
   node().hide();
-  if (auto loading = loadingScreen.lock()) loading->show();
+  loadingScreen->show();
   return Verdict::done;
 }
 

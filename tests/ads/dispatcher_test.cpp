@@ -120,7 +120,7 @@ TEST(Dispatcher, SequenceRewardedFallsFromFacebookToTheSecondNetworkWithToasts) 
   AdsScene f(no_fill);
   f.settle();
   std::vector<std::string> toasts;
-  session().hooks.Toast.attach([&](const std::string& text) { toasts.push_back(text); });
+  const engine::Connection toast = session().hooks.Toast.attach([&](const std::string& text) { toasts.push_back(text); });
   AdsManager::SequenceRewarded(f.record());
   f.step(2 * kDelayFrames + 5);
   EXPECT_EQ(toasts, (std::vector<std::string>{"FB_FAILED", "ORVANE_FAILED"}));

@@ -17,10 +17,11 @@ struct BulkDownloadTest : ::testing::Test {
   PictureServer server;
   PictureScene game;
   int raised = 0;
+  engine::Connection done;
 
   BulkDownloadTest() {
     InternetCheck::isInternet() = true;
-    Download::DownloadSucess().attach([this] { ++raised; });
+    done = Download::DownloadSucess().attach([this] { ++raised; });
   }
   static std::int32_t& counter() { return session().downloads.downloadCounter; }
 

@@ -87,7 +87,7 @@ PictureScene::PictureScene(bool with_download)
   });
   scene_.services().put<platform::HttpClient>(client_);
   scene_.services().put<platform::DataFolders>(std::make_shared<platform::DataFolders>(platform::DataFolders{data_, root_ / "cache"}));
-  scene_.before_frame.attach([client = client_.get()] { client->poll(); });
+  poll_ = scene_.before_frame.attach([client = client_.get()] { client->poll(); });
   managers_ = engine::Node::make("Managers");
   if (with_download) managers_->add_controller(std::make_unique<Download>());
   scene_.root().add(managers_);

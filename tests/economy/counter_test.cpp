@@ -138,21 +138,26 @@ TEST(Counters, TwoShownCoinPanelsChangeTheStoreOnceAndBothShowIt) {
   EXPECT_EQ(CounterFixture::label(b), "10");
 }
 
-TEST(Counters, PanelWithoutLabelStillApplies) {
+// A panel the scene gave no label is an error when the scene loads, naming the entry.
+TEST(Counters, APanelWithoutItsLabelDoesNotLoad) {
   CounterFixture f;
-  auto bomb = f.panel<BombPanel>("bomb", "bombText");
-  f.frames(1);
-  bomb->find("label")->destroy();
-  f.frames(1);
-  BombPanel::UpdateBomb()(4, UpdateCategory::PLUS);
-  EXPECT_EQ(BombPanel::GetBomb(), 9);
+  auto n = engine::Node::make("bomb");
+  f.hud->add(n);
+  BombPanel panel;
+  engine::Fields fields(nlohmann::json::object(), *n, f.scene.root(), f.scene.sprites(), nullptr, "scene.json: node 'hud/bomb'");
+  try {
+    panel.bind(fields);
+    ADD_FAILURE() << "bound without its label";
+  } catch (const engine::SceneError& e) {
+    EXPECT_STREQ(e.what(), "scene.json: node 'hud/bomb' field 'bombText': missing: the controller needs it (read it as optional if it may be left out)");
+  }
 }
 
 TEST(Counters, LifePlusOpensThePurchasePopUpForLivesAfterTheButtonAnimation) {
   CounterFixture f;
   auto life = f.panel<LifePanel>("life", "lifeText");
   std::vector<purchaseItems> opened;
-  PurchasedItemsHooks::Open().attach([&](purchaseItems item) { opened.push_back(item); });
+  const engine::Connection open = PurchasedItemsHooks::Open().attach([&](purchaseItems item) { opened.push_back(item); });
   f.frames(1);
   const engine::Rect r = life->find("plus")->view_rect();
   f.scene.tap({r.x + r.w / 2, r.y + r.h / 2});

@@ -36,6 +36,7 @@ nlohmann::json rewarded(double google_fill, double orvane_fill) {
 // The play screen of a text level, with the pop-up's toasts recorded.
 struct ShopScene : PlayScene {
   std::vector<std::string> toasts;
+  engine::Connection toast;
 
   using Counters = std::map<std::string, int>;
 
@@ -45,7 +46,7 @@ struct ShopScene : PlayScene {
     for (const auto& [key, value] : counters) set_counter(key.c_str(), value);
     open(kTextLevel, questions(service, 3));
     settle_ads();
-    ShowToast::Toast().attach([this](const std::string& text) { toasts.push_back(text); });
+    toast = ShowToast::Toast().attach([this](const std::string& text) { toasts.push_back(text); });
   }
 
   engine::Node& popup() { return node(kPopUp); }

@@ -180,8 +180,8 @@ TEST(QuizMode, WithoutLivesBombsOrPassesNothingIsTakenAndTheShopOrAToastSays) {
       PlayScene::set_counter("PASS", c.passes);
       std::vector<purchaseItems> opened;
       Texts toasts;
-      PurchasedItemsHooks::Open().attach([&](purchaseItems item) { opened.push_back(item); });
-      ShowToast::Toast().attach([&](const std::string& text) { toasts.push_back(text); });
+      const engine::Connection open = PurchasedItemsHooks::Open().attach([&](purchaseItems item) { opened.push_back(item); });
+      const engine::Connection toast = ShowToast::Toast().attach([&](const std::string& text) { toasts.push_back(text); });
       f.open(m.main_level, questions(service, 1));
       const std::string pressed = c.pressed;
       if (pressed == "answer") f.press(1);
@@ -205,7 +205,7 @@ TEST(QuizMode, TheLastLifeGoesWithAWrongAnswerAndTheNextAnswerOpensTheShop) {
   PlayScene f(service);
   PlayScene::set_counter("LIFE", 1);
   std::vector<purchaseItems> opened;
-  PurchasedItemsHooks::Open().attach([&](purchaseItems item) { opened.push_back(item); });
+  const engine::Connection open = PurchasedItemsHooks::Open().attach([&](purchaseItems item) { opened.push_back(item); });
   f.open(PlayScene::kTextLevel, questions(service, 1));
   f.relabel({"A0", "R0", "B0", "C0"});
   f.press(1);

@@ -39,6 +39,7 @@ class WebScene {
   engine::Log log_;
   engine::Scene scene_;
   std::shared_ptr<platform::HttpClient> client_;
+  engine::Connection poll_;
   std::shared_ptr<engine::Node> web_node_;
   Web* web_ = nullptr;
 };

@@ -66,8 +66,19 @@ struct ShareFixture {
     card = &add("card", 100, 50, 200, 150, kGreen);
     card->hide();
     auto managers = Node::make("Managers");
-    managers->add_controller(std::make_unique<Director>());
+    auto director = std::make_unique<Director>();
+    director->gameView = scene.root().shared_from_this();
+    managers->add_controller(std::move(director));
+    // The registry's other screens play no part here: empty nodes of their own.
     auto ui = std::make_unique<UIManager>();
+    for (engine::NodeRef* screen : {&ui->loadingScreen, &ui->mainScreen, &ui->mainLevel, &ui->subLevel, &ui->playArea,
+                                    &ui->DailySpin, &ui->VipSpin, &ui->CollectPopUP, &ui->PurchasedPopUP, &ui->Setting,
+                                    &ui->clickParticle}) {
+      auto empty = Node::make("unused");
+      empty->hide();
+      *screen = empty;
+      managers->add(std::move(empty));
+    }
     ui->shareScreen = card->shared_from_this();
     managers->add_controller(std::move(ui));
     scene.root().add(managers);

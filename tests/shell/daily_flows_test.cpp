@@ -27,6 +27,7 @@ struct DailyFixture : ServerFirst, ShellFixture {
   std::atomic<int> timer_requests{0};
   std::atomic<int> reward_requests{0};
   std::shared_ptr<platform::HttpClient> http = platform::make_curl_http_client({});
+  engine::Connection poll;
 
   explicit DailyFixture(std::vector<std::string> answers) : timer_answers(std::move(answers)) {
     server.routes().Post("/api/daily_timer", [this](const httplib::Request&, httplib::Response& res) {
@@ -40,7 +41,7 @@ struct DailyFixture : ServerFirst, ShellFixture {
     server.start();
     scene.services().put<platform::Settings>(std::make_shared<platform::Settings>(nlohmann::json{{"APILink", server.url("/api/")}}));
     scene.services().put<platform::HttpClient>(http);
-    scene.before_frame.attach([this] { http->poll(); });
+    poll = scene.before_frame.attach([this] { http->poll(); });
     managers->add_controller(std::make_unique<Web>());
     managers->add_controller(std::make_unique<DailyRewards>());
     frames(1);

@@ -31,6 +31,7 @@ struct GameScene {
   std::shared_ptr<platform::HttpClient> http = platform::make_curl_http_client({});
   engine::Scene scene{log, platform::sprite_files(kAssets / "sprites", log)};
 
+  engine::Connection poll;
   bool owns_data = false;  // made here, so removed here
   std::filesystem::path data;
 
@@ -50,7 +51,7 @@ struct GameScene {
     if (const std::string assets = settings->get_string("assets_dir"); !assets.empty()) folders.assets = assets;
     scene.services().put<platform::DataFolders>(std::make_shared<platform::DataFolders>(folders));
     scene.services().put<engine::Audio>(audio);
-    scene.before_frame.attach([this] { http->poll(); });
+    poll = scene.before_frame.attach([this] { http->poll(); });
     engine::load_scene(scene, app::game_controllers(), audio.get(), (kAssets / "scene" / "main.json").string());
   }
   ~GameScene() {
