@@ -24,7 +24,10 @@ class FileFetch {
   FileFetch(Call call, std::filesystem::path file, engine::Log& log);
 
   bool await_ready() const noexcept { return !call_ || call_->await_ready(); }
-  void await_suspend(engine::Routine::Handle h) const { call_->await_suspend(h); }
+  template <class P>
+  void await_suspend(std::coroutine_handle<P> h) const {
+    call_->await_suspend(h);
+  }
   bool await_resume();
 
  private:

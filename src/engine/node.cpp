@@ -179,6 +179,11 @@ void Node::start(Routine routine) {
   scene_->routines().start(std::move(routine), this);
 }
 
+Flow Node::start_held(Routine routine) {
+  if (!scene_ || !visible_) return {};
+  return scene_->routines().start_held(std::move(routine), this);
+}
+
 NodeSpace Node::space() const {
   if (!parent_ || is_root_) {
     const Vec2 view = scene_ ? scene_->view_size() : Vec2{0, 0};

@@ -12,6 +12,7 @@
 #include "engine/controller.h"
 #include "engine/math.h"
 #include "engine/routine.h"
+#include "engine/scheduler.h"
 #include "engine/widgets.h"
 
 namespace bv::engine {
@@ -91,6 +92,9 @@ class Node : public std::enable_shared_from_this<Node> {
 
   // Starts a routine owned by this node; it dies when the node stops being shown.
   void start(Routine routine);
+  // The same, and it also dies with the returned handle (a question's picture, replaced by the
+  // next question's).
+  Flow start_held(Routine routine);
 
   [[nodiscard]] Scene* scene() const { return scene_; }
   [[nodiscard]] NodeSpace space() const;

@@ -43,9 +43,12 @@ class Call {
   // Hands the answer to `on_answer` when it comes (at once if it came already).
   void then(Answer on_answer);
 
-  bool await_ready() const noexcept;
-  void await_suspend(engine::Routine::Handle h) const;
-  std::string await_resume() const;
+  bool await_ready() const noexcept { return answer().await_ready(); }
+  template <class P>
+  void await_suspend(std::coroutine_handle<P> h) const {
+    answer().await_suspend(h);
+  }
+  std::string await_resume() const { return answer().await_resume(); }
 
   // For the request layer: a transfer in flight on `client`, and the arrival of its answer.
   static std::shared_ptr<State> in_flight(std::weak_ptr<platform::HttpClient> client);
@@ -55,6 +58,7 @@ class Call {
 
  private:
   void cancel();
+  [[nodiscard]] const engine::Pending<std::string>& answer() const;
   std::shared_ptr<State> state_;
 };
 
