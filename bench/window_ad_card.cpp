@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   const engine::Connection ask = scene.before_frame.attach([&] {
     if (asked || scene.clock().now() < 0.5) return;
     asked = true;
-    AdsManager::Rewarded(AdsEnum::ORVANE, [&log](AdStatus status) { log.info("Outcome : " + name_of(status)); });
+    AdsManager::Rewarded(scene, AdsEnum::ORVANE, [&log](AdStatus status) { log.info("Outcome : " + name_of(status)); });
   });
   return frontend::sdl::run_window(scene, options, log);
 }

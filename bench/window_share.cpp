@@ -28,12 +28,12 @@ class PrintingSheet : public platform::ShareSheet {
 
 class ShareSoon : public engine::Controller {
  public:
-  void on_first_frame() override { node().start(share_soon()); }
+  void on_first_frame() override { node().start(share_soon(scene())); }
 
  private:
-  static engine::Routine share_soon() {
+  static engine::Routine share_soon(engine::Scene& scene) {
     co_await engine::seconds(1.0);
-    Director::Share();
+    Director::Share(scene);
   }
 };
 

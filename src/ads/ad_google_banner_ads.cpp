@@ -12,7 +12,7 @@ namespace google = platform::google_ads;
 std::shared_ptr<AD_GoogleBannerAds> AD_GoogleBannerAds::create(engine::Scene& scene, std::shared_ptr<google::MobileAds> sdk) {
   std::shared_ptr<AD_GoogleBannerAds> banner(new AD_GoogleBannerAds(scene, std::move(sdk)));
   scene.log().info("AD_GoogleBannerAds");
-  AdsShared& ads = session().ads;
+  AdsShared& ads = session(scene).ads;
   AD_GoogleBannerAds* self = banner.get();
   banner->hooks_ += ads.RequestBannerAds.attach([self] { self->RequestBanner(); });
   banner->hooks_ += ads.ClearBannerAds.attach([self] { self->ClearBanner(); });
@@ -23,7 +23,7 @@ std::shared_ptr<AD_GoogleBannerAds> AD_GoogleBannerAds::create(engine::Scene& sc
 }
 
 void AD_GoogleBannerAds::RequestBanner() {
-  const std::string id = AdsID::Google_BannerIds();
+  const std::string id = AdsID::Google_BannerIds(scene_);
   if (id.empty()) return;
   const auto self = shared_from_this();
   google::AdEvents events{
@@ -43,7 +43,7 @@ void AD_GoogleBannerAds::ShowBanner() {
     return;
   }
   bannerView->show();
-  auto& running = session().ads.BannerAdsRunning;
+  auto& running = session(scene_).ads.BannerAdsRunning;
   if (!running.empty()) running(bannerView->height_in_pixels());
 }
 

@@ -13,7 +13,7 @@ namespace google = platform::google_ads;
 std::shared_ptr<AD_GoogleRewardedAds> AD_GoogleRewardedAds::create(engine::Scene& scene, std::shared_ptr<google::MobileAds> sdk) {
   std::shared_ptr<AD_GoogleRewardedAds> adapter(new AD_GoogleRewardedAds(scene, std::move(sdk)));
   AD_GoogleRewardedAds* self = adapter.get();
-  adapter->show_ = session().ads.ShowRewardAds.attach([self] { self->ShowRewardVideoAds(); });
+  adapter->show_ = session(scene).ads.ShowRewardAds.attach([self] { self->ShowRewardVideoAds(); });
   using A = AD_GoogleRewardedAds;
   adapter->rewardBasedVideo.set_events({
       .loaded = ads::on_frame_thread(scene, adapter, &A::HandleRewardBasedVideoLoaded),
@@ -32,9 +32,9 @@ std::shared_ptr<AD_GoogleRewardedAds> AD_GoogleRewardedAds::create(engine::Scene
 AD_GoogleRewardedAds::~AD_GoogleRewardedAds() { rewardBasedVideo.set_events({}); }
 
 void AD_GoogleRewardedAds::RequestRewardVideoAds() {
-  const std::string id = AdsID::Google_RewardedIds();
+  const std::string id = AdsID::Google_RewardedIds(scene_);
   if (id.empty()) return;
-  session().ads.isRewarded = false;
+  session(scene_).ads.isRewarded = false;
   rewardBasedVideo.load(google::AdRequest{}, id);
 }
 
@@ -43,14 +43,14 @@ void AD_GoogleRewardedAds::ShowRewardVideoAds() {
     rewardBasedVideo.show();
     return;
   }
-  auto& close = session().ads.CloseRewardedAds;
+  auto& close = session(scene_).ads.CloseRewardedAds;
   if (!close.empty()) close(AdStatus::FAILED);
   RequestRewardVideoAds();
 }
 
 void AD_GoogleRewardedAds::HandleRewardBasedVideoRewarded(double amount, const std::string& type) {
-  session().ads.isRewarded = true;
-  auto& close = session().ads.CloseRewardedAds;
+  session(scene_).ads.isRewarded = true;
+  auto& close = session(scene_).ads.CloseRewardedAds;
   if (!close.empty()) close(AdStatus::DONE);
   scene_.log().info("HandleRewardBasedVideoRewarded event received for " + ads::number_text(amount) + " " + type);
 }

@@ -41,11 +41,11 @@ class AdsManager : public engine::Controller {
   using Close = std::function<void(AdStatus)>;
 
   // The dispatcher: the first one created.
-  static AdsManager* _THIS();
+  static AdsManager* _THIS(engine::Scene& scene);
   // True once the latest rewarded ad paid its reward; nothing reads it.
-  static bool& isRewarded();
+  static bool& isRewarded(engine::Scene& scene);
   // Receives the banner's height in pixels each time the banner is shown.
-  static engine::Hook<float>& AdBannerSafeArea();
+  static engine::Hook<float>& AdBannerSafeArea(engine::Scene& scene);
 
   engine::NodeRef adLoaded;  // the overlay shown while an ad is being fetched (set in the scene)
   float delay = 1;           // seconds between a request and the network's show
@@ -54,18 +54,18 @@ class AdsManager : public engine::Controller {
   void on_create() override;
   void on_first_frame() override;
 
-  static void Interstitial(AdsEnum adsEnum, Close close = {});
-  static void Rewarded(AdsEnum adsEnum, Close close = {});
-  static void Banner(AdsEnum adsEnum);
+  static void Interstitial(engine::Scene& scene, AdsEnum adsEnum, Close close = {});
+  static void Rewarded(engine::Scene& scene, AdsEnum adsEnum, Close close = {});
+  static void Banner(engine::Scene& scene, AdsEnum adsEnum);
   // A rewarded request that walks FACEBOOK, then ORVANE, with a toast for each outcome.
-  static void SequenceRewarded(Close status);
+  static void SequenceRewarded(engine::Scene& scene, Close status);
   void BannerAdsRunning(float height);
 
-  static void AdsIsLoadRunning();
-  static void AdsIsLoadDone();
+  static void AdsIsLoadRunning(engine::Scene& scene);
+  static void AdsIsLoadDone(engine::Scene& scene);
 
   // Runs `Done` once, `time` milliseconds from now, on a worker thread (not the frame loop).
-  static void TimeInterval(double time, std::function<void()> Done = {});
+  static void TimeInterval(engine::Scene& scene, double time, std::function<void()> Done = {});
 
   void interstitial_Google();
   void interstitial_Orvane();
@@ -76,7 +76,7 @@ class AdsManager : public engine::Controller {
 
  private:
   using Show = void (AdsManager::*)();
-  static void request(Show show, OutcomeHook* hook, Close close);
+  static void request(engine::Scene& scene, Show show, OutcomeHook* hook, Close close);
   engine::Routine Scheduled(Show show, Close unheld);
   engine::Routine AdsIsLoadClose(std::uint64_t generation);
   void start_networks();

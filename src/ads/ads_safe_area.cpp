@@ -6,7 +6,7 @@
 namespace bv {
 
 void AdsSafeArea::on_create() {
-  banner_ = AdsManager::AdBannerSafeArea().attach([this](float height) { AdBannerSafeArea(height); });
+  banner_ = AdsManager::AdBannerSafeArea(scene()).attach([this](float height) { AdBannerSafeArea(height); });
 }
 
 void AdsSafeArea::AdBannerSafeArea(float height) { node().rect.offset_min = {0, height + 10}; }

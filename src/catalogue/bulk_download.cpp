@@ -33,7 +33,7 @@ void BulkDownload::run(std::vector<std::string> urls, std::string folder, std::v
 
 engine::Routine BulkDownload::fetch_manifest(std::string url) {
   engine::Log& log = owner_.scene()->log();
-  while (!InternetCheck::isInternet()) co_await engine::seconds(kConnectivityPoll);
+  while (!InternetCheck::isInternet(*owner_.scene())) co_await engine::seconds(kConnectivityPoll);
   platform::HttpRequest get;
   get.method = "GET";
   get.url = url;
@@ -60,9 +60,9 @@ engine::Routine BulkDownload::fetch_manifest(std::string url) {
 
 engine::Routine BulkDownload::handle_list(std::vector<std::string> urls, std::string folder, std::vector<std::string> names) {
   engine::Scene& scene = *owner_.scene();
-  std::int32_t& counter = session().downloads.downloadCounter;
+  std::int32_t& counter = session(*owner_.scene()).downloads.downloadCounter;
   for (std::size_t i = 0; i < urls.size(); ++i) {
-    while (!InternetCheck::isInternet()) co_await engine::seconds(kConnectivityPoll);
+    while (!InternetCheck::isInternet(*owner_.scene())) co_await engine::seconds(kConnectivityPoll);
     // A list of names shorter than its list of addresses leaves the rest nameless, and refused.
     const std::string name = i < names.size() ? names[i] : std::string();
     // Failures are logged by the fetch and counted like files stored.
@@ -75,7 +75,7 @@ engine::Routine BulkDownload::handle_list(std::vector<std::string> urls, std::st
   if (counter == kSecondPhaseCount && !urls.empty()) start_second_phase();
   if (counter >= kDoneCount) {
     co_await engine::seconds(kDoneDelay);
-    const auto& done = session().downloads.DownloadSucess;
+    const auto& done = session(*owner_.scene()).downloads.DownloadSucess;
     if (!done.empty()) done.invoke();
   }
 }

@@ -58,16 +58,16 @@ void MainLevel::on_frame() {
 void MainLevel::on_hide() { firstShowing_ = false; }
 
 void MainLevel::open_daily_spin_when_due() {
-  const auto& reward = Director::checkDailyReward();
+  const auto& reward = Director::checkDailyReward(scene());
   if (!reward || reward->success != 1) return;
   firstShowing_ = false;
-  Director::Push({}, DailySpin, false);
+  Director::Push(scene(), {}, DailySpin, false);
 }
 
 void MainLevel::load_list() {
-  const std::string cached = PPManager::API_DATA_MainLevel();
+  const std::string cached = PPManager::API_DATA_MainLevel(scene());
   if (!cached.empty()) return take_answer(cached, true);
-  Web* web = Web::Instance();
+  Web* web = Web::Instance(scene());
   if (web == nullptr) {
     scene().log().error("MainLevel : no service client in the scene");
     return;
@@ -91,12 +91,12 @@ void MainLevel::take_answer(const std::string& data, bool cached) {
   if (wrapper.success != 1) {
     scene().log().warning("MainLevel : the main level list was not kept (\"success\" " + std::to_string(wrapper.success) + ")");
     if (cached) {
-      PPManager::API_DATA_MainLevel("");
+      PPManager::API_DATA_MainLevel(scene(), "");
       load_list();
     }
     return;
   }
-  if (!cached) PPManager::API_DATA_MainLevel(data);
+  if (!cached) PPManager::API_DATA_MainLevel(scene(), data);
   listed_ = true;
   node().start(BuildTiles());
 }
@@ -115,7 +115,7 @@ engine::Routine MainLevel::BuildTiles() {
 void MainLevel::build_tile(std::size_t i) {
   engine::Node& tile = scene().instantiate(*categoryPrefab, *listCategory);
   const MainLevelEntity& entry = wrapper.level[i];
-  Download::GetImage(tile.weak_from_this(), "Main" + entry.level_name, entry.image);
+  Download::GetImage(scene(), tile.weak_from_this(), "Main" + entry.level_name, entry.image);
   if (engine::Node* caption = tile.child(0); caption && caption->text) caption->text->text = entry.level_name;
   if (tile.button) {
     clicks_ += tile.button->on_click.attach([this, weak = tile.weak_from_this(), id = entry.level_id] {
@@ -125,12 +125,12 @@ void MainLevel::build_tile(std::size_t i) {
 }
 
 void MainLevel::ClickOn_MainLevel(const std::shared_ptr<engine::Node>& t, std::int32_t n) {
-  Director::whichMainLevel() = n;
-  if (UIManager* ui = UIManager::Instance()) ui->Play_ClickParticle();
-  AdsManager::Interstitial(AdsEnum::GOOGLE, [this](AdStatus status) {
+  Director::whichMainLevel(scene()) = n;
+  if (UIManager* ui = UIManager::Instance(scene())) ui->Play_ClickParticle();
+  AdsManager::Interstitial(scene(), AdsEnum::GOOGLE, [this](AdStatus status) {
     if (status == AdStatus::FAILED) {
       scene().log().info("Google Failed");
-      AdsManager::Interstitial(AdsEnum::ORVANE, [this](AdStatus) {
+      AdsManager::Interstitial(scene(), AdsEnum::ORVANE, [this](AdStatus) {
         scene().log().info("ORVANE Done");
         ask_sub_levels();
       });
@@ -143,21 +143,21 @@ void MainLevel::ClickOn_MainLevel(const std::shared_ptr<engine::Node>& t, std::i
 }
 
 void MainLevel::ClickOn_MainLevel(const std::shared_ptr<engine::Node>& t, const std::string& n) {
-  Director::whichMainLevelName() = n;
-  Director::ButtonAnimation(t, [this] { Director::Push(node().weak_from_this(), subLevel, false); });
+  Director::whichMainLevelName(scene()) = n;
+  Director::ButtonAnimation(t, [this] { Director::Push(scene(), node().weak_from_this(), subLevel, false); });
 }
 
 // The level asked for is the one chosen when the ad has reported, the latest tap's.
 void MainLevel::ask_sub_levels() {
   AskPlan<SubLevels> plan{
-      .ask = [] {
-        Web* web = Web::Instance();
-        return web ? web->Call_SubLevel(Director::whichMainLevel()) : Call{};
+      .ask = [this] {
+        Web* web = Web::Instance(scene());
+        return web ? web->Call_SubLevel(Director::whichMainLevel(scene())) : Call{};
       },
       .first_retry = RetryTiming::at_once(),
       .heard = [this](const std::string& data) {
         log_answer(scene().log(), "", data);
-        PPManager::Set_API_DATA_SubLevel(Director::whichMainLevel(), data);
+        PPManager::Set_API_DATA_SubLevel(scene(), Director::whichMainLevel(scene()), data);
       },
       .use = [this](std::optional<SubLevels> answer) { return CallSucess(std::move(answer)); },
   };
@@ -168,29 +168,29 @@ void MainLevel::ask_sub_levels() {
 
 Verdict MainLevel::CallSucess(std::optional<SubLevels> answer) {
   if (!answer) throw protocol::DecodeError("empty answer: no sub level list");
-  auto& held = SubLevel::GetSubLevel();
+  auto& held = SubLevel::GetSubLevel(scene());
   held = std::move(answer);
-  if (held->success == 1) Director::Push(node().weak_from_this(), subLevel, false);
+  if (held->success == 1) Director::Push(scene(), node().weak_from_this(), subLevel, false);
   return Verdict::done;
 }
 
 void MainLevel::VipLottery(const std::shared_ptr<engine::Node>& t) {
-  Director::ButtonAnimation(t, [this] { Director::Push({}, VipSpin, false); });
+  Director::ButtonAnimation(t, [this] { Director::Push(scene(), {}, VipSpin, false); });
 }
 
 // The play area plays the puzzles when it finds their screen shown; a second press while the
 // first one's animation runs finds the list already left.
 void MainLevel::WordPuzzles(const std::shared_ptr<engine::Node>& t) {
-  if (UIManager* ui = UIManager::Instance()) ui->Play_ClickParticle();
+  if (UIManager* ui = UIManager::Instance(scene())) ui->Play_ClickParticle();
   Director::ButtonAnimation(t, [this] {
     if (!node().visible()) return;
     puzzleScreen->show();
-    Director::Push(node().weak_from_this(), playArea, false);
+    Director::Push(scene(), node().weak_from_this(), playArea, false);
   });
 }
 
 void MainLevel::SettingBtn(const std::shared_ptr<engine::Node>& t) {
-  Director::ButtonAnimation(t, [this] { Director::Push({}, Setting, false); });
+  Director::ButtonAnimation(t, [this] { Director::Push(scene(), {}, Setting, false); });
 }
 
 }  // namespace bv

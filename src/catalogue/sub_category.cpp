@@ -23,7 +23,7 @@ void SubCategory::bind(engine::Fields& fields) {
 }
 
 void SubCategory::Init(const protocol::SubLevelEntity& sub) {
-  Download::GetImage(iconImage, "Sub" + sub.level_name, sub.image);
+  Download::GetImage(scene(), iconImage, "Sub" + sub.level_name, sub.image);
   levelNo->text->text = sub.level_name + " " + std::to_string(node().sibling_index() + 1);
   if (sub._lock == 0) {
     play->show();
@@ -33,18 +33,18 @@ void SubCategory::Init(const protocol::SubLevelEntity& sub) {
 }
 
 void SubCategory::Play(std::int32_t num) {
-  Director::whichSubLevel() = num;
-  if (UIManager* ui = UIManager::Instance()) ui->Play_ClickParticle();
+  Director::whichSubLevel(scene()) = num;
+  if (UIManager* ui = UIManager::Instance(scene())) ui->Play_ClickParticle();
   Director::ButtonAnimation(play.lock(), [this] {
     AskPlan<AppState::QuestionSet> plan{
-        .ask = [] {
-          Web* web = Web::Instance();
+        .ask = [this] {
+          Web* web = Web::Instance(scene());
           return web ? web->Call_Question() : Call{};
         },
         .first_retry = RetryTiming::after(0.1),
         .heard = [this](const std::string& data) {
           log_answer(scene().log(), "", data);
-          Web::GetQuestion().reset();
+          Web::GetQuestion(scene()).reset();
         },
         .use = [this](std::optional<AppState::QuestionSet> answer) { return CallSucess(std::move(answer)); },
     };
@@ -56,9 +56,9 @@ void SubCategory::Play(std::int32_t num) {
 
 Verdict SubCategory::CallSucess(std::optional<AppState::QuestionSet> answer) {
   if (!answer) throw protocol::DecodeError("empty answer: no question set");
-  auto& held = Web::GetQuestion();
+  auto& held = Web::GetQuestion(scene());
   held = std::move(answer);
-  if (held->success == 1) Director::Push(subLevel, playArea, false);
+  if (held->success == 1) Director::Push(scene(), subLevel, playArea, false);
   return Verdict::done;
 }
 

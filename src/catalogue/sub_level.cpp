@@ -8,7 +8,7 @@
 
 namespace bv {
 
-std::optional<AppState::SubLevels>& SubLevel::GetSubLevel() { return session().state.getSubLevel; }
+std::optional<AppState::SubLevels>& SubLevel::GetSubLevel(engine::Scene& scene) { return session(scene).state.getSubLevel; }
 
 void SubLevel::bind(engine::Fields& fields) {
   fields.ref("listCategory", listCategory);
@@ -29,17 +29,17 @@ void SubLevel::on_hide() {
 
 // A wait before every tile, the first included: one tile a frame, in the answer's order.
 engine::Routine SubLevel::BuildTiles() {
-  const auto& held = GetSubLevel();
+  const auto& held = GetSubLevel(scene());
   const std::size_t count = held ? held->level.size() : 0;
   for (std::size_t i = 0; i < count; ++i) {
     co_await engine::end_of_frame();
-    const auto& now = GetSubLevel();
+    const auto& now = GetSubLevel(scene());
     if (!now || i >= now->level.size()) co_return;
     engine::Node& tile = scene().instantiate(*categoryPrefab, *listCategory);
     if (auto* card = tile.get<SubCategory>()) card->Init(now->level[i]);
   }
 }
 
-void SubLevel::Back(const std::shared_ptr<engine::Node>& t) { Director::ButtonAnimation(t, [] { Director::Pop(); }); }
+void SubLevel::Back(const std::shared_ptr<engine::Node>& t) { Director::ButtonAnimation(t, [this] { Director::Pop(scene()); }); }
 
 }  // namespace bv

@@ -17,7 +17,7 @@ class SubLevel : public engine::Controller {
  public:
   // The last fresh sub level answer; written by the main level list, the play area and level
   // completion, read here on every showing.
-  static std::optional<AppState::SubLevels>& GetSubLevel();
+  static std::optional<AppState::SubLevels>& GetSubLevel(engine::Scene& scene);
 
   void bind(engine::Fields& fields) override;
   void on_create() override;

@@ -18,7 +18,7 @@ namespace bv {
 class CollectPopUp : public engine::Controller {
  public:
   // The open hook, (amount, kind); the pop-up attaches OpenPopUp when it is created.
-  static engine::Hook<std::int32_t, WinItems>& Open() { return CollectPopUpHooks::Open(); }
+  static engine::Hook<std::int32_t, WinItems>& Open(engine::Scene& scene) { return CollectPopUpHooks::Open(scene); }
 
   // Set in the scene: one prize picture per kind, in the order of WinItems (entry kind - 1),
   // each with its amount label under its first child's first child; and the Claim button.
@@ -35,7 +35,7 @@ class CollectPopUp : public engine::Controller {
  private:
   // The picture of a kind; null for a kind outside 1 to 4, which has none.
   [[nodiscard]] std::shared_ptr<engine::Node> entry(WinItems item) const;
-  void credit() const;
+  void credit();
 
   WinItems win = WinItems::NONE;
   std::int32_t winPrice = 0;

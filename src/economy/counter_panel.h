@@ -22,17 +22,17 @@ namespace bv::economy {
 
 using protocol::UpdateCategory;
 
-// Kind supplies: Panel, key, label_field, sets_on_none, attach_while_shown, and `hook()`.
+// Kind supplies: Panel, key, label_field, sets_on_none, attach_while_shown, and `hook(scene)`.
 template <class Kind>
 class CounterPanel : public engine::Controller {
  public:
-  static std::int32_t value() { return read_counter(Kind::key); }
-  static void set_value(std::int32_t v) { write_counter(Kind::key, v); }
+  static std::int32_t value(engine::Scene& scene) { return read_counter(scene, Kind::key); }
+  static void set_value(engine::Scene& scene, std::int32_t v) { write_counter(scene, Kind::key, v); }
 
   void bind(engine::Fields& fields) override { fields.ref(Kind::label_field, label_, engine::Has::text); }
 
   void on_create() override {
-    registration_ = session().registered.claim(this);
+    registration_ = session(scene()).registered.claim(this);
     if (!Kind::attach_while_shown) attach();
     refresh();
   }
@@ -46,23 +46,23 @@ class CounterPanel : public engine::Controller {
   }
 
   // The first panel of this kind created.
-  static typename Kind::Panel* instance() {
-    return static_cast<typename Kind::Panel*>(session().registered.get<CounterPanel>());
+  static typename Kind::Panel* instance(engine::Scene& scene) {
+    return static_cast<typename Kind::Panel*>(session(scene).registered.get<CounterPanel>());
   }
 
   // The handler on the hook.
   void update(std::int32_t amount, UpdateCategory category) {
-    if (Kind::hook().take_turn()) apply(amount, category);
+    if (Kind::hook(scene()).take_turn()) apply(amount, category);
     refresh();
   }
 
   // For an update that must not be lost (a purchase whose answer comes after its screen has
   // gone): through the hook, or straight into the store while no handler is attached.
-  static void update_or_store(std::int32_t amount, UpdateCategory category) {
-    if (Kind::hook().empty())
-      apply_to_store(amount, category);
+  static void update_or_store(engine::Scene& scene, std::int32_t amount, UpdateCategory category) {
+    if (Kind::hook(scene).empty())
+      apply_to_store(scene, amount, category);
     else
-      Kind::hook()(amount, category);
+      Kind::hook(scene)(amount, category);
   }
 
  protected:
@@ -70,20 +70,21 @@ class CounterPanel : public engine::Controller {
 
  private:
   void attach() {
-    handler_ = Kind::hook().attach([this](std::int32_t amount, UpdateCategory category) { update(amount, category); });
+    handler_ = Kind::hook(scene()).attach([this](std::int32_t amount, UpdateCategory category) { update(amount, category); });
   }
 
   void apply(std::int32_t amount, UpdateCategory category) {
     before_apply(amount);
-    apply_to_store(amount, category);
+    apply_to_store(scene(), amount, category);
   }
 
-  static void apply_to_store(std::int32_t amount, UpdateCategory category) {
+  static void apply_to_store(engine::Scene& scene, std::int32_t amount, UpdateCategory category) {
+    const std::int64_t now = value(scene);
     switch (category) {
-      case UpdateCategory::MINUS: set_value(saturated(std::int64_t{value()} - amount)); break;
-      case UpdateCategory::PLUS: set_value(saturated(std::int64_t{value()} + amount)); break;
+      case UpdateCategory::MINUS: set_value(scene, saturated(now - amount)); break;
+      case UpdateCategory::PLUS: set_value(scene, saturated(now + amount)); break;
       case UpdateCategory::NONE:
-        if (Kind::sets_on_none) set_value(amount);
+        if (Kind::sets_on_none) set_value(scene, amount);
         break;
     }
   }
@@ -94,7 +95,7 @@ class CounterPanel : public engine::Controller {
                                                               std::numeric_limits<std::int32_t>::max()));
   }
 
-  void refresh() { label_->text->text = std::to_string(value()); }
+  void refresh() { label_->text->text = std::to_string(value(scene())); }
 
   engine::NodeRef label_;
   engine::Connection handler_;

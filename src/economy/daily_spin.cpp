@@ -9,8 +9,8 @@ namespace bv {
 
 namespace {
 
-std::int32_t daily_reward_count() {
-  const auto& reward = Director::checkDailyReward();
+std::int32_t daily_reward_count(engine::Scene& scene) {
+  const auto& reward = Director::checkDailyReward(scene);
   return reward ? reward->reward_count : 0;
 }
 
@@ -39,9 +39,9 @@ void DailySpin::on_hide() { spin_.end(&scene().tweens()); }
 void DailySpin::VideoSpin(const std::shared_ptr<engine::Node>& t) {
   if (spin_.under_way() || spun_) return;
   spun_ = true;
-  Director::DailyCheckIn();
-  spin_.start(t, spin, [] { return economy::spin_angle(daily_reward_count(), kSectorDegrees); },
-              [] { CollectPopUpHooks::Open()(GetCoin(), GetType()); });
+  Director::DailyCheckIn(scene());
+  spin_.start(t, spin, [this] { return economy::spin_angle(daily_reward_count(scene()), kSectorDegrees); },
+              [this] { CollectPopUpHooks::Open(scene())(GetCoin(scene()), GetType(scene())); });
 }
 
 // Leaving mid-spin would lose the prize the check-in has already taken, so the button waits.
@@ -49,13 +49,13 @@ void DailySpin::Close(const std::shared_ptr<engine::Node>& t) {
   if (spin_.under_way()) return;
   Director::ButtonAnimation(t, [this] {
     Director::ClosePopUpAnimation(node().shared_from_this(), [this] {
-      if (node().visible()) Director::Pop();
+      if (node().visible()) Director::Pop(scene());
     });
   });
 }
 
-std::int32_t DailySpin::GetCoin() { return protocol::daily_prize(daily_reward_count()).amount; }
+std::int32_t DailySpin::GetCoin(engine::Scene& scene) { return protocol::daily_prize(daily_reward_count(scene)).amount; }
 
-WinItems DailySpin::GetType() { return protocol::daily_prize(daily_reward_count()).kind; }
+WinItems DailySpin::GetType(engine::Scene& scene) { return protocol::daily_prize(daily_reward_count(scene)).kind; }
 
 }  // namespace bv

@@ -21,7 +21,7 @@ void LifePanel::on_create() {
 void LifePanel::before_apply(std::int32_t amount) { scene().log().info(std::to_string(amount)); }
 
 void LifePanel::Plus(const std::shared_ptr<engine::Node>& t) {
-  Director::ButtonAnimation(t, [] { PurchasedItemsHooks::Open()(purchaseItems::LIFE); });
+  Director::ButtonAnimation(t, [this] { PurchasedItemsHooks::Open(scene())(purchaseItems::LIFE); });
 }
 
 }  // namespace bv

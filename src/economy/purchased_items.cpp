@@ -63,7 +63,7 @@ void PurchasedItems::bind(engine::Fields& fields) {
 }
 
 void PurchasedItems::on_create() {
-  open_ = Open().attach([this](purchaseItems item) { OpenPopUp(item); });
+  open_ = Open(scene()).attach([this](purchaseItems item) { OpenPopUp(item); });
   using Press = void (PurchasedItems::*)(const std::shared_ptr<engine::Node>&);
   const auto wire = [this](const engine::NodeRef& ref, Press press) {
     clicks_ += ref->button->on_click.attach([this, ref, press] { (this->*press)(ref.lock()); });
@@ -84,7 +84,7 @@ void PurchasedItems::OpenPopUp(purchaseItems item) {
   pItems = item;
   Director::OpenPopUpAnimation(node().child(0) ? node().child(0)->shared_from_this() : nullptr);
   // Opened again while shown (no caller does): one step on the stack, one picture.
-  if (!node().visible()) Director::Push({}, node().weak_from_this(), false);
+  if (!node().visible()) Director::Push(scene(), {}, node().weak_from_this(), false);
   const auto index = static_cast<std::size_t>(static_cast<int>(item) - 1);
   for (std::size_t i = 0; i < purchaseObject.size(); ++i) set_shown(purchaseObject[i], i == index);
   if (const Offer* offer = offer_of(item)) {
@@ -106,11 +106,11 @@ void PurchasedItems::Purchased() {
     scene().log().error("PurchasedItems : no price on the offer");
     return;
   }
-  if (CoinPanel::GetCoin() < *price) {
-    ShowToast::Toast()(kNotEnough);
+  if (CoinPanel::GetCoin(scene()) < *price) {
+    ShowToast::Toast(scene())(kNotEnough);
     return;
   }
-  if (Web* web = Web::Instance())
+  if (Web* web = Web::Instance(scene()))
     web->Call_CoinUpdate(*price, UpdateCategory::MINUS, calls_, [this](const std::string& text) { CoinAnswer(text); });
   PopSelf();
 }
@@ -127,11 +127,11 @@ void PurchasedItems::CoinAnswer(const std::string& text) {
   }
   if (!answer || answer->sucess != 1) return;
   Credit(number_in(purchaseBycoin));
-  CoinPanel::update_or_store(answer->user_coin, UpdateCategory::NONE);
+  CoinPanel::update_or_store(scene(), answer->user_coin, UpdateCategory::NONE);
 }
 
 void PurchasedItems::PurchasedUsingAds(const std::shared_ptr<engine::Node>& t) {
-  AdsManager::Rewarded(AdsEnum::GOOGLE, guarded(&PurchasedItems::GoogleOutcome));
+  AdsManager::Rewarded(scene(), AdsEnum::GOOGLE, guarded(&PurchasedItems::GoogleOutcome));
   Director::ButtonAnimation(t);
 }
 
@@ -139,7 +139,7 @@ void PurchasedItems::GoogleOutcome(AdStatus status) {
   switch (status) {
     case AdStatus::FAILED:
       scene().log().info("GOOGLE Rewarded Ads Error");
-      AdsManager::Rewarded(AdsEnum::ORVANE, guarded(&PurchasedItems::OrvaneOutcome));
+      AdsManager::Rewarded(scene(), AdsEnum::ORVANE, guarded(&PurchasedItems::OrvaneOutcome));
       break;
     case AdStatus::SKIP: break;
     case AdStatus::DONE: AdDone("GOOGLE Rewarded Ads Done"); break;
@@ -162,9 +162,9 @@ void PurchasedItems::Credit(std::optional<std::int32_t> amount) {
     return;
   }
   switch (pItems) {
-    case purchaseItems::BOMB: BombPanel::update_or_store(*amount, UpdateCategory::PLUS); break;
-    case purchaseItems::LIFE: LifePanel::update_or_store(*amount, UpdateCategory::PLUS); break;
-    case purchaseItems::PASS: PassPanel::update_or_store(*amount, UpdateCategory::PLUS); break;
+    case purchaseItems::BOMB: BombPanel::update_or_store(scene(), *amount, UpdateCategory::PLUS); break;
+    case purchaseItems::LIFE: LifePanel::update_or_store(scene(), *amount, UpdateCategory::PLUS); break;
+    case purchaseItems::PASS: PassPanel::update_or_store(scene(), *amount, UpdateCategory::PLUS); break;
   }
 }
 
@@ -173,7 +173,7 @@ void PurchasedItems::Close(const std::shared_ptr<engine::Node>& t) {
 }
 
 void PurchasedItems::PopSelf() {
-  if (node().visible()) Director::Pop();
+  if (node().visible()) Director::Pop(scene());
 }
 
 std::function<void()> PurchasedItems::guarded(void (PurchasedItems::*fn)()) {

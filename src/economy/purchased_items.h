@@ -26,7 +26,7 @@ class PurchasedItems : public engine::Controller {
  public:
   using purchaseItems = bv::purchaseItems;
 
-  static engine::Hook<purchaseItems>& Open() { return PurchasedItemsHooks::Open(); }
+  static engine::Hook<purchaseItems>& Open(engine::Scene& scene) { return PurchasedItemsHooks::Open(scene); }
 
   // One picture per item, in item order (entry item - 1), set in the scene.
   std::vector<engine::NodeRef> purchaseObject;

@@ -9,8 +9,8 @@ namespace bv {
 
 namespace {
 
-std::int32_t vip_reward_count() {
-  const auto& timer = Director::dailyTimer();
+std::int32_t vip_reward_count(engine::Scene& scene) {
+  const auto& timer = Director::dailyTimer(scene);
   return timer ? timer->reward_count : 0;
 }
 
@@ -39,7 +39,7 @@ void VipSpin::on_show() {
 // A spin under way keeps the button off: the held countdown still says 0 until the next one
 // is asked for at the wheel's stop, and a second press would pay the same prize again.
 void VipSpin::on_frame() {
-  const auto& timer = Director::dailyTimer();
+  const auto& timer = Director::dailyTimer(scene());
   if (!timer || spin_.under_way()) return;
   if (timer->diff == 0) {
     set_button(true);
@@ -52,17 +52,17 @@ void VipSpin::on_frame() {
 // The service has started the next cool-down once a spin was sent, so a wheel closed mid-spin
 // still asks for the new countdown.
 void VipSpin::on_hide() {
-  if (spin_.end(&scene().tweens())) Director::DailyTimer();
+  if (spin_.end(&scene().tweens())) Director::DailyTimer(scene());
 }
 
 void VipSpin::VideoSpin(const std::shared_ptr<engine::Node>& t) {
   if (spin_.under_way()) return;
-  Director::UpdateDailyTimer();
+  Director::UpdateDailyTimer(scene());
   set_button(false);
   show_timer(true);
-  spin_.start(t, spin, [] { return economy::spin_angle(vip_reward_count(), kSectorDegrees); }, [] {
-    CollectPopUpHooks::Open()(GetCoin(), WinItems::COIN);
-    Director::DailyTimer();
+  spin_.start(t, spin, [this] { return economy::spin_angle(vip_reward_count(scene()), kSectorDegrees); }, [this] {
+    CollectPopUpHooks::Open(scene())(GetCoin(scene()), WinItems::COIN);
+    Director::DailyTimer(scene());
   });
 }
 
@@ -71,12 +71,12 @@ void VipSpin::Close(const std::shared_ptr<engine::Node>& t) {
   Director::ButtonAnimation(t, [this] {
     if (node().child_count() == 0) return;
     Director::ClosePopUpAnimation(node().children().front(), [this] {
-      if (node().visible()) Director::Pop();
+      if (node().visible()) Director::Pop(scene());
     });
   });
 }
 
-std::int32_t VipSpin::GetCoin() { return protocol::vip_prize_coins(vip_reward_count()); }
+std::int32_t VipSpin::GetCoin(engine::Scene& scene) { return protocol::vip_prize_coins(vip_reward_count(scene)); }
 
 std::string VipSpin::TimerText(std::int32_t diff) {
   return std::to_string(diff / 3600) + " : " + std::to_string(diff / 60 % 60) + " : " + std::to_string(diff % 60);

@@ -40,7 +40,7 @@ class VipSpin : public engine::Controller {
   void Close(const std::shared_ptr<engine::Node>& t);
 
   // The coins of the held countdown answer's reward_count; 1 for a count outside 1 to 6.
-  static std::int32_t GetCoin();
+  static std::int32_t GetCoin(engine::Scene& scene);
   // "h : m : s" of a countdown in seconds, each number in plain decimal.
   static std::string TimerText(std::int32_t diff);
 

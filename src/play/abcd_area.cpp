@@ -68,7 +68,7 @@ void fit_row(engine::Node& container, std::size_t count, std::size_t most_column
 
 }  // namespace
 
-engine::Hook<>& AbcdArea::SetLevelDetail() { return session().hooks.SetLevelDetail; }
+engine::Hook<>& AbcdArea::SetLevelDetail(engine::Scene& scene) { return session(scene).hooks.SetLevelDetail; }
 
 void AbcdArea::bind(engine::Fields& fields) {
   fields.ref("AddfieldPrefab", AddfieldPrefab);
@@ -93,7 +93,7 @@ void AbcdArea::on_create() {
   tileCell_ = Abcd->layout->cell;
   load_puzzles();
   continue_stored();
-  solved_ = SetLevelDetail().attach([this] { store_next(); });
+  solved_ = SetLevelDetail(scene()).attach([this] { store_next(); });
 }
 
 void AbcdArea::load_puzzles() {
@@ -109,13 +109,13 @@ void AbcdArea::load_puzzles() {
 
 // The stored index is the puzzle after the last one solved; one past the end starts again.
 void AbcdArea::continue_stored() {
-  const engine::Prefs* prefs = PPManager::Store();
+  const engine::Prefs* prefs = PPManager::Store(scene());
   if (prefs == nullptr || !prefs->has_key(kNextPuzzleKey)) return;
   questionNo = std::max(0, prefs->get_int(kNextPuzzleKey)) - 1;
 }
 
 void AbcdArea::store_next() const {
-  engine::Prefs* prefs = PPManager::Store();
+  engine::Prefs* prefs = PPManager::Store(scene());
   if (prefs == nullptr || questionLenght <= 0) return;
   prefs->set_int(kNextPuzzleKey, (questionNo + 1) % questionLenght);
 }
@@ -237,7 +237,7 @@ void AbcdArea::GetTexture(const std::string& path) {
 
 void AbcdArea::OnClick_Alphabate(const engine::NodeRef& g) {
   if (isDone) return;
-  SoundManager::Play_ButtonClick();
+  SoundManager::Play_ButtonClick(scene());
   auto tile = g.lock();
   if (auto slot = first_empty_slot(); slot && tile) put_letter(tile, slot);
   test_completion();
@@ -250,14 +250,14 @@ void AbcdArea::OnClick_Empty(const engine::NodeRef& g) {
   for (std::size_t i = 0; i < rememberEmpty.size(); ++i) {
     auto remembered_slot = rememberEmpty[i].lock();
     if (!remembered_slot || remembered_slot->name() != slot->name()) continue;
-    SoundManager::Play_ButtonClick();
+    SoundManager::Play_ButtonClick(scene());
     take_back(i);
     return;
   }
 }
 
 void AbcdArea::OnClick_Bomb() {
-  SoundManager::Play_ButtonClick();
+  SoundManager::Play_ButtonClick(scene());
   scene().log().info(std::to_string(removeCounter));
   if (removeCounter >= static_cast<std::int32_t>(removeNum.size())) return;
   if (engine::Node* decoy = tile(static_cast<std::size_t>(removeNum[static_cast<std::size_t>(removeCounter)]))) set_usable(*decoy, false);
@@ -267,14 +267,14 @@ void AbcdArea::OnClick_Bomb() {
 // The tile that holds the first empty slot's letter fills that slot. When its letter sits in
 // another slot already, it comes back from there first, so the hint always places a letter.
 void AbcdArea::OnClick_Hint() {
-  SoundManager::Play_ButtonClick();
+  SoundManager::Play_ButtonClick(scene());
   auto slot = first_empty_slot();
   if (!slot || isDone) return;
   const auto s = static_cast<std::size_t>(std::find(slots_.begin(), slots_.end(), slot) - slots_.begin());
   if (s >= randNum.size() || static_cast<std::size_t>(randNum[s]) >= tiles_.size()) return;
   const auto holder = tiles_[static_cast<std::size_t>(randNum[s])];
   if (const auto i = remembered(*holder)) take_back(*i);
-  SoundManager::Play_ButtonClick();
+  SoundManager::Play_ButtonClick(scene());
   put_letter(holder, slot);
   test_completion();
 }
@@ -313,7 +313,7 @@ void AbcdArea::test_completion() {
 }
 
 engine::Routine AbcdArea::DoneLevel() {
-  SetLevelDetail()();
+  SetLevelDetail(scene())();
   show_solved(true);
   co_await engine::seconds(kAfterSolved);
   ChangeQuestion();

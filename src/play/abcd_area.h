@@ -66,7 +66,7 @@ class AbcdArea : public engine::Controller {
   engine::NodeRef solvedMark;
 
   // Invoked when a puzzle is solved; its one handler stores the index of the next puzzle.
-  static engine::Hook<>& SetLevelDetail();
+  static engine::Hook<>& SetLevelDetail(engine::Scene& scene);
 
   void bind(engine::Fields& fields) override;
   void on_create() override;

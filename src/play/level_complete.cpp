@@ -65,8 +65,8 @@ void LevelComplete::play_star(std::size_t i, std::uint64_t showing) {
 
 void LevelComplete::report() {
   AskPlan<protocol::LevelCompleteWrapper> plan{
-      .ask = [] {
-        Web* web = Web::Instance();
+      .ask = [this] {
+        Web* web = Web::Instance(scene());
         return web ? web->Call_LevelComplete() : Call{};
       },
       .first_retry = RetryTiming::after(kReportRetryS),
@@ -81,11 +81,11 @@ void LevelComplete::report() {
 // The second network's ad asks for the sub level list, whose answer is only logged: the claim
 // asks for it again anyway.
 void LevelComplete::ask_for_ad() {
-  AdsManager::Interstitial(AdsEnum::GOOGLE, [this](AdStatus status) {
+  AdsManager::Interstitial(scene(), AdsEnum::GOOGLE, [this](AdStatus status) {
     if (status != AdStatus::FAILED) return;
-    AdsManager::Interstitial(AdsEnum::ORVANE, [this](AdStatus) {
-      if (Web* web = Web::Instance())
-        web->Call_SubLevel(Director::whichMainLevel(), calls_, [this](const std::string& data) { log_answer(scene().log(), "CallSucess : ", data); });
+    AdsManager::Interstitial(scene(), AdsEnum::ORVANE, [this](AdStatus) {
+      if (Web* web = Web::Instance(scene()))
+        web->Call_SubLevel(Director::whichMainLevel(scene()), calls_, [this](const std::string& data) { log_answer(scene().log(), "CallSucess : ", data); });
     });
   });
 }
@@ -101,17 +101,17 @@ Verdict LevelComplete::CallSucess(std::optional<protocol::LevelCompleteWrapper> 
 
 void LevelComplete::Claim() {
   RefreshSubLevels(*this, "", [this](std::optional<AppState::SubLevels> answer) { return ClaimCallSucess(std::move(answer)); });
-  if (UIManager* ui = UIManager::Instance()) ui->Play_ClickParticle();
+  if (UIManager* ui = UIManager::Instance(scene())) ui->Play_ClickParticle();
   Director::ButtonAnimation(claim.lock());
 }
 
 Verdict LevelComplete::ClaimCallSucess(std::optional<AppState::SubLevels> answer) {
   if (!answer) throw protocol::DecodeError("empty answer: no sub level list");
-  auto& held = SubLevel::GetSubLevel();
+  auto& held = SubLevel::GetSubLevel(scene());
   held = std::move(answer);
   if (held->success == 1) {
-    CoinPanel::UpdateCoin()(user_coin, protocol::UpdateCategory::NONE);
-    Director::Pop();
+    CoinPanel::UpdateCoin(scene())(user_coin, protocol::UpdateCategory::NONE);
+    Director::Pop(scene());
   }
   return Verdict::done;
 }

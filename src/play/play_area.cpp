@@ -25,11 +25,11 @@ engine::Text* message_label(engine::Node& popup) {
 }
 
 // The chosen sub level as its card in the list reads: its name and its place.
-std::string level_caption() {
-  const auto& held = SubLevel::GetSubLevel();
+std::string level_caption(engine::Scene& scene) {
+  const auto& held = SubLevel::GetSubLevel(scene);
   if (!held) return {};
   for (std::size_t i = 0; i < held->level.size(); ++i) {
-    if (held->level[i].sub_level_id == Director::whichSubLevel()) return held->level[i].level_name + " " + std::to_string(i + 1);
+    if (held->level[i].sub_level_id == Director::whichSubLevel(scene)) return held->level[i].level_name + " " + std::to_string(i + 1);
   }
   return {};
 }
@@ -41,7 +41,7 @@ engine::Routine hide_after(engine::NodeRef popup, double seconds) {
 
 }  // namespace
 
-PlayArea* PlayArea::Instance() { return session().registered.get<PlayArea>(); }
+PlayArea* PlayArea::Instance(engine::Scene& scene) { return session(scene).registered.get<PlayArea>(); }
 
 void PlayArea::bind(engine::Fields& fields) {
   fields.ref("questionAreaScreen", questionAreaScreen);
@@ -56,16 +56,16 @@ void PlayArea::bind(engine::Fields& fields) {
 }
 
 void PlayArea::on_create() {
-  registration_ = session().registered.claim(this);
+  registration_ = session(scene()).registered.claim(this);
   back_ = backButton->button->on_click.attach([this] { Back(backButton.lock()); });
 }
 
 // The rule for main levels chooses the mode, unless the opener has shown the puzzle screen.
 void PlayArea::on_show() {
   const bool puzzles = playing_puzzles();
-  titleText->text->text = puzzles ? puzzleTitle : level_caption();
+  titleText->text->text = puzzles ? puzzleTitle : level_caption(scene());
   for (const auto& part : quizOnly) show(part, !puzzles);
-  if (!puzzles) show(Director::whichMainLevel() > kLastTextLevel ? questionAreaScreen : ansQueAreaScreen, true);
+  if (!puzzles) show(Director::whichMainLevel(scene()) > kLastTextLevel ? questionAreaScreen : ansQueAreaScreen, true);
 }
 
 bool PlayArea::playing_puzzles() const {
@@ -79,15 +79,15 @@ void PlayArea::on_hide() {
   show(levelComplete, false);
 }
 
-void PlayArea::LevelDone() {
-  PlayArea* area = Instance();
+void PlayArea::LevelDone(engine::Scene& scene) {
+  PlayArea* area = Instance(scene);
   if (area == nullptr) return;
   area->scene().log().info("Level Done");
   show(area->levelComplete, true);
 }
 
-void PlayArea::Sufficient(const std::string& name) {
-  PlayArea* area = Instance();
+void PlayArea::Sufficient(engine::Scene& scene, const std::string& name) {
+  PlayArea* area = Instance(scene);
   if (area == nullptr) return;
   auto popup = area->sufficientPopUp.lock();
   if (engine::Text* label = message_label(*popup)) label->text = "You have not sufficient " + name + ".";
@@ -101,7 +101,7 @@ void PlayArea::Sufficient(const std::string& name) {
 void PlayArea::Back(const std::shared_ptr<engine::Node>& t) {
   if (playing_puzzles()) {
     return Director::ButtonAnimation(t, [this] {
-      if (node().visible()) Director::Pop();
+      if (node().visible()) Director::Pop(scene());
     });
   }
   RefreshSubLevels(*this, "CallSubLevelSucess : ",
@@ -112,9 +112,9 @@ void PlayArea::Back(const std::shared_ptr<engine::Node>& t) {
 // An answer that does not decode leaves the list held so far, so the back key still shows it.
 Verdict PlayArea::CallSubLevelSucess(std::optional<AppState::SubLevels> answer) {
   if (!answer) throw protocol::DecodeError("empty answer: no sub level list");
-  auto& held = SubLevel::GetSubLevel();
+  auto& held = SubLevel::GetSubLevel(scene());
   held = std::move(answer);
-  if (held->success == 1) Director::Pop();
+  if (held->success == 1) Director::Pop(scene());
   return Verdict::done;
 }
 

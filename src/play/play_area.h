@@ -23,7 +23,7 @@ class PlayArea : public engine::Controller {
   static constexpr std::int32_t kLastTextLevel = 8;
 
   // The first play area created; a later one does not replace it.
-  static PlayArea* Instance();
+  static PlayArea* Instance(engine::Scene& scene);
 
   engine::NodeRef questionAreaScreen;
   engine::NodeRef alphabateAreaScreen;
@@ -41,9 +41,9 @@ class PlayArea : public engine::Controller {
   void on_hide() override;
 
   // Called by the question modes after the right answer to the last question.
-  static void LevelDone();
+  static void LevelDone(engine::Scene& scene);
   // "You have not sufficient <name>." for one second.
-  static void Sufficient(const std::string& name);
+  static void Sufficient(engine::Scene& scene, const std::string& name);
 
   void Back(const std::shared_ptr<engine::Node>& t);
 

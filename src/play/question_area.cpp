@@ -15,7 +15,7 @@ void QuestionArea::bind(engine::Fields& fields) {
 
 void QuestionArea::set_starting() {
   const auto& all = records();
-  for (const auto& record : all) Download::GetImage({}, picture_name(record.correct_ans), record.question);
+  for (const auto& record : all) Download::GetImage(scene(), {}, picture_name(record.correct_ans), record.question);
   scene().log().info(std::to_string(all.size()));
 }
 
@@ -25,7 +25,7 @@ void QuestionArea::keep_record(const protocol::QuestionEntity& record) { imgName
 void QuestionArea::show_question() {
   img->raw_image->texture = loadingTexture->bitmap();
   img->set_native_size();
-  Download::GetImage(img, picture_name(correctAnswer.value_or("")), imgName.value_or(""));
+  Download::GetImage(scene(), img, picture_name(correctAnswer.value_or("")), imgName.value_or(""));
 }
 
 bool QuestionArea::bomb_answers(int k) {

@@ -18,10 +18,10 @@ constexpr double kAfterRight = 1.0;  // the right answer stays this long before 
 constexpr double kAfterWrong = 0.5;  // the wrong answer stays this long before it goes
 
 // The purchase pop-up logs the item it opens for.
-void open_purchase(purchaseItems item) { PurchasedItemsHooks::Open()(item); }
+void open_purchase(engine::Scene& scene, purchaseItems item) { PurchasedItemsHooks::Open(scene)(item); }
 
 // The toast service logs the toast it shows.
-void toast(const std::string& message) { ShowToast::Toast()(message); }
+void toast(engine::Scene& scene, const std::string& message) { ShowToast::Toast(scene)(message); }
 
 void set_text(const engine::NodeRef& ref, const std::string& text) { ref->text->text = text; }
 
@@ -85,9 +85,9 @@ void QuizMode::on_show() {
 
 void QuizMode::on_hide() { tools_.clear(); }
 
-const std::vector<protocol::QuestionEntity>& QuizMode::records() {
+const std::vector<protocol::QuestionEntity>& QuizMode::records() const {
   static const std::vector<protocol::QuestionEntity> none;
-  const auto& held = Web::GetQuestion();
+  const auto& held = Web::GetQuestion(scene());
   return held ? held->questionDetail : none;
 }
 
@@ -125,10 +125,10 @@ void QuizMode::OnClick_Answer(const engine::NodeRef& answer) {
   isWorking = false;
   if (!lives_left()) {
     isWorking = true;
-    open_purchase(purchaseItems::LIFE);
+    open_purchase(scene(), purchaseItems::LIFE);
     return;
   }
-  if (UIManager* ui = UIManager::Instance()) ui->Play_ClickParticle();
+  if (UIManager* ui = UIManager::Instance(scene())) ui->Play_ClickParticle();
   const bool right = correctAnswer && answer->text->text == *correctAnswer;
   const engine::NodeRef img = button_of(answer).weak_from_this();
   node().start(right ? RightAnswer(img) : WrongAnswer(img));
@@ -136,13 +136,13 @@ void QuizMode::OnClick_Answer(const engine::NodeRef& answer) {
 
 engine::Routine QuizMode::RightAnswer(engine::NodeRef img) {
   co_await engine::seconds(UIManager::animDuration);
-  SoundManager::Play_CorrectAnswer();
+  SoundManager::Play_CorrectAnswer(scene());
   if (auto button = img.lock()) {
     if (button->image) button->image->sprite = rightSprite;
     show_mark(*button, rightMark);
   }
   if (questionNo == questionLenght - 1) {
-    PlayArea::LevelDone();
+    PlayArea::LevelDone(scene());
     co_return;
   }
   co_await engine::seconds(kAfterRight);
@@ -151,12 +151,12 @@ engine::Routine QuizMode::RightAnswer(engine::NodeRef img) {
 
 engine::Routine QuizMode::WrongAnswer(engine::NodeRef img) {
   co_await engine::seconds(UIManager::animDuration);
-  SoundManager::Play_WrongAnswer();
+  SoundManager::Play_WrongAnswer(scene());
   if (auto button = img.lock()) {
     if (button->image) button->image->sprite = wrongSprite;
     show_mark(*button, wrongMark);
   }
-  LifePanel::UpdateLife()(1, protocol::UpdateCategory::MINUS);
+  LifePanel::UpdateLife(scene())(1, protocol::UpdateCategory::MINUS);
   co_await engine::seconds(kAfterWrong);
   if (auto button = img.lock()) button->hide();
   isWorking = true;
@@ -164,10 +164,10 @@ engine::Routine QuizMode::WrongAnswer(engine::NodeRef img) {
 
 void QuizMode::OnClick_Bomb() {
   if (!isWorking) return;
-  if (!lives_left()) return toast("You don't have a Life");
-  if (BombPanel::GetBomb() <= 0) return open_purchase(purchaseItems::BOMB);
-  BombPanel::UpdateBomb()(1, protocol::UpdateCategory::MINUS);
-  SoundManager::Play_ButtonClick();
+  if (!lives_left()) return toast(scene(), "You don't have a Life");
+  if (BombPanel::GetBomb(scene()) <= 0) return open_purchase(scene(), purchaseItems::BOMB);
+  BombPanel::UpdateBomb(scene())(1, protocol::UpdateCategory::MINUS);
+  SoundManager::Play_ButtonClick(scene());
   engine::Node& container = answer_container();
   int k = static_cast<int>(container.child_count());
   for (std::size_t i = 0; i < container.child_count(); ++i) {
@@ -185,10 +185,10 @@ void QuizMode::OnClick_Bomb() {
 
 void QuizMode::OnClick_Hint() {
   if (!isWorking) return;
-  if (!lives_left()) return toast("You don't have a Life");
-  if (PassPanel::GetPass() <= 0) return open_purchase(purchaseItems::PASS);
-  PassPanel::UpdatePass()(1, protocol::UpdateCategory::MINUS);
-  SoundManager::Play_ButtonClick();
+  if (!lives_left()) return toast(scene(), "You don't have a Life");
+  if (PassPanel::GetPass(scene()) <= 0) return open_purchase(scene(), purchaseItems::PASS);
+  PassPanel::UpdatePass(scene())(1, protocol::UpdateCategory::MINUS);
+  SoundManager::Play_ButtonClick(scene());
   answer_with_correct();
 }
 
@@ -200,7 +200,7 @@ void QuizMode::answer_with_correct() {
   }
 }
 
-bool QuizMode::lives_left() const { return LifePanel::GetLife() > 0; }
+bool QuizMode::lives_left() const { return LifePanel::GetLife(scene()) > 0; }
 
 engine::Node& QuizMode::answer_container() const { return *button_of(ans1).parent(); }
 

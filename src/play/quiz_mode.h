@@ -60,7 +60,7 @@ class QuizMode : public engine::Controller {
 
  protected:
   // The question set's records (none when no set is held).
-  [[nodiscard]] static const std::vector<protocol::QuestionEntity>& records();
+  [[nodiscard]] const std::vector<protocol::QuestionEntity>& records() const;
   [[nodiscard]] const protocol::QuestionEntity& current() const;
 
   // Before the first question of a set is set up.

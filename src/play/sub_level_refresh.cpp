@@ -12,17 +12,17 @@ namespace bv {
 
 void RefreshSubLevels(engine::Controller& owner, std::string log_prefix,
                       std::function<Verdict(std::optional<AppState::SubLevels>)> use) {
-  const std::int32_t main = Director::whichMainLevel();
   engine::Scene& scene = owner.scene();
+  const std::int32_t main = Director::whichMainLevel(scene);
   AskPlan<AppState::SubLevels> plan{
-      .ask = [main] {
-        Web* web = Web::Instance();
+      .ask = [&scene, main] {
+        Web* web = Web::Instance(scene);
         return web ? web->Call_SubLevel(main) : Call{};
       },
       .first_retry = RetryTiming::at_once(),
       .heard = [&scene, main, prefix = std::move(log_prefix)](const std::string& data) {
         log_answer(scene.log(), prefix, data);
-        PPManager::Set_API_DATA_SubLevel(main, data);
+        PPManager::Set_API_DATA_SubLevel(scene, main, data);
       },
       .use = std::move(use),
   };

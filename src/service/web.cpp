@@ -7,13 +7,15 @@
 
 namespace bv {
 
-Web* Web::Instance() { return session().registered.get<Web>(); }
+Web* Web::Instance(engine::Scene& scene) { return session(scene).registered.get<Web>(); }
 
-std::optional<Web::QuestionSet>& Web::GetQuestion() { return session().state.getQue; }
+std::optional<Web::QuestionSet>& Web::GetQuestion(engine::Scene& scene) { return session(scene).state.getQue; }
+
+AppState& Web::state() const { return session(scene()).state; }
 
 void Web::on_create() {
   WebManager::on_create();
-  registration_ = session().registered.claim(this);
+  registration_ = session(scene()).registered.claim(this);
 }
 
 std::int32_t Web::UserId(const AppState& state) {
@@ -69,15 +71,15 @@ Call Web::Send(const Request& request) {
 
 Call Web::Call_Login() { return Send(LoginForm()); }
 Call Web::Call_MainLevel() { return Send(protocol::MainLevelRequest{}); }
-Call Web::Call_SubLevel(std::int32_t whichMainLevel) { return Send(SubLevelForm(session().state, whichMainLevel)); }
-Call Web::Call_Question() { return Send(QuestionForm(session().state)); }
-Call Web::Call_LevelComplete() { return Send(LevelCompleteForm(session().state)); }
+Call Web::Call_SubLevel(std::int32_t whichMainLevel) { return Send(SubLevelForm(state(), whichMainLevel)); }
+Call Web::Call_Question() { return Send(QuestionForm(state())); }
+Call Web::Call_LevelComplete() { return Send(LevelCompleteForm(state())); }
 Call Web::Call_CoinUpdate(std::int32_t coin, protocol::UpdateCategory category) {
-  return Send(CoinUpdateForm(session().state, coin, category));
+  return Send(CoinUpdateForm(state(), coin, category));
 }
-Call Web::Call_DailyCheckIn() { return Send(protocol::DailyCheckInRequest{.user_id = UserId(session().state)}); }
-Call Web::Call_CheckDailyReward() { return Send(protocol::CheckDailyRewardRequest{.user_id = UserId(session().state)}); }
-Call Web::Call_DailyTimer() { return Send(protocol::DailyTimerRequest{.user_id = UserId(session().state)}); }
-Call Web::Call_UpdateDailyTimer() { return Send(protocol::UpdateDailyTimerRequest{.user_id = UserId(session().state)}); }
+Call Web::Call_DailyCheckIn() { return Send(protocol::DailyCheckInRequest{.user_id = UserId(state())}); }
+Call Web::Call_CheckDailyReward() { return Send(protocol::CheckDailyRewardRequest{.user_id = UserId(state())}); }
+Call Web::Call_DailyTimer() { return Send(protocol::DailyTimerRequest{.user_id = UserId(state())}); }
+Call Web::Call_UpdateDailyTimer() { return Send(protocol::UpdateDailyTimerRequest{.user_id = UserId(state())}); }
 
 }  // namespace bv

@@ -30,9 +30,9 @@ class Web : public WebManager {
   using Answer = Call::Answer;
 
   // The first Web created; later ones do not replace it.
-  static Web* Instance();
+  static Web* Instance(engine::Scene& scene);
   // The last parsed question set; absent until one is set.
-  static std::optional<QuestionSet>& GetQuestion();
+  static std::optional<QuestionSet>& GetQuestion(engine::Scene& scene);
 
   Web() = default;
 
@@ -81,6 +81,7 @@ class Web : public WebManager {
   static std::int32_t UserId(const AppState& state);
   [[nodiscard]] std::string DeviceIdText() const;
   [[nodiscard]] std::string LocalTimeText() const;
+  [[nodiscard]] AppState& state() const;
 
   platform::LocalTimeText clock_text_;
   engine::Connection registration_;

@@ -38,8 +38,6 @@ struct AdsShared {
   engine::Hook<float> AdBannerSafeArea;
   // True once the latest rewarded ad has paid its reward; nothing reads it.
   bool isRewarded = false;
-
-  void clear();
 };
 
 }  // namespace bv

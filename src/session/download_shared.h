@@ -12,8 +12,6 @@ struct DownloadShared {
   engine::Hook<> StartDownload;       // the service attaches startDownload; nothing raises it
   std::int32_t downloadProgress = 0;  // percent; no transfer reports progress, so it stays 0
   std::int32_t downloadCounter = 0;   // files handled by the bulk pre-download since start
-
-  void clear();
 };
 
 }  // namespace bv

@@ -32,9 +32,6 @@ class FirstOfKind {
     bool live;
   };
   std::unordered_map<std::type_index, std::shared_ptr<Slot>> objects_;
-
- public:
-  void clear() { objects_.clear(); }
 };
 
 }  // namespace bv

@@ -76,8 +76,6 @@ struct SharedHooks {
   engine::Hook<std::string> Toast;
   // A letter puzzle was solved.
   engine::Hook<> SetLevelDetail;
-
-  void clear();
 };
 
 }  // namespace bv

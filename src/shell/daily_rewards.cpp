@@ -12,30 +12,30 @@
 
 namespace bv {
 
-DailyRewards* DailyRewards::Instance() { return session().registered.get<DailyRewards>(); }
+DailyRewards* DailyRewards::Instance(engine::Scene& scene) { return session(scene).registered.get<DailyRewards>(); }
 
-void DailyRewards::Run(void (DailyRewards::*flow)()) {
-  if (DailyRewards* rewards = Instance()) {
+void DailyRewards::Run(engine::Scene& scene, void (DailyRewards::*flow)()) {
+  if (DailyRewards* rewards = Instance(scene)) {
     (rewards->*flow)();
-  } else if (Web* web = Web::Instance()) {
-    web->scene().log().error("DailyRewards : none in the scene; the daily reward was not asked for");
+  } else {
+    scene.log().error("DailyRewards : none in the scene; the daily reward was not asked for");
   }
 }
 
-void DailyRewards::on_create() { registration_ = session().registered.claim(this); }
+void DailyRewards::on_create() { registration_ = session(scene()).registered.claim(this); }
 
 // Each flow asks until its answer decodes, logging every answer first (then `heard`); the
 // answer (absent for the empty text) replaces the record whatever its codes say.
 template <class Record>
 void DailyRewards::ask(Send send, std::string label, std::optional<Record>& record, std::function<void()> heard,
                        std::function<void()> stored) {
-  if (Web::Instance() == nullptr) {
+  if (Web::Instance(scene()) == nullptr) {
     scene().log().error("Web : no service client in the scene");
     return;
   }
   AskPlan<Record> plan{
-      .ask = [send] {
-        Web* web = Web::Instance();
+      .ask = [this, send] {
+        Web* web = Web::Instance(scene());
         return web ? send(*web) : Call{};
       },
       .first_retry = RetryTiming::at_once(),
@@ -55,27 +55,27 @@ void DailyRewards::ask(Send send, std::string label, std::optional<Record>& reco
 }
 
 void DailyRewards::DailyCheckIn() {
-  ask(+[](Web& web) { return web.Call_DailyCheckIn(); }, "", Director::dailyCheck());
+  ask(+[](Web& web) { return web.Call_DailyCheckIn(); }, "", Director::dailyCheck(scene()));
 }
 
 void DailyRewards::CheckDailyReward() {
-  ask(+[](Web& web) { return web.Call_CheckDailyReward(); }, "CheckDailyReward : ", Director::checkDailyReward());
+  ask(+[](Web& web) { return web.Call_CheckDailyReward(); }, "CheckDailyReward : ", Director::checkDailyReward(scene()));
 }
 
 void DailyRewards::DailyTimer() {
   // Every ask, retries included, clears the record until its answer is parsed.
   ask(+[](Web& web) {
-        Director::dailyTimer().reset();
+        Director::dailyTimer(web.scene()).reset();
         return web.Call_DailyTimer();
       },
-      "DailyTimer : ", Director::dailyTimer(), [] { Director::isDoneTime() = false; },
+      "DailyTimer : ", Director::dailyTimer(scene()), [this] { Director::isDoneTime(scene()) = false; },
       [this] {
-        if (Director::dailyTimer()) StartTimer();
+        if (Director::dailyTimer(scene())) StartTimer();
       });
 }
 
 void DailyRewards::UpdateDailyTimer() {
-  ask(+[](Web& web) { return web.Call_UpdateDailyTimer(); }, "", Director::updateDailyTimer());
+  ask(+[](Web& web) { return web.Call_UpdateDailyTimer(); }, "", Director::updateDailyTimer(scene()));
 }
 
 }  // namespace bv

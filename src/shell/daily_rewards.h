@@ -23,9 +23,9 @@ class Web;
 class DailyRewards : public engine::Controller {
  public:
   // The first DailyRewards created.
-  static DailyRewards* Instance();
+  static DailyRewards* Instance(engine::Scene& scene);
   // Runs `flow` on it; logs when there is none.
-  static void Run(void (DailyRewards::*flow)());
+  static void Run(engine::Scene& scene, void (DailyRewards::*flow)());
 
   void on_create() override;
 
@@ -56,8 +56,8 @@ class DailyRewards : public engine::Controller {
 // The countdown's own names.
 class Timer {
  public:
-  static void StartTimer();
-  static engine::Pending<bool> TimeUpdate();
+  static void StartTimer(engine::Scene& scene);
+  static engine::Pending<bool> TimeUpdate(engine::Scene& scene);
 };
 
 }  // namespace bv

@@ -22,22 +22,28 @@ std::string name_of(const engine::NodeRef& ref) {
   return node ? node->name() : "none";
 }
 
-AppState& state() { return session().state; }
+AppState& state(engine::Scene& scene) { return session(scene).state; }
 
 }  // namespace
 
-std::optional<std::string>& Director::whichMainLevelName() { return state().whichMainLevelName; }
-std::int32_t& Director::whichMainLevel() { return state().whichMainLevel; }
-std::int32_t& Director::whichSubLevel() { return state().whichSubLevel; }
-std::optional<protocol::DailyCheckInWrapper>& Director::dailyCheck() { return state().dailyCheck; }
-std::optional<protocol::CheckDailyRewardWrapper>& Director::checkDailyReward() { return state().checkDailyReward; }
-std::optional<protocol::DailyTimerWrapper>& Director::dailyTimer() { return state().dailyTimer; }
-bool& Director::isDoneTime() { return state().isDoneTime; }
-std::optional<protocol::UpdateDailyTimerWrapper>& Director::updateDailyTimer() { return state().updateDailyTimer; }
+std::optional<std::string>& Director::whichMainLevelName(engine::Scene& scene) { return state(scene).whichMainLevelName; }
+std::int32_t& Director::whichMainLevel(engine::Scene& scene) { return state(scene).whichMainLevel; }
+std::int32_t& Director::whichSubLevel(engine::Scene& scene) { return state(scene).whichSubLevel; }
+std::optional<protocol::DailyCheckInWrapper>& Director::dailyCheck(engine::Scene& scene) { return state(scene).dailyCheck; }
+std::optional<protocol::CheckDailyRewardWrapper>& Director::checkDailyReward(engine::Scene& scene) {
+  return state(scene).checkDailyReward;
+}
+std::optional<protocol::DailyTimerWrapper>& Director::dailyTimer(engine::Scene& scene) { return state(scene).dailyTimer; }
+bool& Director::isDoneTime(engine::Scene& scene) { return state(scene).isDoneTime; }
+std::optional<protocol::UpdateDailyTimerWrapper>& Director::updateDailyTimer(engine::Scene& scene) {
+  return state(scene).updateDailyTimer;
+}
 
-void Director::Push(const NodeRef& hide, const NodeRef& show, bool reset) { session().hooks.Push(hide, show, reset); }
-void Director::Pop() { session().hooks.Pop(); }
-void Director::Share() { session().hooks.Share(); }
+void Director::Push(engine::Scene& scene, const NodeRef& hide, const NodeRef& show, bool reset) {
+  session(scene).hooks.Push(hide, show, reset);
+}
+void Director::Pop(engine::Scene& scene) { session(scene).hooks.Pop(); }
+void Director::Share(engine::Scene& scene) { session(scene).hooks.Share(); }
 
 void Director::bind(engine::Fields& fields) { fields.ref("gameView", gameView); }
 
@@ -45,10 +51,11 @@ void Director::on_create() {
   disableGO.clear();
   enableGO.clear();
   // Each Director adds its own pair: a second one would act on every push and pop too.
-  hooks_ += session().hooks.Push.attach([this](NodeRef hide, NodeRef show, bool reset) { _Push(hide, show, reset); });
-  hooks_ += session().hooks.Pop.attach([this] { _Pop(); });
-  hooks_ += session().hooks.Share.attach([this] { share(); });
-  state().isSound = true;
+  SharedHooks& hooks = session(scene()).hooks;
+  hooks_ += hooks.Push.attach([this](NodeRef hide, NodeRef show, bool reset) { _Push(hide, show, reset); });
+  hooks_ += hooks.Pop.attach([this] { _Pop(); });
+  hooks_ += hooks.Share.attach([this] { share(); });
+  state(scene()).isSound = true;
   ResizeGameView(0);
 }
 
@@ -93,15 +100,15 @@ void Director::ClosePopUpAnimation(const std::shared_ptr<engine::Node>& t, std::
   shell::ClosePopUpAnimation(t, std::move(done));
 }
 
-engine::SpriteRef Director::GetSound() { return SoundManager::SoundIcon(); }
-engine::SpriteRef Director::SetSound() {
-  SoundManager::Play_SoundOnOFF();
-  return GetSound();
+engine::SpriteRef Director::GetSound(engine::Scene& scene) { return SoundManager::SoundIcon(scene); }
+engine::SpriteRef Director::SetSound(engine::Scene& scene) {
+  SoundManager::Play_SoundOnOFF(scene);
+  return GetSound(scene);
 }
 
-void Director::DailyCheckIn() { DailyRewards::Run(&DailyRewards::DailyCheckIn); }
-void Director::CheckDailyReward() { DailyRewards::Run(&DailyRewards::CheckDailyReward); }
-void Director::DailyTimer() { DailyRewards::Run(&DailyRewards::DailyTimer); }
-void Director::UpdateDailyTimer() { DailyRewards::Run(&DailyRewards::UpdateDailyTimer); }
+void Director::DailyCheckIn(engine::Scene& scene) { DailyRewards::Run(scene, &DailyRewards::DailyCheckIn); }
+void Director::CheckDailyReward(engine::Scene& scene) { DailyRewards::Run(scene, &DailyRewards::CheckDailyReward); }
+void Director::DailyTimer(engine::Scene& scene) { DailyRewards::Run(scene, &DailyRewards::DailyTimer); }
+void Director::UpdateDailyTimer(engine::Scene& scene) { DailyRewards::Run(scene, &DailyRewards::UpdateDailyTimer); }
 
 }  // namespace bv

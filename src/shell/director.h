@@ -23,20 +23,20 @@ class Director : public engine::Controller {
  public:
   using NodeRef = engine::NodeRef;
 
-  // App state.
-  static std::optional<std::string>& whichMainLevelName();
-  static std::int32_t& whichMainLevel();
-  static std::int32_t& whichSubLevel();
-  static std::optional<protocol::DailyCheckInWrapper>& dailyCheck();
-  static std::optional<protocol::CheckDailyRewardWrapper>& checkDailyReward();
-  static std::optional<protocol::DailyTimerWrapper>& dailyTimer();
-  static bool& isDoneTime();
-  static std::optional<protocol::UpdateDailyTimerWrapper>& updateDailyTimer();
+  // App state of the scene's session (read only: each field has its own writer).
+  static std::optional<std::string>& whichMainLevelName(engine::Scene& scene);
+  static std::int32_t& whichMainLevel(engine::Scene& scene);
+  static std::int32_t& whichSubLevel(engine::Scene& scene);
+  static std::optional<protocol::DailyCheckInWrapper>& dailyCheck(engine::Scene& scene);
+  static std::optional<protocol::CheckDailyRewardWrapper>& checkDailyReward(engine::Scene& scene);
+  static std::optional<protocol::DailyTimerWrapper>& dailyTimer(engine::Scene& scene);
+  static bool& isDoneTime(engine::Scene& scene);
+  static std::optional<protocol::UpdateDailyTimerWrapper>& updateDailyTimer(engine::Scene& scene);
 
   // The shared hooks: open a screen over the current one, go back one step, share a screenshot.
-  static void Push(const NodeRef& hide, const NodeRef& show, bool reset = false);
-  static void Pop();
-  static void Share();
+  static void Push(engine::Scene& scene, const NodeRef& hide, const NodeRef& show, bool reset = false);
+  static void Pop(engine::Scene& scene);
+  static void Share(engine::Scene& scene);
 
   // Instance fields.
   NodeRef gameView;
@@ -57,8 +57,8 @@ class Director : public engine::Controller {
   static void ClosePopUpAnimation(const std::shared_ptr<engine::Node>& t, std::function<void()> done = {});
 
   // The sound button's icon for the current switch, and the switch toggled.
-  static engine::SpriteRef GetSound();
-  static engine::SpriteRef SetSound();
+  static engine::SpriteRef GetSound(engine::Scene& scene);
+  static engine::SpriteRef SetSound(engine::Scene& scene);
 
   template <class T>
   static std::vector<std::string> GetEnumNameList() {
@@ -66,10 +66,10 @@ class Director : public engine::Controller {
   }
 
   // The daily-reward flows (DailyRewards keeps the last answer of each in the app state).
-  static void DailyCheckIn();
-  static void CheckDailyReward();
-  static void DailyTimer();
-  static void UpdateDailyTimer();
+  static void DailyCheckIn(engine::Scene& scene);
+  static void CheckDailyReward(engine::Scene& scene);
+  static void DailyTimer(engine::Scene& scene);
+  static void UpdateDailyTimer(engine::Scene& scene);
 
  private:
   ScreenshotShare screenshot_;

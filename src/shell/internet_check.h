@@ -11,7 +11,7 @@ namespace bv {
 class InternetCheck : public engine::Controller {
  public:
   // The last answer; false until the first check.
-  static bool& isInternet() { return session().state.isInternet; }
+  static bool& isInternet(engine::Scene& scene) { return session(scene).state.isInternet; }
 
   engine::NodeRef internetImg;
 

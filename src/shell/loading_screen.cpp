@@ -12,7 +12,7 @@ namespace bv {
 
 // Runs on the first showing only (creation happens then).
 void LoadingScreen::on_create() {
-  Director::CheckDailyReward();
+  Director::CheckDailyReward(scene());
   progress->image->fill_amount = 0;
   engine::Sequence fill;
   // The bar is this screen's own, so its tween ends with it.
@@ -22,9 +22,9 @@ void LoadingScreen::on_create() {
   });
   scene().tweens().play(std::move(fill));
   // The service's balance replaces the local one on every start.
-  const auto& login = SplashScreen::GetUser();
+  const auto& login = SplashScreen::GetUser(scene());
   if (login && login->user) {
-    CoinPanel::CoinValue(login->user->user_coin);
+    CoinPanel::CoinValue(scene(), login->user->user_coin);
   } else {
     scene().log().warning("LoadingScreen : the accepted login carried no user record; keeping the local coin balance");
   }

@@ -51,19 +51,19 @@ void MainScreen::on_create() {
 }
 
 void MainScreen::on_show() {
-  Director::DailyTimer();
-  soundImg->image->sprite = Director::GetSound();
+  Director::DailyTimer(scene());
+  soundImg->image->sprite = Director::GetSound(scene());
   node().start(QUIZ_Anim());
 }
 
 void MainScreen::Play() {
-  Director::ButtonAnimation(playbtn.lock(), [this] { Director::Push(node().shared_from_this(), mainLevel, false); });
+  Director::ButtonAnimation(playbtn.lock(), [this] { Director::Push(scene(), node().shared_from_this(), mainLevel, false); });
 }
 
 void MainScreen::Sound() {
-  if (UIManager* ui = UIManager::Instance()) ui->Play_ClickParticle();
+  if (UIManager* ui = UIManager::Instance(scene())) ui->Play_ClickParticle();
   // The click sounds with the old setting; the switch changes when the squash ends.
-  Director::ButtonAnimation(soundImg.lock(), [this] { soundImg->image->sprite = Director::SetSound(); });
+  Director::ButtonAnimation(soundImg.lock(), [this] { soundImg->image->sprite = Director::SetSound(scene()); });
 }
 
 engine::Routine MainScreen::QUIZ_Anim() {

@@ -46,7 +46,7 @@ engine::Routine ScreenshotShare::TakeSSAndShare(engine::Scene& scene) {
   }
   const Writing writing(writing_);
   auto* capture = scene.services().get<platform::ScreenCapture>();
-  UIManager* ui = UIManager::Instance();
+  UIManager* ui = UIManager::Instance(scene);
   const auto card = ui ? ui->shareScreen.lock() : nullptr;
   if (card) card->show();
   if (capture) capture->request(kCaptureSize);

@@ -37,25 +37,25 @@ void Setting::on_create() {
 }
 
 void Setting::on_show() {
-  soundImg->image->sprite = Director::GetSound();
+  soundImg->image->sprite = Director::GetSound(scene());
   // The share card's picture is decoded in the background while the pop-up is open, so the
   // frame of the capture does not wait for it.
-  if (UIManager* ui = UIManager::Instance())
+  if (UIManager* ui = UIManager::Instance(scene()))
     if (auto card = ui->shareScreen.lock(); card && card->image) scene().sprites().decode_ahead(card->image->sprite);
 }
 
-void Setting::Share() { Director::Share(); }
+void Setting::Share() { Director::Share(scene()); }
 void Setting::RateUs() { open_setting("store_page"); }
 void Setting::PrivacyPolicy() { open_setting("privacy_policy"); }
 void Setting::TermsAndCondition() {}
 
 void Setting::Sound() {
   // The click sounds with the old setting; the switch changes when the squash ends.
-  Director::ButtonAnimation(soundImg.lock(), [this] { soundImg->image->sprite = Director::SetSound(); });
+  Director::ButtonAnimation(soundImg.lock(), [this] { soundImg->image->sprite = Director::SetSound(scene()); });
 }
 
 void Setting::Close(const std::shared_ptr<engine::Node>& t) {
-  Director::ButtonAnimation(t, [] { Director::Pop(); });
+  Director::ButtonAnimation(t, [this] { Director::Pop(scene()); });
 }
 
 void Setting::open_setting(const char* key) {

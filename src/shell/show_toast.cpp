@@ -6,7 +6,7 @@
 namespace bv {
 
 void ShowToast::on_create() {
-  toast_ = Toast().attach([this](const std::string& print) { MyShowToastMethod(print); });
+  toast_ = Toast(scene()).attach([this](const std::string& print) { MyShowToastMethod(print); });
 }
 
 void ShowToast::MyShowToastMethod(const std::string& print) {

@@ -13,7 +13,7 @@ namespace bv {
 
 class ShowToast : public engine::Controller {
  public:
-  static engine::Hook<std::string>& Toast() { return session().hooks.Toast; }
+  static engine::Hook<std::string>& Toast(engine::Scene& scene) { return session(scene).hooks.Toast; }
 
   void on_create() override;
 

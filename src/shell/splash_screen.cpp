@@ -10,7 +10,7 @@
 
 namespace bv {
 
-std::optional<protocol::WrapperUser>& SplashScreen::GetUser() { return session().state.getUser; }
+std::optional<protocol::WrapperUser>& SplashScreen::GetUser(engine::Scene& scene) { return session(scene).state.getUser; }
 
 void SplashScreen::on_show() { node().start(WaitForSplash()); }
 
@@ -18,13 +18,13 @@ void SplashScreen::on_show() { node().start(WaitForSplash()); }
 // frame, and from the second refusal in a row after a growing pause.
 engine::Routine SplashScreen::WaitForSplash() {
   co_await engine::seconds(2.0);
-  if (Web::Instance() == nullptr) {
+  if (Web::Instance(scene()) == nullptr) {
     scene().log().error("SplashScreen : no service client in the scene");
     co_return;
   }
   AskPlan<protocol::WrapperUser> login{
-      .ask = [] {
-        Web* web = Web::Instance();
+      .ask = [this] {
+        Web* web = Web::Instance(scene());
         return web ? web->Call_Login() : Call{};
       },
       .first_retry = RetryTiming::end_of_frame(),
@@ -37,9 +37,10 @@ engine::Routine SplashScreen::WaitForSplash() {
 }
 
 Verdict SplashScreen::CallSucess(std::optional<protocol::WrapperUser> answer) {
-  GetUser() = std::move(answer);
-  if (!GetUser()) throw protocol::DecodeError("empty answer: no login record");
-  if (GetUser()->sucess != 2) return Verdict::ask_again;
+  auto& held = GetUser(scene());
+  held = std::move(answer);
+  if (!held) throw protocol::DecodeError("empty answer: no login record");
+  if (held->sucess != 2) return Verdict::ask_again;
   node().hide();
   loadingScreen->show();
   return Verdict::done;

@@ -14,7 +14,7 @@ namespace bv {
 class SplashScreen : public engine::Controller {
  public:
   // The last decoded login answer; every request takes the player's user_id from it.
-  static std::optional<protocol::WrapperUser>& GetUser();
+  static std::optional<protocol::WrapperUser>& GetUser(engine::Scene& scene);
 
   engine::NodeRef loadingScreen;  // shown once the login is accepted (set in the scene)
 

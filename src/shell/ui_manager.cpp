@@ -23,17 +23,17 @@ void UIManager::bind(engine::Fields& fields) {
   fields.ref("clickParticle", clickParticle);
 }
 
-UIManager* UIManager::Instance() { return session().registered.get<UIManager>(); }
+UIManager* UIManager::Instance(engine::Scene& scene) { return session(scene).registered.get<UIManager>(); }
 
 void UIManager::on_create() {
-  registration_ = session().registered.claim(this);
+  registration_ = session(scene()).registered.claim(this);
   // Shown once so that the two pop-ups set themselves up, register their hooks and hide again.
   CollectPopUP->show();
   PurchasedPopUP->show();
 }
 
 void UIManager::on_frame() {
-  if (scene().input().back_released()) Director::Pop();
+  if (scene().input().back_released()) Director::Pop(scene());
 }
 
 void UIManager::Play_ClickParticle() {

@@ -10,7 +10,7 @@ namespace bv {
 class UIManager : public engine::Controller {
  public:
   // The first UIManager created; a later one does not replace it.
-  static UIManager* Instance();
+  static UIManager* Instance(engine::Scene& scene);
 
   engine::NodeRef loadingScreen;
   engine::NodeRef mainScreen;

@@ -67,7 +67,7 @@ struct AdsScene : GameScene {
   void settle() { step_until([] { return false; }, std::chrono::milliseconds(150)); }
   AdsManager::Close record() {
     return [this](AdStatus status) {
-      outcomes.push_back({status, std::this_thread::get_id(), frame, session().ads.isRewarded});
+      outcomes.push_back({status, std::this_thread::get_id(), frame, session(scene).ads.isRewarded});
     };
   }
   engine::Node& overlay() { return *scene.find("Ads/adLoaded"); }

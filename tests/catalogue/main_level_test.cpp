@@ -27,7 +27,7 @@ TEST(MainLevelList, FirstRunKeepsTheListAndBuildsOneTileAFrameLaterRunsAskNothin
     }
     EXPECT_EQ(counts, (std::vector<std::size_t>{1, 2, 3, 3, 3})) << "one tile a frame, never more than the answer holds";
     EXPECT_EQ(f.main_tiles(), kNames);
-    EXPECT_EQ(PPManager::API_DATA_MainLevel(), main_levels(service, kNames));
+    EXPECT_EQ(PPManager::API_DATA_MainLevel(f.scene), main_levels(service, kNames));
     // Each tile shows its picture once it has come.
     ASSERT_TRUE(f.run_until([&] {
       const engine::Node* tile = f.main_list().child(2);
@@ -69,7 +69,7 @@ TEST(MainLevelList, BuildsWhatTheAnswerHoldsAndKeepsOnlyAGoodList) {
     f.run_until([&] { return f.main_tiles().size() >= c.tiles && service.count("main_levels") > 0; });
     f.run_for(std::chrono::milliseconds(100));
     EXPECT_EQ(f.main_tiles().size(), c.tiles) << c.name;
-    EXPECT_EQ(!PPManager::API_DATA_MainLevel().empty(), c.kept) << c.name;
+    EXPECT_EQ(!PPManager::API_DATA_MainLevel(f.scene).empty(), c.kept) << c.name;
   }
 }
 
@@ -79,18 +79,18 @@ TEST(MainLevelList, DailySpinOpensOnTheFirstShowingOnlyEvenWhenItsAnswerComesLat
   for (const bool late : {false, true}) {
     ListScene f(service);
     const protocol::CheckDailyRewardWrapper due{.success = 1, .reward = 1, .reward_count = 2, .message = ""};
-    if (!late) Director::checkDailyReward() = due;
+    if (!late) Director::checkDailyReward(f.scene) = due;
     f.open_main_list();
     f.frames(3);
     if (late) {
       EXPECT_FALSE(f.node("UI/DailySpin").active());
-      Director::checkDailyReward() = due;
+      Director::checkDailyReward(f.scene) = due;
       f.frames(1);
     }
     EXPECT_TRUE(f.node("UI/DailySpin").active()) << (late ? "late" : "at once");
-    Director::Pop();  // the spin
-    Director::Pop();  // the list
-    Director::Push({}, f.node("UI/mainLevel").weak_from_this(), false);
+    Director::Pop(f.scene);  // the spin
+    Director::Pop(f.scene);  // the list
+    Director::Push(f.scene, {}, f.node("UI/mainLevel").weak_from_this(), false);
     f.frames(3);
     EXPECT_FALSE(f.node("UI/DailySpin").active()) << "not on a later showing";
   }
@@ -106,7 +106,7 @@ TEST(MainLevelList, TapWaitsForTheAdBeforeAskingForTheSubLevels) {
   ASSERT_TRUE(f.run_until([&] { return f.main_tiles().size() == 3; }));
   f.run_for(std::chrono::milliseconds(100));  // the interstitial loads
   f.tap(*f.main_list().child(1));
-  EXPECT_EQ(Director::whichMainLevel(), 2);
+  EXPECT_EQ(Director::whichMainLevel(f.scene), 2);
   ASSERT_TRUE(f.run_until([&] { return f.node("Ads/adCard").active(); }));
   f.run_for(std::chrono::milliseconds(100));
   EXPECT_EQ(service.count("sub_levels"), 0) << "no request while the ad is on screen";
@@ -118,7 +118,7 @@ TEST(MainLevelList, TapWaitsForTheAdBeforeAskingForTheSubLevels) {
   ASSERT_EQ(service.count("sub_levels"), 1);
   EXPECT_NE(received.back().form.find("main_level_id=2"), std::string::npos) << received.back().form;
   ASSERT_TRUE(f.run_until([&] { return f.sub_tiles().size() == 2; }));
-  EXPECT_TRUE(PPManager::Get_API_DATA_SubLevel(2).has_value());
+  EXPECT_TRUE(PPManager::Get_API_DATA_SubLevel(f.scene, 2).has_value());
 }
 
 TEST(MainLevelList, GoogleFailureFallsBackAndTheLastTapWins) {

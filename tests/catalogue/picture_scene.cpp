@@ -79,7 +79,6 @@ PictureScene::PictureScene(bool with_download)
       data_(root_ / "data"),
       scene_(log_, [](std::string_view) { return engine::Texture{}; }),
       client_(platform::make_curl_http_client({})) {
-  session().reset();
   fs::create_directories(data_);
   log_.set_stderr_level(engine::LogLevel::error);
   log_.add_observer([this](engine::LogLevel level, std::string_view line) {
@@ -95,7 +94,6 @@ PictureScene::PictureScene(bool with_download)
 }
 
 PictureScene::~PictureScene() {
-  session().reset();
   std::error_code ec;
   fs::remove_all(root_, ec);
 }

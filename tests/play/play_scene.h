@@ -59,14 +59,14 @@ struct PlayScene : ListScene {
   // Pushes the play area over the sub level list for main level `main`, holding `set`.
   void open(int main, std::vector<protocol::QuestionEntity> set, int sub = 101) {
     settle_ads();
-    Director::whichMainLevel() = main;
-    Director::whichSubLevel() = sub;
+    Director::whichMainLevel(scene) = main;
+    Director::whichSubLevel(scene) = sub;
     AppState::QuestionSet held;
     held.success = 1;
     held.questionDetail = std::move(set);
-    Web::GetQuestion() = std::move(held);
-    if (!node("UI/subLevel").active()) Director::Push({}, node("UI/subLevel").weak_from_this(), false);
-    Director::Push(node("UI/subLevel").weak_from_this(), node("UI/playArea").weak_from_this(), false);
+    Web::GetQuestion(scene) = std::move(held);
+    if (!node("UI/subLevel").active()) Director::Push(scene, {}, node("UI/subLevel").weak_from_this(), false);
+    Director::Push(scene, node("UI/subLevel").weak_from_this(), node("UI/playArea").weak_from_this(), false);
     frames(1);
   }
   void back_key() {
@@ -102,7 +102,7 @@ struct PlayScene : ListScene {
   void press_bomb() { tap(node("UI/playArea/tools/bomb")); }
   void press_pass() { tap(node("UI/playArea/tools/pass")); }
 
-  static void set_counter(const char* key, int value) { PPManager::Store()->set_int(key, value); }
+  void set_counter(const char* key, int value) { PPManager::Store(scene)->set_int(key, value); }
 };
 
 }  // namespace bv::test

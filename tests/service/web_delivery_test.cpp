@@ -223,23 +223,28 @@ TEST(WebDelivery, WithoutAnHttpClientTheAnswerIsTheEmptyText) {
 }
 
 TEST(WebInstance, FirstCreatedWinsAndLeavesWhenDestroyed) {
-  std::optional<WebScene> first(std::in_place, "http://127.0.0.1:1/");
-  EXPECT_EQ(Web::Instance(), &first->web());
+  WebScene scene("http://127.0.0.1:1/");
+  Web* first = &scene.web();
+  EXPECT_EQ(Web::Instance(scene.scene()), first);
   {
-    WebScene second("http://127.0.0.1:1/");
-    EXPECT_EQ(Web::Instance(), &first->web());
+    auto second = engine::Node::make("second");
+    second->add_controller(std::make_unique<Web>());
+    scene.scene().root().add(second);
+    EXPECT_EQ(Web::Instance(scene.scene()), first);
+    second->destroy();
+    scene.scene().frame(1.0 / 60.0);
   }
-  EXPECT_EQ(Web::Instance(), &first->web());
-  first.reset();
-  EXPECT_EQ(Web::Instance(), nullptr);
+  EXPECT_EQ(Web::Instance(scene.scene()), first);
+  scene.web_node().destroy();
+  scene.scene().frame(1.0 / 60.0);
+  EXPECT_EQ(Web::Instance(scene.scene()), nullptr);
+  WebScene other("http://127.0.0.1:1/");
+  EXPECT_EQ(Web::Instance(other.scene()), &other.web()) << "each scene has its own";
 }
 
 TEST(WebInstance, QuestionHolderStartsAbsent) {
-  session().reset();
-  EXPECT_FALSE(Web::GetQuestion().has_value());
-  Web::GetQuestion() = Web::QuestionSet{.success = 1, .message = {}, .adsCount = 0, .second = 0, .questionDetail = {}};
-  EXPECT_EQ(Web::GetQuestion()->success, 1);
-  Web::GetQuestion().reset();
+  WebScene scene("http://127.0.0.1:1/");
+  EXPECT_FALSE(Web::GetQuestion(scene.scene()).has_value());
 }
 
 }  // namespace

@@ -40,8 +40,4 @@ void WebScene::run_for(std::chrono::milliseconds span) {
   run_until([] { return false; }, span);
 }
 
-AppStateReset::AppStateReset() { session().reset(); }
-
-AppStateReset::~AppStateReset() { session().reset(); }
-
 }  // namespace bv::test

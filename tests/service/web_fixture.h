@@ -44,10 +44,4 @@ class WebScene {
   Web* web_ = nullptr;
 };
 
-// Starts and ends a test with a fresh session (the login and the chosen levels the requests read).
-struct AppStateReset {
-  AppStateReset();
-  ~AppStateReset();
-};
-
 }  // namespace bv::test

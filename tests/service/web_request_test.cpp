@@ -86,20 +86,17 @@ const RequestCase kRequests[] = {
      "user_id=42"},
 };
 
-class EachRequest : public testing::TestWithParam<RequestCase> {
- protected:
-  test::AppStateReset reset_;
-};
+class EachRequest : public testing::TestWithParam<RequestCase> {};
 
 TEST_P(EachRequest, ArrivesByteForByteAndItsAnswerComesBackOnce) {
   const RequestCase& c = GetParam();
   protocol::UserEntity user;
   user.user_id = 42;
-  session().state.getUser = protocol::WrapperUser{.sucess = 2, .message = {}, .user = user};
-  session().state.whichMainLevel = 7;
-  session().state.whichSubLevel = 103;
   RecordingService service;
   WebScene scene(service.api_link());
+  session(scene.scene()).state.getUser = protocol::WrapperUser{.sucess = 2, .message = {}, .user = user};
+  session(scene.scene()).state.whichMainLevel = 7;
+  session(scene.scene()).state.whichSubLevel = 103;
 
   std::vector<std::string> answers;
   Calls calls;
@@ -121,7 +118,6 @@ TEST_P(EachRequest, ArrivesByteForByteAndItsAnswerComesBackOnce) {
 INSTANTIATE_TEST_SUITE_P(Web, EachRequest, testing::ValuesIn(kRequests), [](const auto& info) { return info.param.name; });
 
 TEST(WebRequest, BeforeLoginTheUserIdIsZero) {
-  test::AppStateReset reset;
   RecordingService service;
   WebScene scene(service.api_link());
   bool answered = false;

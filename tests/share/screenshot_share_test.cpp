@@ -50,7 +50,6 @@ struct ShareFixture {
   Node* card = nullptr;
 
   explicit ShareFixture(const std::string& installer = "") {
-    session().reset();
     log.set_stderr_level(engine::LogLevel::error);
     fs::remove_all(cache);
     auto settings = std::make_shared<platform::Settings>();
@@ -85,7 +84,6 @@ struct ShareFixture {
     scene.frame(1.0 / 60);
   }
   ~ShareFixture() {
-    session().reset();
     fs::remove_all(cache);
   }
 
@@ -100,7 +98,7 @@ struct ShareFixture {
 
   // Shares and runs frames until the share has been handed on (the encode takes real time).
   void share() {
-    Director::Share();
+    Director::Share(scene);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (sheet->requests.empty() && std::chrono::steady_clock::now() < deadline) {
       scene.frame(1.0 / 60);

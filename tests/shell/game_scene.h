@@ -37,7 +37,6 @@ struct GameScene {
 
   explicit GameScene(const nlohmann::json& overrides = nlohmann::json::object(), std::filesystem::path data_folder = {})
       : owns_data(data_folder.empty()), data(owns_data ? fresh_data_folder() : std::move(data_folder)) {
-    session().reset();
     log.set_stderr_level(engine::LogLevel::error);
     auto settings = std::make_shared<platform::Settings>(
         platform::Settings::load(std::filesystem::path(BV_SOURCE_ROOT) / "config" / "settings.json"));
@@ -55,7 +54,6 @@ struct GameScene {
     engine::load_scene(scene, app::game_controllers(), audio.get(), (kAssets / "scene" / "main.json").string());
   }
   ~GameScene() {
-    session().reset();
     if (owns_data) {
       std::error_code ignored;
       std::filesystem::remove_all(data, ignored);

@@ -36,7 +36,6 @@ struct ShellFixture {
   UIManager* ui = nullptr;
 
   ShellFixture() {
-    session().reset();  // the hooks and holders are class-level: every test starts from none
     scene.services().put<engine::Audio>(audio);
     for (const char* name : {"view", "loading", "daily", "vip", "collect", "purchase", "setting", "share", "particle"})
       others->add(screen(name, false));
@@ -67,7 +66,7 @@ struct ShellFixture {
     scene.root().add(managers);
     for (const auto& n : {title, mainLevel, subLevel, playArea, popup, others}) scene.root().add(n);
   }
-  ~ShellFixture() { session().reset(); }
+
 
   std::shared_ptr<engine::Node> part(const char* name) const { return others->find(name)->shared_from_this(); }
   static std::shared_ptr<engine::Node> screen(const std::string& name, bool shown) {
