@@ -96,7 +96,7 @@ class WebScene {
 bool run_batch(WebScene& scene, int transfers, double& longest_frame, std::int64_t& frames) {
   int answered = 0;
   bv::Calls calls;
-  for (int i = 0; i < transfers; ++i) scene.web().Call_SubLevel(i, calls, [&answered](const std::string&) { ++answered; });
+  for (int i = 0; i < transfers; ++i) calls.add(scene.web().Call_SubLevel(i), [&answered](const std::string&) { ++answered; });
   const auto deadline = Clock::now() + 20s;
   while (answered < transfers && Clock::now() < deadline) {
     longest_frame = std::max(longest_frame, scene.frame());

@@ -1,6 +1,7 @@
 #include "ads/ad_google_rewarded_ads.h"
 
 #include "ads/ads_id.h"
+#include "ads/ads_manager.h"
 #include "ads/number_text.h"
 #include "ads/on_frame_thread.h"
 #include "engine/log.h"
@@ -34,7 +35,7 @@ AD_GoogleRewardedAds::~AD_GoogleRewardedAds() { rewardBasedVideo.set_events({});
 void AD_GoogleRewardedAds::RequestRewardVideoAds() {
   const std::string id = AdsID::Google_RewardedIds(scene_);
   if (id.empty()) return;
-  session(scene_).ads.isRewarded = false;
+  AdsManager::SetRewarded(scene_, false);
   rewardBasedVideo.load(google::AdRequest{}, id);
 }
 
@@ -49,7 +50,7 @@ void AD_GoogleRewardedAds::ShowRewardVideoAds() {
 }
 
 void AD_GoogleRewardedAds::HandleRewardBasedVideoRewarded(double amount, const std::string& type) {
-  session(scene_).ads.isRewarded = true;
+  AdsManager::SetRewarded(scene_, true);
   auto& close = session(scene_).ads.CloseRewardedAds;
   if (!close.empty()) close(AdStatus::DONE);
   scene_.log().info("HandleRewardBasedVideoRewarded event received for " + ads::number_text(amount) + " " + type);

@@ -1,6 +1,7 @@
 #include "ads/ad_orvane_ads.h"
 
 #include "ads/ads_id.h"
+#include "ads/ads_manager.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "session/session.h"
@@ -40,7 +41,7 @@ void AD_OrvaneAds::ShowInterstitialAds() {
 }
 
 void AD_OrvaneAds::ShowRewardedAds() {
-  session(scene_).ads.isRewarded = false;
+  AdsManager::SetRewarded(scene_, false);
   const std::string placement = AdsID::Orvane_RewardedIds(scene_);
   if (sdk_->is_ready(placement)) {
     sdk_->show(placement);
@@ -74,7 +75,7 @@ void AD_OrvaneAds::OnOrvaneAdsDidFinish(const std::string& placementId, orvane::
       report(scene_, AdStatus::SKIP);
       break;
     case orvane::ShowResult::Finished:
-      if (placementId == AdsID::Orvane_RewardedIds(scene_)) session(scene_).ads.isRewarded = true;
+      if (placementId == AdsID::Orvane_RewardedIds(scene_)) AdsManager::SetRewarded(scene_, true);
       scene_.log().info("ShowResult.Finished");
       report(scene_, AdStatus::DONE);
       break;

@@ -28,7 +28,8 @@ void show_or_fail(ShowHook& show, OutcomeHook& outcome) {
 }  // namespace
 
 AdsManager* AdsManager::_THIS(engine::Scene& scene) { return session(scene).registered.get<AdsManager>(); }
-bool& AdsManager::isRewarded(engine::Scene& scene) { return shared(scene).isRewarded; }
+bool AdsManager::isRewarded(engine::Scene& scene) { return shared(scene).isRewarded; }
+void AdsManager::SetRewarded(engine::Scene& scene, bool rewarded) { shared(scene).isRewarded = rewarded; }
 engine::Hook<float>& AdsManager::AdBannerSafeArea(engine::Scene& scene) { return shared(scene).AdBannerSafeArea; }
 
 void AdsManager::bind(engine::Fields& fields) {
@@ -62,46 +63,112 @@ void AdsManager::start_networks() {
   Banner(scene(), AdsEnum::GOOGLE);
 }
 
-void AdsManager::Interstitial(engine::Scene& scene, AdsEnum adsEnum, Close close) {
-  AdsIsLoadRunning(scene);
-  AdsShared& ads = shared(scene);
-  switch (adsEnum) {
-    case AdsEnum::FACEBOOK: request(scene, &AdsManager::interstitial_Facebook, nullptr, std::move(close)); break;
-    case AdsEnum::ORVANE: request(scene, &AdsManager::interstitial_Orvane, &ads.OrvaneCloseInterstitialAds, std::move(close)); break;
-    case AdsEnum::GOOGLE: request(scene, &AdsManager::interstitial_Google, &ads.CloseInterstitialAds, std::move(close)); break;
-  }
+engine::Pending<AdStatus> AdsManager::wait_on(OutcomeHook& hook) {
+  Waiting& waiting = waiting_[&hook];
+  waiting.outcome.drop();  // the earlier request on this hook never hears
+  hook.clear();
+  engine::Pending<AdStatus> outcome;
+  waiting.outcome = outcome;
+  waiting.handler = hook.attach([outcome](AdStatus status) mutable { outcome.set(status); });
+  return outcome;
 }
 
-void AdsManager::Rewarded(engine::Scene& scene, AdsEnum adsEnum, Close close) {
-  AdsIsLoadRunning(scene);
-  AdsShared& ads = shared(scene);
-  switch (adsEnum) {
-    case AdsEnum::FACEBOOK: request(scene, &AdsManager::rewarded_Facebook, nullptr, std::move(close)); break;
-    case AdsEnum::ORVANE: request(scene, &AdsManager::rewarded_Orvane, &ads.OrvaneCloseInterstitialAds, std::move(close)); break;
-    case AdsEnum::GOOGLE: request(scene, &AdsManager::rewarded_Google, &ads.CloseRewardedAds, std::move(close)); break;
+engine::Task<AdStatus> AdsManager::request(Kind kind, AdsEnum network) {
+  AdsIsLoadRunning(scene());
+  AdsShared& ads = shared(scene());
+  const bool full = kind == Kind::interstitial;
+  engine::Pending<AdStatus> outcome;
+  engine::Pending<AdStatus> unheld;  // the outcome of a network with no hook, which its show reports
+  switch (network) {
+    case AdsEnum::FACEBOOK:
+      node().start(Scheduled(full ? &AdsManager::interstitial_Facebook : &AdsManager::rewarded_Facebook, outcome));
+      break;
+    case AdsEnum::ORVANE:
+      outcome = wait_on(ads.OrvaneCloseInterstitialAds);
+      node().start(Scheduled(full ? &AdsManager::interstitial_Orvane : &AdsManager::rewarded_Orvane, unheld));
+      break;
+    case AdsEnum::GOOGLE:
+      outcome = wait_on(full ? ads.CloseInterstitialAds : ads.CloseRewardedAds);
+      node().start(Scheduled(full ? &AdsManager::interstitial_Google : &AdsManager::rewarded_Google, unheld));
+      break;
+    default: outcome.drop();  // no such network: only the overlay
   }
+  co_return co_await outcome;
 }
 
-// The caller's handler replaces whatever waits on the network's outcome hook; a network with no
-// hook (FACEBOOK) keeps it with its scheduled show.
-void AdsManager::request(engine::Scene& scene, Show show, OutcomeHook* hook, Close close) {
+engine::Task<AdStatus> AdsManager::interstitial(AdsEnum network) { return request(Kind::interstitial, network); }
+engine::Task<AdStatus> AdsManager::rewarded(AdsEnum network) { return request(Kind::rewarded, network); }
+
+// The dispatcher is looked up again after each wait: the asker's routine may outlive it.
+engine::Task<AdOutcome> AdsManager::or_second(Kind kind, std::string google_failed) {
+  engine::Scene& scene = this->scene();
+  const AdStatus google = co_await request(kind, AdsEnum::GOOGLE);
+  if (google != AdStatus::FAILED) co_return AdOutcome{AdsEnum::GOOGLE, google};
+  if (!google_failed.empty()) scene.log().info(google_failed);
+  AdsManager* d = _THIS(scene);
+  if (d == nullptr) co_return AdOutcome{AdsEnum::GOOGLE, google};
+  co_return AdOutcome{AdsEnum::ORVANE, co_await d->request(kind, AdsEnum::ORVANE)};
+}
+
+engine::Task<AdOutcome> AdsManager::interstitial_or_second(std::string google_failed) {
+  return or_second(Kind::interstitial, std::move(google_failed));
+}
+engine::Task<AdOutcome> AdsManager::rewarded_or_second(std::string google_failed) {
+  return or_second(Kind::rewarded, std::move(google_failed));
+}
+
+engine::Task<AdStatus> AdsManager::sequence_rewarded() {
+  engine::Scene& scene = this->scene();
+  const AdStatus first = co_await rewarded(AdsEnum::FACEBOOK);
+  ShowToast::Toast(scene)("FB_" + name_of(first));
+  if (first == AdStatus::DONE) co_return AdStatus::DONE;
+  AdsManager* d = _THIS(scene);
+  if (d == nullptr) co_return first;
+  const AdStatus second = co_await d->rewarded(AdsEnum::ORVANE);
+  ShowToast::Toast(scene)("ORVANE_" + name_of(second));
+  co_return second;
+}
+
+namespace {
+
+engine::Routine hand_over(engine::Task<AdStatus> ad, AdsManager::Close close) {
+  const AdStatus status = co_await ad;
+  if (close) close(status);
+}
+
+}  // namespace
+
+void AdsManager::ask(engine::Scene& scene, engine::Flows& owner, Close close, engine::Task<AdStatus> (AdsManager::*ad)(AdsEnum),
+                     AdsEnum network) {
   AdsManager* d = _THIS(scene);
   if (d == nullptr) {
     scene.log().error("AdsManager : no ad dispatcher in the scene; the ad was not asked for");
     return;
   }
-  if (hook) {
-    hook->clear();
-    d->waiting_[hook] = close ? hook->attach(std::move(close)) : engine::Connection{};
-    close = nullptr;
-  }
-  d->node().start(d->Scheduled(show, std::move(close)));
+  owner.start(scene.routines(), hand_over((d->*ad)(network), std::move(close)));
 }
 
-engine::Routine AdsManager::Scheduled(Show show, Close unheld) {
+void AdsManager::Interstitial(engine::Scene& scene, AdsEnum adsEnum, engine::Flows& owner, Close close) {
+  ask(scene, owner, std::move(close), &AdsManager::interstitial, adsEnum);
+}
+
+void AdsManager::Rewarded(engine::Scene& scene, AdsEnum adsEnum, engine::Flows& owner, Close close) {
+  ask(scene, owner, std::move(close), &AdsManager::rewarded, adsEnum);
+}
+
+void AdsManager::SequenceRewarded(engine::Scene& scene, engine::Flows& owner, Close status) {
+  AdsManager* d = _THIS(scene);
+  if (d == nullptr) {
+    scene.log().error("AdsManager : no ad dispatcher in the scene; the ad was not asked for");
+    return;
+  }
+  owner.start(scene.routines(), hand_over(d->sequence_rewarded(), std::move(status)));
+}
+
+engine::Routine AdsManager::Scheduled(Show show, engine::Pending<AdStatus> unheld) {
   co_await engine::seconds(delay);
   (this->*show)();
-  if (unheld) unheld(AdStatus::FAILED);  // a network without an adapter has nothing to show
+  unheld.set(AdStatus::FAILED);  // a network without an adapter has nothing to show
 }
 
 void AdsManager::interstitial_Google() {
@@ -131,21 +198,6 @@ void AdsManager::Banner(engine::Scene& scene, AdsEnum adsEnum) {
   // One banner at a time: a new request takes the place of the one before.
   d->banner_.reset();
   d->banner_ = AD_GoogleBannerAds::create(d->scene(), std::move(sdk));
-}
-
-void AdsManager::SequenceRewarded(engine::Scene& scene, Close status) {
-  auto second = [&scene, status](AdStatus outcome) {
-    ShowToast::Toast(scene)("ORVANE_" + name_of(outcome));
-    if (status) status(outcome);
-  };
-  Rewarded(scene, AdsEnum::FACEBOOK, [&scene, status, second](AdStatus outcome) {
-    ShowToast::Toast(scene)("FB_" + name_of(outcome));
-    if (outcome == AdStatus::DONE) {
-      if (status) status(AdStatus::DONE);
-      return;
-    }
-    Rewarded(scene, AdsEnum::ORVANE, second);
-  });
 }
 
 void AdsManager::BannerAdsRunning(float height) {

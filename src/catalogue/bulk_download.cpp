@@ -66,7 +66,7 @@ engine::Routine BulkDownload::handle_list(std::vector<std::string> urls, std::st
     // A list of names shorter than its list of addresses leaves the rest nameless, and refused.
     const std::string name = i < names.size() ? names[i] : std::string();
     // Failures are logged by the fetch and counted like files stored.
-    co_await fetch_file(scene, data_folder_, urls[i], folder, name);
+    (void)co_await fetch_file(scene, data_folder_, urls[i], folder, name);
     ++counter;
     scene.log().debug("downloadCounter : " + std::to_string(counter));
   }

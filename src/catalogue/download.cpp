@@ -37,7 +37,7 @@ void Download::on_create() {
     log.warning("Download : no data folder; pictures are neither stored nor fetched");
   }
   codec_ = platform::make_image_codec();
-  pictures_.emplace(scene(), data_folder_, *codec_);
+  pictures_.emplace(scene(), data_folder_, codec_);
   bulk_.emplace(node(), data_folder_, wrapper);
   start_ = StartDownload(scene()).attach([this] { startDownload(); });
   log.debug(data_folder_.string());
@@ -52,6 +52,16 @@ void Download::GetImage(engine::Scene& scene, engine::NodeRef img, std::string_v
   Download* self = Instance(scene);
   if (!self) return report_without_instance(scene, "LeaderBoard User : " + kNoInstance);
   self->pictures_->request(self->node(), std::move(img), unique, std::string(link));
+}
+
+engine::Task<std::optional<engine::Bitmap>> Download::Picture(engine::Scene& scene, std::string unique, std::string link) {
+  Download* self = Instance(scene);
+  if (!self) {
+    report_without_instance(scene, "LeaderBoard User : " + kNoInstance);
+    co_return std::nullopt;
+  }
+  auto picture = self->pictures_->picture(std::move(unique), std::move(link));
+  co_return co_await picture;
 }
 
 engine::Texture Download::GetImage(engine::Scene& scene, std::string_view imagePath, std::string_view imageName) {

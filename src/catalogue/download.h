@@ -51,6 +51,10 @@ class Download : public engine::Controller {
   // weakly), from its file at once when it is stored, else from `link` when the transfer ends.
   // Without a widget the picture is fetched ahead and stored only.
   static void GetImage(engine::Scene& scene, engine::NodeRef img, std::string_view unique, std::string_view link);
+  // The same as a task of the awaiting routine, which owns the transfer and the picture: none
+  // when it cannot be had (logged), or without a Download.
+  [[nodiscard]] static engine::Task<std::optional<engine::Bitmap>> Picture(engine::Scene& scene, std::string unique,
+                                                                           std::string link);
   // The picture <data folder>/<imagePath>/<imageName>.png; null when there is none.
   [[nodiscard]] static engine::Texture GetImage(engine::Scene& scene, std::string_view imagePath, std::string_view imageName);
 
@@ -81,7 +85,7 @@ class Download : public engine::Controller {
   void startDownload();
 
   std::filesystem::path data_folder_;
-  std::unique_ptr<const platform::ImageCodec> codec_;
+  std::shared_ptr<const platform::ImageCodec> codec_;
   std::optional<catalogue::PictureCache> pictures_;
   std::optional<catalogue::BulkDownload> bulk_;
   engine::Connection start_;

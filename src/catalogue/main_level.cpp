@@ -4,6 +4,7 @@
 
 #include "ads/ads_manager.h"
 #include "catalogue/download.h"
+#include "catalogue/sub_level_answer.h"
 #include "catalogue/sub_level.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -12,6 +13,7 @@
 #include "platform/settings/settings.h"
 #include "service/answer_log.h"
 #include "service/decode_limits.h"
+#include "service/protocol/codec.h"
 #include "service/pp_manager.h"
 #include "service/web.h"
 #include "shell/director.h"
@@ -72,7 +74,7 @@ void MainLevel::load_list() {
     scene().log().error("MainLevel : no service client in the scene");
     return;
   }
-  web->Call_MainLevel(calls_, [this](const std::string& data) {
+  calls_.add(web->Call_MainLevel(), [this](const std::string& data) {
     scene().log().info("Call_MainLevel");
     take_answer(data, false);
   });
@@ -127,18 +129,7 @@ void MainLevel::build_tile(std::size_t i) {
 void MainLevel::ClickOn_MainLevel(const std::shared_ptr<engine::Node>& t, std::int32_t n) {
   Director::whichMainLevel(scene()) = n;
   if (UIManager* ui = UIManager::Instance(scene())) ui->Play_ClickParticle();
-  AdsManager::Interstitial(scene(), AdsEnum::GOOGLE, [this](AdStatus status) {
-    if (status == AdStatus::FAILED) {
-      scene().log().info("Google Failed");
-      AdsManager::Interstitial(scene(), AdsEnum::ORVANE, [this](AdStatus) {
-        scene().log().info("ORVANE Done");
-        ask_sub_levels();
-      });
-      return;
-    }
-    scene().log().info("Google Done");
-    ask_sub_levels();
-  });
+  node().start(OpenSubLevels(n));
   Director::ButtonAnimation(t);
 }
 
@@ -147,31 +138,23 @@ void MainLevel::ClickOn_MainLevel(const std::shared_ptr<engine::Node>& t, const 
   Director::ButtonAnimation(t, [this] { Director::Push(scene(), node().weak_from_this(), subLevel, false); });
 }
 
-// The level asked for is the one chosen when the ad has reported, the latest tap's.
-void MainLevel::ask_sub_levels() {
-  AskPlan<SubLevels> plan{
-      .ask = [this] {
-        Web* web = Web::Instance(scene());
-        return web ? web->Call_SubLevel(Director::whichMainLevel(scene())) : Call{};
-      },
-      .first_retry = RetryTiming::at_once(),
-      .heard = [this](const std::string& data) {
-        log_answer(scene().log(), "", data);
-        PPManager::Set_API_DATA_SubLevel(scene(), Director::whichMainLevel(scene()), data);
-      },
-      .use = [this](std::optional<SubLevels> answer) { return CallSucess(std::move(answer)); },
-  };
-  const auto* settings = scene().services().get<platform::Settings>();
-  node().start(ask_until(std::move(plan), RetryBackoff::from_settings(settings), scene().log(),
-                          decode_limits(settings)));
+// A later tap's ad takes the report over, and this one ends there: the list opened is the one
+// of the tap whose ad reported, asked for and kept under that tap's level.
+engine::Routine MainLevel::OpenSubLevels(std::int32_t main) {
+  AdsManager* ads = AdsManager::_THIS(scene());
+  if (ads == nullptr) {
+    scene().log().error("AdsManager : no ad dispatcher in the scene; the ad was not asked for");
+    co_return;
+  }
+  const AdOutcome ad = co_await ads->interstitial_or_second("Google Failed");
+  scene().log().info(ad.network == AdsEnum::GOOGLE ? "Google Done" : "ORVANE Done");
+  CallSucess(main, co_await ask_sub_levels(scene(), main, ""));
 }
 
-Verdict MainLevel::CallSucess(std::optional<SubLevels> answer) {
-  if (!answer) throw protocol::DecodeError("empty answer: no sub level list");
-  auto& held = SubLevel::GetSubLevel(scene());
-  held = std::move(answer);
-  if (held->success == 1) Director::Push(scene(), node().weak_from_this(), subLevel, false);
-  return Verdict::done;
+void MainLevel::CallSucess(std::int32_t main, SubLevels answer) {
+  const bool opens = answer.success == 1;
+  SubLevel::Hold(scene(), main, std::move(answer));
+  if (opens) Director::Push(scene(), node().weak_from_this(), subLevel, false);
 }
 
 void MainLevel::VipLottery(const std::shared_ptr<engine::Node>& t) {

@@ -14,7 +14,6 @@
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "engine/routine.h"
-#include "service/ask_until.h"
 #include "service/calls.h"
 #include "service/protocol/level_records.h"
 
@@ -50,8 +49,8 @@ class MainLevel : public engine::Controller {
   // Chooses a main level by name and opens the sub level list without an ad or a request; no
   // tile uses it.
   void ClickOn_MainLevel(const std::shared_ptr<engine::Node>& t, const std::string& n);
-  // One decoded sub level answer: held for the sub level list; "success" 1 opens it.
-  Verdict CallSucess(std::optional<SubLevels> answer);
+  // The sub level answer for main level `main`: held for the sub level list; "success" 1 opens it.
+  void CallSucess(std::int32_t main, SubLevels answer);
   void VipLottery(const std::shared_ptr<engine::Node>& t);
   void SettingBtn(const std::shared_ptr<engine::Node>& t);
   // The button animation, then the play area over this list, playing the letter puzzles.
@@ -65,7 +64,8 @@ class MainLevel : public engine::Controller {
   void load_list();
   void take_answer(const std::string& data, bool cached);
   void open_daily_spin_when_due();
-  void ask_sub_levels();
+  // The interstitial (Google, then the second network), then the sub levels of `main`.
+  engine::Routine OpenSubLevels(std::int32_t main);
   engine::Routine BuildTiles();
   void build_tile(std::size_t i);
 

@@ -1,11 +1,13 @@
 #include "catalogue/sub_category.h"
 
 #include "catalogue/download.h"
+#include "catalogue/round_player.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "platform/settings/settings.h"
 #include "service/answer_log.h"
+#include "service/ask_until.h"
+#include "session/session.h"
 #include "service/web.h"
 #include "shell/director.h"
 #include "shell/ui_manager.h"
@@ -22,7 +24,8 @@ void SubCategory::bind(engine::Fields& fields) {
   fields.ref("playArea", playArea);
 }
 
-void SubCategory::Init(const protocol::SubLevelEntity& sub) {
+void SubCategory::Init(std::int32_t main, const protocol::SubLevelEntity& sub) {
+  main_ = main;
   Download::GetImage(scene(), iconImage, "Sub" + sub.level_name, sub.image);
   levelNo->text->text = sub.level_name + " " + std::to_string(node().sibling_index() + 1);
   if (sub._lock == 0) {
@@ -35,31 +38,22 @@ void SubCategory::Init(const protocol::SubLevelEntity& sub) {
 void SubCategory::Play(std::int32_t num) {
   Director::whichSubLevel(scene()) = num;
   if (UIManager* ui = UIManager::Instance(scene())) ui->Play_ClickParticle();
-  Director::ButtonAnimation(play.lock(), [this] {
-    AskPlan<AppState::QuestionSet> plan{
-        .ask = [this] {
-          Web* web = Web::Instance(scene());
-          return web ? web->Call_Question() : Call{};
-        },
-        .first_retry = RetryTiming::after(0.1),
-        .heard = [this](const std::string& data) {
-          log_answer(scene().log(), "", data);
-          Web::GetQuestion(scene()).reset();
-        },
-        .use = [this](std::optional<AppState::QuestionSet> answer) { return CallSucess(std::move(answer)); },
-    };
-    const auto* settings = scene().services().get<platform::Settings>();
-    node().start(ask_until(std::move(plan), RetryBackoff::from_settings(settings), scene().log(),
-                          decode_limits(settings)));
-  });
+  Director::ButtonAnimation(play.lock(), [this, num] { node().start(AskQuestions(main_, num)); });
 }
 
-Verdict SubCategory::CallSucess(std::optional<AppState::QuestionSet> answer) {
-  if (!answer) throw protocol::DecodeError("empty answer: no question set");
-  auto& held = Web::GetQuestion(scene());
-  held = std::move(answer);
-  if (held->success == 1) Director::Push(scene(), subLevel, playArea, false);
-  return Verdict::done;
+engine::Routine SubCategory::AskQuestions(std::int32_t main, std::int32_t sub) {
+  CallSucess(main, sub, co_await ask<AppState::QuestionSet>(scene(), {
+      .ask = [this, main, sub] { return Web::Ask(scene(), &Web::Call_Question, main, sub); },
+      .first_retry = RetryTiming::after(0.1),
+      .heard = [this](const std::string& data) { log_answer(scene().log(), "", data); },
+      .what = "question set",
+  }));
+}
+
+void SubCategory::CallSucess(std::int32_t main, std::int32_t sub, AppState::QuestionSet answer) {
+  if (answer.success != 1) return;
+  playArea->controller<RoundPlayer>().OpenRound(std::make_shared<const Round>(Round{main, sub, std::move(answer)}));
+  Director::Push(scene(), subLevel, playArea, false);
 }
 
 }  // namespace bv

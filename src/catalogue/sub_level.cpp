@@ -10,6 +10,14 @@ namespace bv {
 
 std::optional<AppState::SubLevels>& SubLevel::GetSubLevel(engine::Scene& scene) { return session(scene).state.getSubLevel; }
 
+std::int32_t SubLevel::HeldMainLevel(engine::Scene& scene) { return session(scene).state.subLevelMain; }
+
+void SubLevel::Hold(engine::Scene& scene, std::int32_t main, AppState::SubLevels answer) {
+  AppState& state = session(scene).state;
+  state.getSubLevel = std::move(answer);
+  state.subLevelMain = main;
+}
+
 void SubLevel::bind(engine::Fields& fields) {
   fields.ref("listCategory", listCategory);
   fields.ref("categoryPrefab", categoryPrefab);
@@ -36,7 +44,7 @@ engine::Routine SubLevel::BuildTiles() {
     const auto& now = GetSubLevel(scene());
     if (!now || i >= now->level.size()) co_return;
     engine::Node& tile = scene().instantiate(*categoryPrefab, *listCategory);
-    if (auto* card = tile.get<SubCategory>()) card->Init(now->level[i]);
+    if (auto* card = tile.get<SubCategory>()) card->Init(HeldMainLevel(scene()), now->level[i]);
   }
 }
 

@@ -86,7 +86,7 @@ void CollectPopUp::Claim(const std::shared_ptr<engine::Node>& t) {
   if (claiming_) return;
   claiming_ = true;
   if (win == WinItems::COIN) {
-    if (Web* web = Web::Instance(scene())) web->Call_CoinUpdate(winPrice, UpdateCategory::PLUS, calls_);
+    calls_.add(Web::Ask(scene(), &Web::Call_CoinUpdate, winPrice, UpdateCategory::PLUS), {});
   }
   Director::ButtonAnimation(t, [this] {
     claiming_ = false;

@@ -94,8 +94,9 @@ void PurchasedItems::OpenPopUp(purchaseItems item) {
   }
 }
 
+// The coin button is the pop-up's own, so its squash ends with the pop-up.
 void PurchasedItems::PurchasedUsingCoin(const std::shared_ptr<engine::Node>& t) {
-  Director::ButtonAnimation(t, guarded(&PurchasedItems::Purchased));
+  Director::ButtonAnimation(t, [this] { Purchased(); });
 }
 
 void PurchasedItems::Purchased() {
@@ -110,14 +111,17 @@ void PurchasedItems::Purchased() {
     ShowToast::Toast(scene())(kNotEnough);
     return;
   }
-  if (Web* web = Web::Instance(scene()))
-    web->Call_CoinUpdate(*price, UpdateCategory::MINUS, calls_, [this](const std::string& text) { CoinAnswer(text); });
+  purchases_.start(scene().routines(), BuyWithCoins(*price, Purchase{pItems, number_in(purchaseBycoin)}));
   PopSelf();
+}
+
+engine::Routine PurchasedItems::BuyWithCoins(std::int32_t price, Purchase bought) {
+  CoinAnswer(bought, co_await Web::Ask(scene(), &Web::Call_CoinUpdate, price, UpdateCategory::MINUS));
 }
 
 // The service has the last word: nothing is given unless it took the coins, and the balance
 // becomes the service's.
-void PurchasedItems::CoinAnswer(const std::string& text) {
+void PurchasedItems::CoinAnswer(const Purchase& bought, const std::string& text) {
   std::optional<protocol::UpdateCoinWrapper> answer;
   try {
     answer = protocol::decode<protocol::UpdateCoinWrapper>(text);
@@ -126,66 +130,52 @@ void PurchasedItems::CoinAnswer(const std::string& text) {
     return;
   }
   if (!answer || answer->sucess != 1) return;
-  Credit(number_in(purchaseBycoin));
+  Credit(bought);
   CoinPanel::update_or_store(scene(), answer->user_coin, UpdateCategory::NONE);
 }
 
 void PurchasedItems::PurchasedUsingAds(const std::shared_ptr<engine::Node>& t) {
-  AdsManager::Rewarded(scene(), AdsEnum::GOOGLE, guarded(&PurchasedItems::GoogleOutcome));
+  purchases_.start(scene().routines(), WatchForReward(Purchase{pItems, number_in(purchaseByAds)}));
   Director::ButtonAnimation(t);
 }
 
-void PurchasedItems::GoogleOutcome(AdStatus status) {
-  switch (status) {
-    case AdStatus::FAILED:
-      scene().log().info("GOOGLE Rewarded Ads Error");
-      AdsManager::Rewarded(scene(), AdsEnum::ORVANE, guarded(&PurchasedItems::OrvaneOutcome));
-      break;
-    case AdStatus::SKIP: break;
-    case AdStatus::DONE: AdDone("GOOGLE Rewarded Ads Done"); break;
+// Google first, the second network when Google has none; only a video watched to its reward pays.
+engine::Routine PurchasedItems::WatchForReward(Purchase offered) {
+  AdsManager* ads = AdsManager::_THIS(scene());
+  if (ads == nullptr) {
+    scene().log().error("AdsManager : no ad dispatcher in the scene; the ad was not asked for");
+    co_return;
   }
+  const AdOutcome ad = co_await ads->rewarded_or_second("GOOGLE Rewarded Ads Error");
+  if (ad.status != AdStatus::DONE) co_return;
+  AdDone(ad.network == AdsEnum::GOOGLE ? "GOOGLE Rewarded Ads Done" : "ORVANE Rewarded Ads Done", offered);
 }
 
-void PurchasedItems::OrvaneOutcome(AdStatus status) {
-  if (status == AdStatus::DONE) AdDone("ORVANE Rewarded Ads Done");
-}
-
-void PurchasedItems::AdDone(const char* line) {
+void PurchasedItems::AdDone(const char* line, const Purchase& earned) {
   scene().log().info(line);
-  Credit(number_in(purchaseByAds));
+  Credit(earned);
   PopSelf();
 }
 
-void PurchasedItems::Credit(std::optional<std::int32_t> amount) {
-  if (!amount) {
+void PurchasedItems::Credit(const Purchase& purchase) {
+  if (!purchase.amount) {
     scene().log().error("PurchasedItems : no amount on the offer");
     return;
   }
-  switch (pItems) {
-    case purchaseItems::BOMB: BombPanel::update_or_store(scene(), *amount, UpdateCategory::PLUS); break;
-    case purchaseItems::LIFE: LifePanel::update_or_store(scene(), *amount, UpdateCategory::PLUS); break;
-    case purchaseItems::PASS: PassPanel::update_or_store(scene(), *amount, UpdateCategory::PLUS); break;
+  const std::int32_t amount = *purchase.amount;
+  switch (purchase.item) {
+    case purchaseItems::BOMB: BombPanel::update_or_store(scene(), amount, UpdateCategory::PLUS); break;
+    case purchaseItems::LIFE: LifePanel::update_or_store(scene(), amount, UpdateCategory::PLUS); break;
+    case purchaseItems::PASS: PassPanel::update_or_store(scene(), amount, UpdateCategory::PLUS); break;
   }
 }
 
 void PurchasedItems::Close(const std::shared_ptr<engine::Node>& t) {
-  Director::ButtonAnimation(t, guarded(&PurchasedItems::PopSelf));
+  Director::ButtonAnimation(t, [this] { PopSelf(); });
 }
 
 void PurchasedItems::PopSelf() {
   if (node().visible()) Director::Pop(scene());
-}
-
-std::function<void()> PurchasedItems::guarded(void (PurchasedItems::*fn)()) {
-  return [this, fn, alive = std::weak_ptr<int>(alive_)] {
-    if (!alive.expired()) (this->*fn)();
-  };
-}
-
-std::function<void(AdStatus)> PurchasedItems::guarded(void (PurchasedItems::*fn)(AdStatus)) {
-  return [this, fn, alive = std::weak_ptr<int>(alive_)](AdStatus status) {
-    if (!alive.expired()) (this->*fn)(status);
-  };
 }
 
 }  // namespace bv

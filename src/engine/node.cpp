@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/fields.h"
 #include "engine/scene.h"
 
 namespace bv::engine {
@@ -177,6 +178,10 @@ void Node::start(Routine routine) {
   // A node that is not shown cannot run routines: they would die at once.
   if (!scene_ || !visible_) return;
   scene_->routines().start(std::move(routine), this);
+}
+
+void Node::throw_missing_controller() const {
+  throw SceneError("node '" + path() + "' has no controller of the kind the game needs there");
 }
 
 Flow Node::start_held(Routine routine) {

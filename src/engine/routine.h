@@ -201,8 +201,9 @@ template <class T>
 class Pending {
  public:
   Pending() : state_(std::make_shared<State>()) {}
+  // The first value set is kept.
   void set(T value) {
-    if (!state_->dropped) state_->value = std::move(value);
+    if (!state_->dropped && !state_->value) state_->value = std::move(value);
   }
   void drop() {
     if (!state_->value) state_->dropped = true;

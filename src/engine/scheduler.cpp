@@ -99,6 +99,19 @@ void Scheduler::resume_where(Pred pred) {
   sweep();
 }
 
+namespace {
+
+bool signalled(RoutineTask& t) {
+  if (t.wait != WaitKind::signal) return false;
+  if (t.dropped && t.dropped()) {
+    t.kill = true;  // it will never come: the routine ends here
+    return false;
+  }
+  return !t.ready || t.ready();
+}
+
+}  // namespace
+
 void Scheduler::resume_due() {
   const double now = clock_.now();
   resume_where([now](RoutineTask& t) {
@@ -106,15 +119,19 @@ void Scheduler::resume_due() {
       case WaitKind::seconds: return now + kTimeEpsilon >= t.wake_at;
       case WaitKind::next_frame: return true;
       case WaitKind::condition: return !t.ready || t.ready();
-      case WaitKind::signal:
-        if (t.dropped && t.dropped()) {
-          t.kill = true;  // it will never come: the routine ends here
-          return false;
-        }
-        return !t.ready || t.ready();
+      case WaitKind::signal: return signalled(t);
       default: return false;
     }
   });
+  // A value that a routine just resumed has set (an ad's outcome, reported by its show) reaches
+  // its awaiter in this frame too, whichever routine came first.
+  for (int pass = 0; pass < kSignalPasses; ++pass) {
+    const bool any = std::any_of(tasks_.begin(), tasks_.end(), [](const auto& t) {
+      return !t->done && !t->kill && t->wait == WaitKind::signal && (!t->ready || t->ready() || (t->dropped && t->dropped()));
+    });
+    if (!any) break;
+    resume_where([](RoutineTask& t) { return signalled(t); });
+  }
 }
 
 void Scheduler::resume_end_of_frame() {

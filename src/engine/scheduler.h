@@ -98,6 +98,8 @@ class Scheduler {
   template <class Pred>
   void resume_where(Pred pred);
 
+  static constexpr int kSignalPasses = 8;  // chains of values set within one frame, at most
+
   const Clock& clock_;
   ErrorSink errors_;
   VisibleTest visible_;

@@ -1,11 +1,14 @@
 #include "play/play_area.h"
 
 #include "catalogue/sub_level.h"
+#include "catalogue/sub_level_answer.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
-#include "play/sub_level_refresh.h"
+#include "play/level_complete.h"
+#include "play/quiz_mode.h"
+#include "service/web.h"
 #include "session/session.h"
 #include "shell/director.h"
 
@@ -24,12 +27,12 @@ engine::Text* message_label(engine::Node& popup) {
   return inner != nullptr && inner->text ? &*inner->text : nullptr;
 }
 
-// The chosen sub level as its card in the list reads: its name and its place.
-std::string level_caption(engine::Scene& scene) {
+// The round's sub level as its card in the list reads: its name and its place.
+std::string level_caption(engine::Scene& scene, const Round* round) {
   const auto& held = SubLevel::GetSubLevel(scene);
-  if (!held) return {};
+  if (!held || round == nullptr) return {};
   for (std::size_t i = 0; i < held->level.size(); ++i) {
-    if (held->level[i].sub_level_id == Director::whichSubLevel(scene)) return held->level[i].level_name + " " + std::to_string(i + 1);
+    if (held->level[i].sub_level_id == round->sub_level) return held->level[i].level_name + " " + std::to_string(i + 1);
   }
   return {};
 }
@@ -42,6 +45,7 @@ engine::Routine hide_after(engine::NodeRef popup, double seconds) {
 }  // namespace
 
 PlayArea* PlayArea::Instance(engine::Scene& scene) { return session(scene).registered.get<PlayArea>(); }
+
 
 void PlayArea::bind(engine::Fields& fields) {
   fields.ref("questionAreaScreen", questionAreaScreen);
@@ -60,13 +64,23 @@ void PlayArea::on_create() {
   back_ = backButton->button->on_click.attach([this] { Back(backButton.lock()); });
 }
 
-// The rule for main levels chooses the mode, unless the opener has shown the puzzle screen.
+void PlayArea::OpenRound(std::shared_ptr<const Round> round) {
+  Web::GetQuestion(scene()) = round->questions;
+  round_ = std::move(round);
+}
+
+// The round's main level picks the mode, unless the opener has shown the puzzle screen.
 void PlayArea::on_show() {
   const bool puzzles = playing_puzzles();
-  titleText->text->text = puzzles ? puzzleTitle : level_caption(scene());
+  titleText->text->text = puzzles ? puzzleTitle : level_caption(scene(), round_.get());
   for (const auto& part : quizOnly) show(part, !puzzles);
-  if (!puzzles) show(Director::whichMainLevel(scene()) > kLastTextLevel ? questionAreaScreen : ansQueAreaScreen, true);
+  if (puzzles) return;
+  const engine::NodeRef& mode = main_level() > kLastTextLevel ? questionAreaScreen : ansQueAreaScreen;
+  mode->controller<QuizMode>().Play(round_);
+  show(mode, true);
 }
+
+std::int32_t PlayArea::main_level() const { return round_ ? round_->main_level : Director::whichMainLevel(scene()); }
 
 bool PlayArea::playing_puzzles() const {
   return alphabateAreaScreen->active();
@@ -82,8 +96,13 @@ void PlayArea::on_hide() {
 void PlayArea::LevelDone(engine::Scene& scene) {
   PlayArea* area = Instance(scene);
   if (area == nullptr) return;
-  area->scene().log().info("Level Done");
-  show(area->levelComplete, true);
+  area->finish_level();
+}
+
+void PlayArea::finish_level() {
+  scene().log().info("Level Done");
+  levelComplete->controller<LevelComplete>().Play(round_);
+  show(levelComplete, true);
 }
 
 void PlayArea::Sufficient(engine::Scene& scene, const std::string& name) {
@@ -104,18 +123,19 @@ void PlayArea::Back(const std::shared_ptr<engine::Node>& t) {
       if (node().visible()) Director::Pop(scene());
     });
   }
-  RefreshSubLevels(*this, "CallSubLevelSucess : ",
-                   [this](std::optional<AppState::SubLevels> answer) { return CallSubLevelSucess(std::move(answer)); });
+  node().start(BackWithTheList(main_level()));
   Director::ButtonAnimation(t);
 }
 
+engine::Routine PlayArea::BackWithTheList(std::int32_t main) {
+  CallSubLevelSucess(main, co_await ask_sub_levels(scene(), main, "CallSubLevelSucess : "));
+}
+
 // An answer that does not decode leaves the list held so far, so the back key still shows it.
-Verdict PlayArea::CallSubLevelSucess(std::optional<AppState::SubLevels> answer) {
-  if (!answer) throw protocol::DecodeError("empty answer: no sub level list");
-  auto& held = SubLevel::GetSubLevel(scene());
-  held = std::move(answer);
-  if (held->success == 1) Director::Pop(scene());
-  return Verdict::done;
+void PlayArea::CallSubLevelSucess(std::int32_t main, AppState::SubLevels answer) {
+  const bool back = answer.success == 1;
+  SubLevel::Hold(scene(), main, std::move(answer));
+  if (back) Director::Pop(scene());
 }
 
 }  // namespace bv

@@ -25,7 +25,14 @@ void QuestionArea::keep_record(const protocol::QuestionEntity& record) { imgName
 void QuestionArea::show_question() {
   img->raw_image->texture = loadingTexture->bitmap();
   img->set_native_size();
-  Download::GetImage(scene(), img, picture_name(correctAnswer.value_or("")), imgName.value_or(""));
+  picture_ = node().start_held(ShowPicture(picture_name(correctAnswer.value_or("")), imgName.value_or("")));
+}
+
+engine::Routine QuestionArea::ShowPicture(std::string unique, std::string link) {
+  auto picture = co_await Download::Picture(scene(), std::move(unique), std::move(link));
+  if (!picture) co_return;
+  img->raw_image->texture = std::make_shared<const engine::Bitmap>(std::move(*picture));
+  img->set_native_size();
 }
 
 bool QuestionArea::bomb_answers(int k) {

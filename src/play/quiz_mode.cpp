@@ -87,8 +87,7 @@ void QuizMode::on_hide() { tools_.clear(); }
 
 const std::vector<protocol::QuestionEntity>& QuizMode::records() const {
   static const std::vector<protocol::QuestionEntity> none;
-  const auto& held = Web::GetQuestion(scene());
-  return held ? held->questionDetail : none;
+  return round_ ? round_->questions.questionDetail : none;
 }
 
 const protocol::QuestionEntity& QuizMode::current() const { return records().at(static_cast<std::size_t>(questionNo)); }

@@ -15,6 +15,7 @@
 #include "engine/routine.h"
 #include "engine/sprites.h"
 #include "service/protocol/question_records.h"
+#include "session/round.h"
 
 namespace bv {
 
@@ -48,6 +49,9 @@ class QuizMode : public engine::Controller {
   void on_show() override;
   void on_hide() override;
 
+  // The round the next showing plays (the play area hands it over before it shows the mode).
+  void Play(std::shared_ptr<const Round> round) { round_ = std::move(round); }
+
   void OnClick_Answer(const engine::NodeRef& answer);
   void OnClick_Bomb();
   void OnClick_Hint();
@@ -59,7 +63,7 @@ class QuizMode : public engine::Controller {
   [[nodiscard]] std::array<engine::NodeRef, 4> answers() const { return {ans1, ans2, ans3, ans4}; }
 
  protected:
-  // The question set's records (none when no set is held).
+  // The round's records (none without a round).
   [[nodiscard]] const std::vector<protocol::QuestionEntity>& records() const;
   [[nodiscard]] const protocol::QuestionEntity& current() const;
 
@@ -85,6 +89,7 @@ class QuizMode : public engine::Controller {
   [[nodiscard]] engine::Node& answer_container() const;
   [[nodiscard]] static engine::Node& button_of(const engine::NodeRef& label);
 
+  std::shared_ptr<const Round> round_;
   engine::Connections answers_;
   engine::Connections tools_;  // the bomb and the pass, shared with the other modes: while shown
 };

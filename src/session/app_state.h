@@ -33,6 +33,7 @@ struct AppState {
   std::optional<protocol::WrapperUser> getUser;  // the login; its user_id goes with every request
   std::optional<QuestionSet> getQue;
   std::optional<SubLevels> getSubLevel;
+  std::int32_t subLevelMain = 0;  // the main level whose list getSubLevel is
 
   // Whether a network was reachable at the last connectivity check.
   bool isInternet = false;

@@ -3,7 +3,6 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "platform/settings/settings.h"
 #include "service/answer_log.h"
 #include "service/ask_until.h"
 #include "service/web.h"
@@ -24,58 +23,61 @@ void DailyRewards::Run(engine::Scene& scene, void (DailyRewards::*flow)()) {
 
 void DailyRewards::on_create() { registration_ = session(scene()).registered.claim(this); }
 
-// Each flow asks until its answer decodes, logging every answer first (then `heard`); the
-// answer (absent for the empty text) replaces the record whatever its codes say.
 template <class Record>
-void DailyRewards::ask(Send send, std::string label, std::optional<Record>& record, std::function<void()> heard,
-                       std::function<void()> stored) {
-  if (Web::Instance(scene()) == nullptr) {
-    scene().log().error("Web : no service client in the scene");
-    return;
-  }
-  AskPlan<Record> plan{
-      .ask = [this, send] {
-        Web* web = Web::Instance(scene());
-        return web ? send(*web) : Call{};
+engine::Task<std::optional<Record>> DailyRewards::asked(Call (Web::*op)(), std::string label, std::function<void()> each_ask,
+                                                         std::function<void()> heard) {
+  return ask_or_nothing<Record>(scene(), {
+      .ask = [this, op, each_ask = std::move(each_ask)] {
+        if (each_ask) each_ask();
+        return Web::Ask(scene(), op);
       },
       .first_retry = RetryTiming::at_once(),
-      .heard = [this, label = std::move(label), heard](const std::string& text) {
+      .heard = [this, label = std::move(label), heard = std::move(heard)](const std::string& text) {
         log_answer(scene().log(), label, text);
         if (heard) heard();
       },
-      .use = [&record, stored](std::optional<Record> answer) {
-        record = std::move(answer);
-        if (stored) stored();
-        return Verdict::done;
-      },
-  };
-  const auto* settings = scene().services().get<platform::Settings>();
-  node().start(ask_until<Record>(std::move(plan), RetryBackoff::from_settings(settings), scene().log(),
-                          decode_limits(settings)));
+  });
 }
 
+bool DailyRewards::can_ask() {
+  if (Web::Instance(scene()) != nullptr) return true;
+  scene().log().error("Web : no service client in the scene");
+  return false;
+}
+
+// Each flow keeps its answer (nothing for the empty text) whatever its codes say.
 void DailyRewards::DailyCheckIn() {
-  ask(+[](Web& web) { return web.Call_DailyCheckIn(); }, "", Director::dailyCheck(scene()));
+  if (can_ask()) node().start(CheckIn());
 }
-
 void DailyRewards::CheckDailyReward() {
-  ask(+[](Web& web) { return web.Call_CheckDailyReward(); }, "CheckDailyReward : ", Director::checkDailyReward(scene()));
+  if (can_ask()) node().start(CheckReward());
 }
-
 void DailyRewards::DailyTimer() {
-  // Every ask, retries included, clears the record until its answer is parsed.
-  ask(+[](Web& web) {
-        Director::dailyTimer(web.scene()).reset();
-        return web.Call_DailyTimer();
-      },
-      "DailyTimer : ", Director::dailyTimer(scene()), [this] { Director::isDoneTime(scene()) = false; },
-      [this] {
-        if (Director::dailyTimer(scene())) StartTimer();
-      });
+  if (can_ask()) node().start(AskTimer());
+}
+void DailyRewards::UpdateDailyTimer() {
+  if (can_ask()) node().start(UpdateTimer());
 }
 
-void DailyRewards::UpdateDailyTimer() {
-  ask(+[](Web& web) { return web.Call_UpdateDailyTimer(); }, "", Director::updateDailyTimer(scene()));
+engine::Routine DailyRewards::CheckIn() {
+  Director::dailyCheck(scene()) = co_await asked<protocol::DailyCheckInWrapper>(&Web::Call_DailyCheckIn, "");
+}
+
+engine::Routine DailyRewards::CheckReward() {
+  Director::checkDailyReward(scene()) =
+      co_await asked<protocol::CheckDailyRewardWrapper>(&Web::Call_CheckDailyReward, "CheckDailyReward : ");
+}
+
+// Every ask, retries included, clears the record until its answer is parsed.
+engine::Routine DailyRewards::AskTimer() {
+  Director::dailyTimer(scene()) = co_await asked<protocol::DailyTimerWrapper>(
+      &Web::Call_DailyTimer, "DailyTimer : ", [this] { Director::dailyTimer(scene()).reset(); },
+      [this] { Director::isDoneTime(scene()) = false; });
+  if (Director::dailyTimer(scene())) StartTimer();
+}
+
+engine::Routine DailyRewards::UpdateTimer() {
+  Director::updateDailyTimer(scene()) = co_await asked<protocol::UpdateDailyTimerWrapper>(&Web::Call_UpdateDailyTimer, "");
 }
 
 }  // namespace bv

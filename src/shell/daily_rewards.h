@@ -43,10 +43,17 @@ class DailyRewards : public engine::Controller {
   engine::Pending<bool> TimeUpdate();
 
  private:
-  using Send = Call (*)(Web&);
+  // Asks `op` until its answer decodes, logging every answer under `label`; the answer, or
+  // nothing for the empty text. `each_ask` runs before every request, `heard` after every answer.
   template <class Record>
-  void ask(Send send, std::string label, std::optional<Record>& record, std::function<void()> heard = {},
-           std::function<void()> stored = {});
+  engine::Task<std::optional<Record>> asked(Call (Web::*op)(), std::string label, std::function<void()> each_ask = {},
+                                            std::function<void()> heard = {});
+  // Whether there is a service client to ask (logged when not).
+  bool can_ask();
+  engine::Routine CheckIn();
+  engine::Routine CheckReward();
+  engine::Routine AskTimer();
+  engine::Routine UpdateTimer();
   engine::Routine count_down(std::uint64_t generation, engine::Pending<bool> done);
 
   std::uint64_t countdown_ = 0;

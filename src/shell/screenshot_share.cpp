@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/node.h"
+#include "engine/other_thread.h"
 #include "platform/files/data_folders.h"
 #include "platform/settings/settings.h"
 #include "platform/share/screen_capture.h"
@@ -60,12 +61,10 @@ engine::Routine ScreenshotShare::TakeSSAndShare(engine::Scene& scene) {
   log.info("Share : captured " + std::to_string(picture->width) + " x " + std::to_string(picture->height));
 
   const auto* settings = scene.services().get<platform::Settings>();
-  engine::Pending<platform::WrittenPicture> written;
-  writer_.write(std::move(*picture), picture_file(scene, settings),
-                [queue = scene.frame_queue(), written](platform::WrittenPicture result) {
-                  queue->post([written, result = std::move(result)]() mutable { written.set(std::move(result)); });
-                });
-  const platform::WrittenPicture result = co_await written;
+  const platform::WrittenPicture result = co_await engine::from_other_thread<platform::WrittenPicture>(
+      scene.frame_queue(), [&](std::function<void(platform::WrittenPicture)> done) {
+        writer_.write(std::move(*picture), picture_file(scene, settings), std::move(done));
+      });
   log.info("Share : encoded in " + ms(result.encode_seconds));
   if (!result.error.empty()) {
     log.error("Share : " + result.error);

@@ -3,7 +3,6 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "platform/settings/settings.h"
 #include "service/answer_log.h"
 #include "service/web.h"
 #include "session/session.h"
@@ -22,28 +21,23 @@ engine::Routine SplashScreen::WaitForSplash() {
     scene().log().error("SplashScreen : no service client in the scene");
     co_return;
   }
-  AskPlan<protocol::WrapperUser> login{
-      .ask = [this] {
-        Web* web = Web::Instance(scene());
-        return web ? web->Call_Login() : Call{};
-      },
+  (void)co_await ask<protocol::WrapperUser>(scene(), {
+      .ask = [this] { return Web::Ask(scene(), &Web::Call_Login); },
       .first_retry = RetryTiming::end_of_frame(),
-      .heard = [this](const std::string& text) { log_answer(scene().log(), "", text); },
-      .use = [this](std::optional<protocol::WrapperUser> answer) { return CallSucess(std::move(answer)); },
-  };
-  const auto* settings = scene().services().get<platform::Settings>();
-  node().start(ask_until(std::move(login), RetryBackoff::from_settings(settings), scene().log(),
-                          decode_limits(settings)));
-}
-
-Verdict SplashScreen::CallSucess(std::optional<protocol::WrapperUser> answer) {
-  auto& held = GetUser(scene());
-  held = std::move(answer);
-  if (!held) throw protocol::DecodeError("empty answer: no login record");
-  if (held->sucess != 2) return Verdict::ask_again;
+      .heard = [this](const std::string& text) {
+        log_answer(scene().log(), "", text);
+        if (text.empty()) GetUser(scene()).reset();  // no answer holds no login
+      },
+      .accept = [this](const protocol::WrapperUser& answer) { return CallSucess(answer); },
+      .what = "login record",
+  });
   node().hide();
   loadingScreen->show();
-  return Verdict::done;
+}
+
+bool SplashScreen::CallSucess(const protocol::WrapperUser& answer) {
+  GetUser(scene()) = answer;
+  return answer.sucess == 2;
 }
 
 }  // namespace bv

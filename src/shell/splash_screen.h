@@ -21,9 +21,8 @@ class SplashScreen : public engine::Controller {
   void bind(engine::Fields& fields) override { fields.ref("loadingScreen", loadingScreen); }
   void on_show() override;
 
-  // One decoded login answer: held in GetUser; "sucess" 2 hands over to the loading screen,
-  // anything else (the empty answer included) asks again.
-  Verdict CallSucess(std::optional<protocol::WrapperUser> answer);
+  // One decoded login answer: held in GetUser; whether it is accepted ("sucess" 2).
+  bool CallSucess(const protocol::WrapperUser& answer);
   engine::Routine WaitForSplash();
 };
 

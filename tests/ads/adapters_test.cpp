@@ -10,11 +10,11 @@
 namespace bv::test {
 namespace {
 
-void ask(engine::Scene& scene, bool rewarded, AdsEnum network, AdsManager::Close close) {
+void ask(AdsScene& f, bool rewarded, AdsEnum network, AdsManager::Close close) {
   if (rewarded) {
-    AdsManager::Rewarded(scene, network, std::move(close));
+    AdsManager::Rewarded(f.scene, network, f.asker, std::move(close));
   } else {
-    AdsManager::Interstitial(scene, network, std::move(close));
+    AdsManager::Interstitial(f.scene, network, f.asker, std::move(close));
   }
 }
 
@@ -36,7 +36,7 @@ TEST_P(AdapterOutcome, ReachesItsHandlerOnTheFrameThread) {
   const Played& c = GetParam();
   AdsScene f;
   f.settle();
-  ask(f.scene, c.rewarded, c.network, f.record());
+  ask(f, c.rewarded, c.network, f.record());
   ASSERT_TRUE(f.step_until([&] { return f.card_node().active(); })) << "the card shows one delay later";
   EXPECT_TRUE(f.scene.find("Ads/adCard/panel/skipButton")->active() == (c.network == AdsEnum::ORVANE));
   switch (c.play) {
@@ -88,7 +88,7 @@ TEST(Adapters, ShowingThatFailsReportsFailedAndTheNextAdLoads) {
   for (const AdsEnum network : {AdsEnum::GOOGLE, AdsEnum::ORVANE}) {
     AdsScene f(nlohmann::json{{"ads.sim.google.interstitial.fails_to_show", 1}, {"ads.sim.orvane.interstitial.fails_to_show", 1}});
     f.settle();
-    AdsManager::Interstitial(f.scene, network, f.record());
+    AdsManager::Interstitial(f.scene, network, f.asker, f.record());
     ASSERT_TRUE(f.step_until([&] { return !f.outcomes.empty(); }));
     f.step(30);
     ASSERT_EQ(f.outcomes.size(), 1u);
@@ -100,9 +100,9 @@ TEST(Adapters, ShowingThatFailsReportsFailedAndTheNextAdLoads) {
 TEST(Adapters, NeverAnAdOverAnAd) {
   AdsScene f;
   f.settle();
-  AdsManager::Interstitial(f.scene, AdsEnum::GOOGLE, [](AdStatus) {});
+  AdsManager::Interstitial(f.scene, AdsEnum::GOOGLE, f.asker, [](AdStatus) {});
   ASSERT_TRUE(f.step_until([&] { return f.card_node().active(); }));
-  AdsManager::Rewarded(f.scene, AdsEnum::ORVANE, f.record());
+  AdsManager::Rewarded(f.scene, AdsEnum::ORVANE, f.asker, f.record());
   ASSERT_TRUE(f.step_until([&] { return !f.outcomes.empty(); }));
   EXPECT_EQ(f.outcomes[0].status, AdStatus::FAILED) << "the card is taken: the second ad is not ready";
   EXPECT_TRUE(f.card_node().active());

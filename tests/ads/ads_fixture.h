@@ -42,6 +42,7 @@ struct Outcome {
 struct AdsScene : GameScene {
   int frame = 0;
   std::vector<Outcome> outcomes;
+  engine::Flows asker;  // the test's own requests, which the dispatcher answers through
 
   explicit AdsScene(const nlohmann::json& changes = nlohmann::json::object()) : GameScene(ad_settings(changes)) {
     scene.find("UI/splashScreen")->hide();

@@ -2,6 +2,8 @@
 // kept, the daily spin, and a tap through the interstitial to the sub levels.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "catalogue/list_scene.h"
 #include "catalogue/main_level.h"
 #include "service/pp_manager.h"
@@ -145,6 +147,41 @@ TEST(MainLevelList, GoogleFailureFallsBackAndTheLastTapWins) {
   EXPECT_EQ(order[0], "Google Failed");
   EXPECT_EQ(std::count(order.begin(), order.end(), "Google Done"), 0);
   EXPECT_EQ(order.back(), "ORVANE Done");
+}
+
+// A sub level answer belongs to the main level it was asked for, whatever was tapped since:
+// it is kept under that level's id, and the questions of its sub levels are asked for that level.
+TEST(MainLevelList, ASubLevelAnswerIsFiledUnderTheLevelItWasAskedFor) {
+  ListService service;
+  service.answer("main_levels", {main_levels(service, kNames)});
+  const std::string animals = sub_levels(service, {{"Cats", 0}});
+  service.answer("sub_levels", {animals, sub_levels(service, {{"Sparrows", 0}})});
+  service.hold_first("sub_levels", std::chrono::milliseconds(1500));
+  ListScene f(service);
+  f.open_main_list();
+  ASSERT_TRUE(f.run_until([&] { return f.main_tiles().size() == 3; }));
+  f.tap(*f.main_list().child(0));  // Animals, level 1
+  ASSERT_TRUE(f.run_until([&] { return service.count("sub_levels") == 1; }));
+  for (int i = 0; i < 300 && f.node("Ads/adLoaded").active(); ++i) f.frames(1);
+  // Birds, level 2, while the answer for Animals is still on its way.
+  f.node("UI/mainLevel").get<MainLevel>()->ClickOn_MainLevel(f.main_list().child(1)->shared_from_this(), 2);
+  f.frames(1);
+  // No frames meanwhile: Birds' own request would follow its ad a second later.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1700));
+  ASSERT_TRUE(f.run_until([&] { return f.node("UI/subLevel").active(); }));
+  ASSERT_EQ(service.count("sub_levels"), 1) << "the answer for Animals came first";
+  EXPECT_EQ(PPManager::Get_API_DATA_SubLevel(f.scene, 1).value_or(""), animals);
+  EXPECT_FALSE(PPManager::Get_API_DATA_SubLevel(f.scene, 2).has_value()) << "Animals' list kept as Birds'";
+  ASSERT_TRUE(f.run_until([&] { return f.sub_tiles() == std::vector<std::string>{"Cats 1"}; }));
+  ASSERT_TRUE(f.run_until([&] { return f.node("UI/subLevel/listView/listCategory/categoryPrefab/play").active(); }));
+  for (int i = 0; i < 300 && f.node("Ads/adLoaded").active(); ++i) f.frames(1);
+  f.tap(f.node("UI/subLevel/listView/listCategory/categoryPrefab/play"));
+  ASSERT_TRUE(f.run_until([&] { return service.count("questions") == 1; }));
+  for (const auto& r : service.received()) {
+    if (r.path == "questions") {
+      EXPECT_NE(r.form.find("main_level_id=1&"), std::string::npos) << r.form;
+    }
+  }
 }
 
 TEST(MainLevelList, SubLevelAnswerThatDoesNotDecodeIsAskedAgain) {

@@ -11,8 +11,9 @@ namespace bv::test {
 namespace {
 
 // Opens the sub level list on `answer`, as the main level list would after its request.
-void open_sub_list(ListScene& f, const std::string& answer) {
-  SubLevel::GetSubLevel(f.scene) = protocol::decode<AppState::SubLevels>(answer);
+// The sub level list of main level `main`, as the main level list opens it.
+void open_sub_list(ListScene& f, const std::string& answer, std::int32_t main = 1) {
+  SubLevel::Hold(f.scene, main, *protocol::decode<AppState::SubLevels>(answer));
   Director::Push(f.scene, f.node("UI/mainLevel").weak_from_this(), f.node("UI/subLevel").weak_from_this(), false);
 }
 
@@ -63,8 +64,7 @@ TEST(SubLevelList, PlayAsksForTheQuestionsAndOpensThePlayAreaRetryingAnAnswerTha
   service.answer("questions", {"not json", R"({"success":1,"questionDetail":[{"que_id":5,"correct_ans":"cat"}]})"});
   ListScene f(service);
   f.open_main_list();
-  Director::whichMainLevel(f.scene) = 3;
-  open_sub_list(f, sub_levels(service, {{"Cats", 0}}, 301));
+  open_sub_list(f, sub_levels(service, {{"Cats", 0}}, 301), 3);
   f.frames(3);
   f.tap(*f.sub_list().child(0)->find("play"));
   EXPECT_EQ(Director::whichSubLevel(f.scene), 301);

@@ -158,9 +158,9 @@ TEST(PurchasedItems, ALifeForCoinsIsSentOnlyWithEnoughCoinsAndOnlyAnAcceptedAnsw
   }
 }
 
-// The answer is read when it comes: it credits what the pop-up offers then, with that offer's
-// coin amount.
-TEST(PurchasedItems, ACoinPurchaseAnsweredAfterThePopUpWasReopenedCreditsTheItemOfferedThen) {
+// What was bought is fixed when the coins are spent: an answer that comes after the pop-up was
+// reopened for another item credits the item and the amount of the purchase, not of the new offer.
+TEST(PurchasedItems, ACoinPurchaseAnsweredAfterThePopUpWasReopenedCreditsWhatWasBought) {
   ListService service;
   service.answer("coin_update", {accepted(100)});
   ShopScene f(service, {{"COIN", 700}, {"LIFE", 3}, {"BOMB", 1}});
@@ -171,8 +171,8 @@ TEST(PurchasedItems, ACoinPurchaseAnsweredAfterThePopUpWasReopenedCreditsTheItem
   PurchasedItems::Open(f.scene)(purchaseItems::BOMB);
   ASSERT_TRUE(f.answered());
   f.frames(1);
-  EXPECT_EQ(BombPanel::GetBomb(f.scene), 6) << "the bomb's coin amount, +5";
-  EXPECT_EQ(LifePanel::GetLife(f.scene), 3);
+  EXPECT_EQ(LifePanel::GetLife(f.scene), 5) << "the lives bought, +2";
+  EXPECT_EQ(BombPanel::GetBomb(f.scene), 1) << "no bombs were bought";
   EXPECT_EQ(CoinPanel::GetCoin(f.scene), 100);
   EXPECT_TRUE(f.popup().active()) << "the answer does not close the new offer";
   EXPECT_EQ(f.pictures(), std::vector<std::string>{"bomb"});

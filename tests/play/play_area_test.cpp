@@ -2,6 +2,8 @@
 // level list, the back key, and the short message pop-up.
 #include <gtest/gtest.h>
 
+#include "service/protocol/codec.h"
+
 #include "catalogue/sub_level.h"
 #include "play/play_area.h"
 #include "play_scene.h"

@@ -6,6 +6,7 @@
 
 #include "catalogue/list_scene.h"
 #include "economy/counter_panels.h"
+#include "play/play_area.h"
 #include "play/quiz_mode.h"
 #include "service/pp_manager.h"
 #include "service/web.h"
@@ -56,15 +57,14 @@ struct PlayScene : ListScene {
     for (int i = 0; i < 200 && node("Ads/adLoaded").active(); ++i) frames(1);
   }
 
-  // Pushes the play area over the sub level list for main level `main`, holding `set`.
+  // Pushes the play area over the sub level list, playing `set` of sub level `sub` of main level
+  // `main`, as a sub level tile does.
   void open(int main, std::vector<protocol::QuestionEntity> set, int sub = 101) {
     settle_ads();
-    Director::whichMainLevel(scene) = main;
-    Director::whichSubLevel(scene) = sub;
-    AppState::QuestionSet held;
-    held.success = 1;
-    held.questionDetail = std::move(set);
-    Web::GetQuestion(scene) = std::move(held);
+    Round round{.main_level = main, .sub_level = sub, .questions = {}};
+    round.questions.success = 1;
+    round.questions.questionDetail = std::move(set);
+    node("UI/playArea").controller<PlayArea>().OpenRound(std::make_shared<const Round>(std::move(round)));
     if (!node("UI/subLevel").active()) Director::Push(scene, {}, node("UI/subLevel").weak_from_this(), false);
     Director::Push(scene, node("UI/subLevel").weak_from_this(), node("UI/playArea").weak_from_this(), false);
     frames(1);

@@ -122,6 +122,26 @@ TEST(QuizMode, TheQuestionShownIsTheRecordsTextOrItsPictureFromTheCache) {
   EXPECT_EQ(f.lines_among({"2"}).size(), 1u) << "the picture mode logs the number of records";
 }
 
+// A picture that comes late belongs to the question that asked for it: once the next question
+// is up, the first one's picture never replaces the next one's.
+TEST(QuizMode, APictureThatComesAfterItsQuestionHasGoneLandsNowhere) {
+  ListService service;
+  service.picture_of("q0", 32, std::chrono::milliseconds(1500));
+  PlayScene f(service);
+  f.open(PlayScene::kPictureLevel, questions(service, 2));
+  engine::Node& img = f.node("UI/playArea/questionArea/stage/frame/img");
+  EXPECT_EQ(img.raw_image->texture->width, 340) << "the placeholder while the first picture is on its way";
+  f.press_right();
+  ASSERT_TRUE(f.run_until([&] { return f.node("UI/playArea/questionArea/questionCount").text->text == "2 / 2"; }));
+  ASSERT_TRUE(f.run_until([&] { return img.raw_image->texture->width == 64; })) << "the second question's picture";
+  // Both requests of the first picture (the set's and the question's) come back meanwhile.
+  f.run_for(std::chrono::milliseconds(2500));
+  EXPECT_EQ(f.node("UI/playArea/questionArea/questionCount").text->text, "2 / 2");
+  EXPECT_EQ(img.raw_image->texture->width, 64) << "the first question's late picture over the second question";
+  EXPECT_TRUE(std::filesystem::exists(f.data / catalogue::kCacheFolder / catalogue::cache_file_name(QuestionArea::picture_name("R0"))))
+      << "the late picture is still kept for the next time";
+}
+
 TEST(QuizMode, TheQuestionNumberCarriesOnFromTheLastSet) {
   for (const Mode& m : kModes) {
     ListService service;

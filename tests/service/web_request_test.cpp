@@ -70,9 +70,9 @@ const RequestCase kRequests[] = {
     {"MainLevel", [](Web& w) { return w.Call_MainLevel(); }, "/api/main_levels", ""},
     {"SubLevel", [](Web& w) { return w.Call_SubLevel(12); }, "/api/sub_levels",
      "user_id=42&main_level_id=12"},
-    {"Question", [](Web& w) { return w.Call_Question(); }, "/api/questions",
+    {"Question", [](Web& w) { return w.Call_Question(7, 103); }, "/api/questions",
      "device_id=" + kDevice + "&user_type=2&user_id=42&current_time=" + kTimeForm + "&main_level_id=7&sub_level_id=103"},
-    {"LevelComplete", [](Web& w) { return w.Call_LevelComplete(); }, "/api/level_complete",
+    {"LevelComplete", [](Web& w) { return w.Call_LevelComplete(7, 103); }, "/api/level_complete",
      "user_id=42&sub_level_id=103&main_level_id=7&earn_coin=100&earn_type=coin"},
     {"CoinUpdateMinus", [](Web& w) { return w.Call_CoinUpdate(-35, protocol::UpdateCategory::MINUS); },
      "/api/coin_update", "user_id=42&coin=-35&type=2"},
@@ -95,8 +95,6 @@ TEST_P(EachRequest, ArrivesByteForByteAndItsAnswerComesBackOnce) {
   RecordingService service;
   WebScene scene(service.api_link());
   session(scene.scene()).state.getUser = protocol::WrapperUser{.sucess = 2, .message = {}, .user = user};
-  session(scene.scene()).state.whichMainLevel = 7;
-  session(scene.scene()).state.whichSubLevel = 103;
 
   std::vector<std::string> answers;
   Calls calls;
@@ -122,7 +120,7 @@ TEST(WebRequest, BeforeLoginTheUserIdIsZero) {
   WebScene scene(service.api_link());
   bool answered = false;
   Calls calls;
-  scene.web().Call_DailyTimer(calls, [&](const std::string&) { answered = true; });
+  calls.add(scene.web().Call_DailyTimer(), [&](const std::string&) { answered = true; });
   ASSERT_TRUE(scene.run_until([&] { return answered; }));
   ASSERT_EQ(service.seen().size(), 1u);
   EXPECT_EQ(service.seen()[0].body, "user_id=0");
