@@ -28,8 +28,8 @@ void show_or_fail(ShowHook& show, OutcomeHook& outcome) {
 }  // namespace
 
 AdsManager* AdsManager::_THIS(engine::Scene& scene) { return session(scene).registered.get<AdsManager>(); }
-bool AdsManager::isRewarded(engine::Scene& scene) { return shared(scene).isRewarded; }
-void AdsManager::SetRewarded(engine::Scene& scene, bool rewarded) { shared(scene).isRewarded = rewarded; }
+bool AdsManager::isRewarded(engine::Scene& scene) { return shared(scene).isRewarded.get(); }
+void AdsManager::SetRewarded(engine::Scene& scene, bool rewarded) { shared(scene).isRewarded.set(rewarded); }
 engine::Hook<float>& AdsManager::AdBannerSafeArea(engine::Scene& scene) { return shared(scene).AdBannerSafeArea; }
 
 void AdsManager::bind(engine::Fields& fields) {

@@ -27,7 +27,9 @@ Download* Download::Instance(engine::Scene& scene) { return session(scene).regis
 engine::Hook<>& Download::DownloadSucess(engine::Scene& scene) { return session(scene).downloads.DownloadSucess; }
 engine::Hook<>& Download::AlreadyDownloaded(engine::Scene& scene) { return session(scene).downloads.AlreadyDownloaded; }
 engine::Hook<>& Download::StartDownload(engine::Scene& scene) { return session(scene).downloads.StartDownload; }
-std::int32_t& Download::downloadProgress(engine::Scene& scene) { return session(scene).downloads.downloadProgress; }
+std::int32_t Download::downloadProgress(engine::Scene& scene) { return session(scene).downloads.downloadProgress.get(); }
+std::int32_t Download::downloadCounter(engine::Scene& scene) { return session(scene).downloads.downloadCounter.get(); }
+void Download::KeepDownloadCounter(engine::Scene& scene, std::int32_t count) { session(scene).downloads.downloadCounter.set(count); }
 
 void Download::on_create() {
   engine::Log& log = scene().log();
@@ -44,7 +46,7 @@ void Download::on_create() {
   registration_ = session(scene()).registered.claim(this);
 }
 
-void Download::startDownload() { downloadProgress(scene()) = 0; }
+void Download::startDownload() { session(scene()).downloads.downloadProgress.set(0); }
 
 void Download::GetImage(engine::Scene& scene, engine::NodeRef img, std::string_view unique, std::string_view link) {
   // Class-level as the screens call it, but it needs the instance: its scene's HTTP client and

@@ -41,7 +41,10 @@ class Download : public engine::Controller {
   static engine::Hook<>& DownloadSucess(engine::Scene& scene);     // raised when the bulk pre-download has handled 600 files
   static engine::Hook<>& AlreadyDownloaded(engine::Scene& scene);  // never raised
   static engine::Hook<>& StartDownload(engine::Scene& scene);      // each Download attaches startDownload; nothing raises it
-  static std::int32_t& downloadProgress(engine::Scene& scene);     // percent; no transfer reports progress, so it stays 0
+  static std::int32_t downloadProgress(engine::Scene& scene);      // percent; no transfer reports progress, so it stays 0
+  // Files handled by the bulk pre-download since start, and its one writer.
+  static std::int32_t downloadCounter(engine::Scene& scene);
+  static void KeepDownloadCounter(engine::Scene& scene, std::int32_t count);
 
   Download() = default;
 

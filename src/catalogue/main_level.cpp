@@ -16,6 +16,7 @@
 #include "service/protocol/codec.h"
 #include "service/pp_manager.h"
 #include "service/web.h"
+#include "session/session.h"
 #include "shell/director.h"
 #include "shell/main_category.h"
 #include "shell/ui_manager.h"
@@ -127,14 +128,14 @@ void MainLevel::build_tile(std::size_t i) {
 }
 
 void MainLevel::ClickOn_MainLevel(const std::shared_ptr<engine::Node>& t, std::int32_t n) {
-  Director::whichMainLevel(scene()) = n;
+  session(scene()).state.whichMainLevel.set(n);
   if (UIManager* ui = UIManager::Instance(scene())) ui->Play_ClickParticle();
   node().start(OpenSubLevels(n));
   Director::ButtonAnimation(t);
 }
 
 void MainLevel::ClickOn_MainLevel(const std::shared_ptr<engine::Node>& t, const std::string& n) {
-  Director::whichMainLevelName(scene()) = n;
+  session(scene()).state.whichMainLevelName.set(n);
   Director::ButtonAnimation(t, [this] { Director::Push(scene(), node().weak_from_this(), subLevel, false); });
 }
 

@@ -36,7 +36,7 @@ void SubCategory::Init(std::int32_t main, const protocol::SubLevelEntity& sub) {
 }
 
 void SubCategory::Play(std::int32_t num) {
-  Director::whichSubLevel(scene()) = num;
+  session(scene()).state.whichSubLevel.set(num);
   if (UIManager* ui = UIManager::Instance(scene())) ui->Play_ClickParticle();
   Director::ButtonAnimation(play.lock(), [this, num] { node().start(AskQuestions(main_, num)); });
 }

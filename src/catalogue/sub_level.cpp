@@ -8,14 +8,14 @@
 
 namespace bv {
 
-std::optional<AppState::SubLevels>& SubLevel::GetSubLevel(engine::Scene& scene) { return session(scene).state.getSubLevel; }
+const std::optional<AppState::SubLevels>& SubLevel::GetSubLevel(engine::Scene& scene) { return session(scene).state.getSubLevel.get(); }
 
-std::int32_t SubLevel::HeldMainLevel(engine::Scene& scene) { return session(scene).state.subLevelMain; }
+std::int32_t SubLevel::HeldMainLevel(engine::Scene& scene) { return session(scene).state.subLevelMain.get(); }
 
 void SubLevel::Hold(engine::Scene& scene, std::int32_t main, AppState::SubLevels answer) {
   AppState& state = session(scene).state;
-  state.getSubLevel = std::move(answer);
-  state.subLevelMain = main;
+  state.getSubLevel.set(std::move(answer));
+  state.subLevelMain.set(main);
 }
 
 void SubLevel::bind(engine::Fields& fields) {

@@ -16,7 +16,7 @@ namespace bv {
 class SubLevel : public engine::Controller {
  public:
   // The last fresh sub level answer, read here on every showing, and the main level it is of.
-  static std::optional<AppState::SubLevels>& GetSubLevel(engine::Scene& scene);
+  static const std::optional<AppState::SubLevels>& GetSubLevel(engine::Scene& scene);
   static std::int32_t HeldMainLevel(engine::Scene& scene);
   // The one writer of both: a fresh answer for main level `main` (from the main level list, the
   // play screen's Back or the level-complete Claim).

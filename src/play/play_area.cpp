@@ -65,7 +65,7 @@ void PlayArea::on_create() {
 }
 
 void PlayArea::OpenRound(std::shared_ptr<const Round> round) {
-  Web::GetQuestion(scene()) = round->questions;
+  session(scene()).state.getQue.set(round->questions);
   round_ = std::move(round);
 }
 

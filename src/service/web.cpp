@@ -9,7 +9,7 @@ namespace bv {
 
 Web* Web::Instance(engine::Scene& scene) { return session(scene).registered.get<Web>(); }
 
-std::optional<Web::QuestionSet>& Web::GetQuestion(engine::Scene& scene) { return session(scene).state.getQue; }
+const std::optional<Web::QuestionSet>& Web::GetQuestion(engine::Scene& scene) { return session(scene).state.getQue.get(); }
 
 void Web::on_create() {
   WebManager::on_create();
@@ -19,7 +19,7 @@ void Web::on_create() {
 std::int32_t Web::UserId() const {
   engine::Scene* in = node().scene();
   if (in == nullptr) return 0;
-  const auto& login = session(*in).state.getUser;
+  const auto& login = session(*in).state.getUser.get();
   return login && login->user ? login->user->user_id : 0;
 }
 

@@ -32,8 +32,9 @@ class Web : public WebManager {
 
   // The first Web created; later ones do not replace it.
   static Web* Instance(engine::Scene& scene);
-  // The last parsed question set; absent until one is set.
-  static std::optional<QuestionSet>& GetQuestion(engine::Scene& scene);
+  // The question set of the round being played (written by the play area as it opens a round);
+  // absent until one is played.
+  static const std::optional<QuestionSet>& GetQuestion(engine::Scene& scene);
 
   Web() = default;
 

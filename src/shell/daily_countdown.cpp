@@ -2,6 +2,7 @@
 // at a time.
 #include "engine/node.h"
 #include "shell/daily_rewards.h"
+#include "session/session.h"
 #include "shell/director.h"
 
 namespace bv {
@@ -17,7 +18,7 @@ engine::Pending<bool> DailyRewards::TimeUpdate() {
 engine::Routine DailyRewards::count_down(std::uint64_t generation, engine::Pending<bool> done) {
   // The first decrement happens at once, then one per second.
   while (generation == countdown_) {
-    auto& timer = Director::dailyTimer(scene());
+    auto& timer = session(scene()).state.dailyTimer.edit();
     if (!timer) co_return;
     if (timer->diff <= 0) {
       done.set(true);

@@ -23,6 +23,14 @@ void DailyRewards::Run(engine::Scene& scene, void (DailyRewards::*flow)()) {
 
 void DailyRewards::on_create() { registration_ = session(scene()).registered.claim(this); }
 
+void DailyRewards::KeepCheckDailyReward(engine::Scene& scene, std::optional<protocol::CheckDailyRewardWrapper> answer) {
+  session(scene).state.checkDailyReward.set(std::move(answer));
+}
+
+void DailyRewards::KeepDailyTimer(engine::Scene& scene, std::optional<protocol::DailyTimerWrapper> answer) {
+  session(scene).state.dailyTimer.set(std::move(answer));
+}
+
 template <class Record>
 engine::Task<std::optional<Record>> DailyRewards::asked(Call (Web::*op)(), std::string label, std::function<void()> each_ask,
                                                          std::function<void()> heard) {
@@ -60,24 +68,23 @@ void DailyRewards::UpdateDailyTimer() {
 }
 
 engine::Routine DailyRewards::CheckIn() {
-  Director::dailyCheck(scene()) = co_await asked<protocol::DailyCheckInWrapper>(&Web::Call_DailyCheckIn, "");
+  session(scene()).state.dailyCheck.set(co_await asked<protocol::DailyCheckInWrapper>(&Web::Call_DailyCheckIn, ""));
 }
 
 engine::Routine DailyRewards::CheckReward() {
-  Director::checkDailyReward(scene()) =
-      co_await asked<protocol::CheckDailyRewardWrapper>(&Web::Call_CheckDailyReward, "CheckDailyReward : ");
+  KeepCheckDailyReward(scene(), co_await asked<protocol::CheckDailyRewardWrapper>(&Web::Call_CheckDailyReward, "CheckDailyReward : "));
 }
 
 // Every ask, retries included, clears the record until its answer is parsed.
 engine::Routine DailyRewards::AskTimer() {
-  Director::dailyTimer(scene()) = co_await asked<protocol::DailyTimerWrapper>(
-      &Web::Call_DailyTimer, "DailyTimer : ", [this] { Director::dailyTimer(scene()).reset(); },
-      [this] { Director::isDoneTime(scene()) = false; });
+  KeepDailyTimer(scene(), co_await asked<protocol::DailyTimerWrapper>(
+                              &Web::Call_DailyTimer, "DailyTimer : ", [this] { KeepDailyTimer(scene(), std::nullopt); },
+                              [this] { session(scene()).state.isDoneTime.set(false); }));
   if (Director::dailyTimer(scene())) StartTimer();
 }
 
 engine::Routine DailyRewards::UpdateTimer() {
-  Director::updateDailyTimer(scene()) = co_await asked<protocol::UpdateDailyTimerWrapper>(&Web::Call_UpdateDailyTimer, "");
+  session(scene()).state.updateDailyTimer.set(co_await asked<protocol::UpdateDailyTimerWrapper>(&Web::Call_UpdateDailyTimer, ""));
 }
 
 }  // namespace bv

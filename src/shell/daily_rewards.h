@@ -15,6 +15,7 @@
 #include "engine/controller.h"
 #include "engine/routine.h"
 #include "service/call.h"
+#include "service/protocol/reward_records.h"
 
 namespace bv {
 
@@ -24,6 +25,10 @@ class DailyRewards : public engine::Controller {
  public:
   // The first DailyRewards created.
   static DailyRewards* Instance(engine::Scene& scene);
+  // What the flows keep of their answers, as an answer would leave it (a countdown starts only
+  // with a daily-timer answer the flow has asked for).
+  static void KeepCheckDailyReward(engine::Scene& scene, std::optional<protocol::CheckDailyRewardWrapper> answer);
+  static void KeepDailyTimer(engine::Scene& scene, std::optional<protocol::DailyTimerWrapper> answer);
   // Runs `flow` on it; logs when there is none.
   static void Run(engine::Scene& scene, void (DailyRewards::*flow)());
 

@@ -22,21 +22,21 @@ std::string name_of(const engine::NodeRef& ref) {
   return node ? node->name() : "none";
 }
 
-AppState& state(engine::Scene& scene) { return session(scene).state; }
+const AppState& state(engine::Scene& scene) { return session(scene).state; }
 
 }  // namespace
 
-std::optional<std::string>& Director::whichMainLevelName(engine::Scene& scene) { return state(scene).whichMainLevelName; }
-std::int32_t& Director::whichMainLevel(engine::Scene& scene) { return state(scene).whichMainLevel; }
-std::int32_t& Director::whichSubLevel(engine::Scene& scene) { return state(scene).whichSubLevel; }
-std::optional<protocol::DailyCheckInWrapper>& Director::dailyCheck(engine::Scene& scene) { return state(scene).dailyCheck; }
-std::optional<protocol::CheckDailyRewardWrapper>& Director::checkDailyReward(engine::Scene& scene) {
-  return state(scene).checkDailyReward;
+const std::optional<std::string>& Director::whichMainLevelName(engine::Scene& scene) { return state(scene).whichMainLevelName.get(); }
+std::int32_t Director::whichMainLevel(engine::Scene& scene) { return state(scene).whichMainLevel.get(); }
+std::int32_t Director::whichSubLevel(engine::Scene& scene) { return state(scene).whichSubLevel.get(); }
+const std::optional<protocol::DailyCheckInWrapper>& Director::dailyCheck(engine::Scene& scene) { return state(scene).dailyCheck.get(); }
+const std::optional<protocol::CheckDailyRewardWrapper>& Director::checkDailyReward(engine::Scene& scene) {
+  return state(scene).checkDailyReward.get();
 }
-std::optional<protocol::DailyTimerWrapper>& Director::dailyTimer(engine::Scene& scene) { return state(scene).dailyTimer; }
-bool& Director::isDoneTime(engine::Scene& scene) { return state(scene).isDoneTime; }
-std::optional<protocol::UpdateDailyTimerWrapper>& Director::updateDailyTimer(engine::Scene& scene) {
-  return state(scene).updateDailyTimer;
+const std::optional<protocol::DailyTimerWrapper>& Director::dailyTimer(engine::Scene& scene) { return state(scene).dailyTimer.get(); }
+bool Director::isDoneTime(engine::Scene& scene) { return state(scene).isDoneTime.get(); }
+const std::optional<protocol::UpdateDailyTimerWrapper>& Director::updateDailyTimer(engine::Scene& scene) {
+  return state(scene).updateDailyTimer.get();
 }
 
 void Director::Push(engine::Scene& scene, const NodeRef& hide, const NodeRef& show, bool reset) {
@@ -55,7 +55,7 @@ void Director::on_create() {
   hooks_ += hooks.Push.attach([this](NodeRef hide, NodeRef show, bool reset) { _Push(hide, show, reset); });
   hooks_ += hooks.Pop.attach([this] { _Pop(); });
   hooks_ += hooks.Share.attach([this] { share(); });
-  state(scene()).isSound = true;
+  session(scene()).state.isSound.set(true);
   ResizeGameView(0);
 }
 

@@ -24,14 +24,16 @@ class Director : public engine::Controller {
   using NodeRef = engine::NodeRef;
 
   // App state of the scene's session (read only: each field has its own writer).
-  static std::optional<std::string>& whichMainLevelName(engine::Scene& scene);
-  static std::int32_t& whichMainLevel(engine::Scene& scene);
-  static std::int32_t& whichSubLevel(engine::Scene& scene);
-  static std::optional<protocol::DailyCheckInWrapper>& dailyCheck(engine::Scene& scene);
-  static std::optional<protocol::CheckDailyRewardWrapper>& checkDailyReward(engine::Scene& scene);
-  static std::optional<protocol::DailyTimerWrapper>& dailyTimer(engine::Scene& scene);
-  static bool& isDoneTime(engine::Scene& scene);
-  static std::optional<protocol::UpdateDailyTimerWrapper>& updateDailyTimer(engine::Scene& scene);
+  // The chosen levels are written by the taps (MainLevel, SubCategory), the daily records by
+  // the daily flows (DailyRewards).
+  static const std::optional<std::string>& whichMainLevelName(engine::Scene& scene);
+  static std::int32_t whichMainLevel(engine::Scene& scene);
+  static std::int32_t whichSubLevel(engine::Scene& scene);
+  static const std::optional<protocol::DailyCheckInWrapper>& dailyCheck(engine::Scene& scene);
+  static const std::optional<protocol::CheckDailyRewardWrapper>& checkDailyReward(engine::Scene& scene);
+  static const std::optional<protocol::DailyTimerWrapper>& dailyTimer(engine::Scene& scene);
+  static bool isDoneTime(engine::Scene& scene);
+  static const std::optional<protocol::UpdateDailyTimerWrapper>& updateDailyTimer(engine::Scene& scene);
 
   // The shared hooks: open a screen over the current one, go back one step, share a screenshot.
   static void Push(engine::Scene& scene, const NodeRef& hide, const NodeRef& show, bool reset = false);

@@ -19,7 +19,7 @@ void InternetCheck::on_after_frame() {
     const bool reachable = reachability->reachable();
     if (reachable != isInternet(scene())) scene().log().info(std::string("InternetCheck : ") + (reachable ? "online" : "offline"));
     internetImg->set_active(!reachable);
-    isInternet(scene()) = reachable;
+    KeepInternet(scene(), reachable);
   }
   timer = 0;
 }

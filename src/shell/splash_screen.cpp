@@ -9,7 +9,11 @@
 
 namespace bv {
 
-std::optional<protocol::WrapperUser>& SplashScreen::GetUser(engine::Scene& scene) { return session(scene).state.getUser; }
+const std::optional<protocol::WrapperUser>& SplashScreen::GetUser(engine::Scene& scene) { return session(scene).state.getUser.get(); }
+
+void SplashScreen::KeepLogin(engine::Scene& scene, std::optional<protocol::WrapperUser> answer) {
+  session(scene).state.getUser.set(std::move(answer));
+}
 
 void SplashScreen::on_show() { node().start(WaitForSplash()); }
 
@@ -26,7 +30,7 @@ engine::Routine SplashScreen::WaitForSplash() {
       .first_retry = RetryTiming::end_of_frame(),
       .heard = [this](const std::string& text) {
         log_answer(scene().log(), "", text);
-        if (text.empty()) GetUser(scene()).reset();  // no answer holds no login
+        if (text.empty()) KeepLogin(scene(), std::nullopt);  // no answer holds no login
       },
       .accept = [this](const protocol::WrapperUser& answer) { return CallSucess(answer); },
       .what = "login record",
@@ -36,7 +40,7 @@ engine::Routine SplashScreen::WaitForSplash() {
 }
 
 bool SplashScreen::CallSucess(const protocol::WrapperUser& answer) {
-  GetUser(scene()) = answer;
+  KeepLogin(scene(), answer);
   return answer.sucess == 2;
 }
 

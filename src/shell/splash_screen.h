@@ -14,7 +14,9 @@ namespace bv {
 class SplashScreen : public engine::Controller {
  public:
   // The last decoded login answer; every request takes the player's user_id from it.
-  static std::optional<protocol::WrapperUser>& GetUser(engine::Scene& scene);
+  static const std::optional<protocol::WrapperUser>& GetUser(engine::Scene& scene);
+  // Its one writer: the latest login answer (absent after an empty one).
+  static void KeepLogin(engine::Scene& scene, std::optional<protocol::WrapperUser> answer);
 
   engine::NodeRef loadingScreen;  // shown once the login is accepted (set in the scene)
 

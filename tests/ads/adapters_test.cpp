@@ -67,7 +67,7 @@ TEST_P(AdapterOutcome, ReachesItsHandlerOnTheFrameThread) {
   if (!f.outcomes.empty()) {
     EXPECT_EQ(f.outcomes[0].rewarded_flag, c.rewarded_flag);
   } else if (c.rewarded) {
-    EXPECT_FALSE(session(f.scene).ads.isRewarded) << "closed early: no reward";
+    EXPECT_FALSE(AdsManager::isRewarded(f.scene)) << "closed early: no reward";
   }
 }
 

@@ -68,7 +68,7 @@ struct AdsScene : GameScene {
   void settle() { step_until([] { return false; }, std::chrono::milliseconds(150)); }
   AdsManager::Close record() {
     return [this](AdStatus status) {
-      outcomes.push_back({status, std::this_thread::get_id(), frame, session(scene).ads.isRewarded});
+      outcomes.push_back({status, std::this_thread::get_id(), frame, AdsManager::isRewarded(scene)});
     };
   }
   engine::Node& overlay() { return *scene.find("Ads/adLoaded"); }

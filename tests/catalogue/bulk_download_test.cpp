@@ -20,10 +20,10 @@ struct BulkDownloadTest : ::testing::Test {
   engine::Connection done;
 
   BulkDownloadTest() {
-    InternetCheck::isInternet(game.scene()) = true;
+    InternetCheck::KeepInternet(game.scene(), true);
     done = Download::DownloadSucess(game.scene()).attach([this] { ++raised; });
   }
-  std::int32_t& counter() { return session(game.scene()).downloads.downloadCounter; }
+  std::int32_t counter() { return Download::downloadCounter(game.scene()); }
 
   // A folder of `count` pictures served as <folder>/<i>.png, as the manifest lists one.
   nlohmann::json folder(const std::string& name, int count, const char* addresses = "url") {
@@ -49,7 +49,7 @@ struct BulkDownloadTest : ::testing::Test {
 TEST_F(BulkDownloadTest, FirstListEndingAtExactlyFifteenStartsTheOtherFoldersOnce) {
   for (const int first : {14, 15, 16}) {
     SCOPED_TRACE(first);
-    session(game.scene()).downloads.downloadCounter = 0;
+    Download::KeepDownloadCounter(game.scene(), 0);
     const std::string run = "run" + std::to_string(first);
     const nlohmann::json manifest = {
         {"mainCategory", folder(run + "main", first, "path")},
@@ -87,7 +87,7 @@ TEST_F(BulkDownloadTest, DownloadSucessIsRaisedASecondAfterEachListThatEndsAtSix
   } cases[] = {{589, 1, 0}, {590, 1, 1}, {700, 2, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);
-    counter() = c.before;
+    Download::KeepDownloadCounter(game.scene(), c.before);
     raised = 0;
     for (int list = 0; list < c.lists; ++list) {
       const std::string name = "at" + std::to_string(c.before) + "_" + std::to_string(list);
@@ -123,12 +123,12 @@ TEST_F(BulkDownloadTest, NamesThatWouldLeaveTheDataFolderAreRefusedAndCounted) {
 
 TEST_F(BulkDownloadTest, WaitsForConnectivityAndLogsAManifestThatDoesNotDecode) {
   server.put("broken.json", "{\"mainCategory\": [", 200, "application/json");
-  InternetCheck::isInternet(game.scene()) = false;
+  InternetCheck::KeepInternet(game.scene(), false);
   Download::GetAllResources(game.scene(), server.url("broken.json"));
   game.run_for(150ms);
   EXPECT_EQ(server.requests("broken.json"), 0);
 
-  InternetCheck::isInternet(game.scene()) = true;
+  InternetCheck::KeepInternet(game.scene(), true);
   ASSERT_TRUE(game.run_until([&] { return game.errors_with("GetAllResources : ") == 1; }));
   EXPECT_EQ(server.requests("broken.json"), 1);
   EXPECT_EQ(Download::Instance(game.scene())->wrapper, std::nullopt);

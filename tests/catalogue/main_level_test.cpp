@@ -6,6 +6,7 @@
 
 #include "catalogue/list_scene.h"
 #include "catalogue/main_level.h"
+#include "shell/daily_rewards.h"
 #include "service/pp_manager.h"
 #include "session/session.h"
 
@@ -81,12 +82,12 @@ TEST(MainLevelList, DailySpinOpensOnTheFirstShowingOnlyEvenWhenItsAnswerComesLat
   for (const bool late : {false, true}) {
     ListScene f(service);
     const protocol::CheckDailyRewardWrapper due{.success = 1, .reward = 1, .reward_count = 2, .message = ""};
-    if (!late) Director::checkDailyReward(f.scene) = due;
+    if (!late) DailyRewards::KeepCheckDailyReward(f.scene, due);
     f.open_main_list();
     f.frames(3);
     if (late) {
       EXPECT_FALSE(f.node("UI/DailySpin").active());
-      Director::checkDailyReward(f.scene) = due;
+      DailyRewards::KeepCheckDailyReward(f.scene, due);
       f.frames(1);
     }
     EXPECT_TRUE(f.node("UI/DailySpin").active()) << (late ? "late" : "at once");

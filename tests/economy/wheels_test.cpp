@@ -36,13 +36,13 @@ void hold_daily(engine::Scene& scene, std::int32_t reward_count) {
   protocol::CheckDailyRewardWrapper held;
   held.success = 1;
   held.reward_count = reward_count;
-  Director::checkDailyReward(scene) = held;
+  DailyRewards::KeepCheckDailyReward(scene, held);
 }
 void hold_timer(engine::Scene& scene, std::int32_t diff, std::int32_t reward_count) {
   protocol::DailyTimerWrapper held;
   held.reward_count = reward_count;
   held.diff = diff;
-  Director::dailyTimer(scene) = held;
+  DailyRewards::KeepDailyTimer(scene, held);
 }
 
 // Presses, then checks the turn: from rest, three quarters of the way at its middle (an
@@ -138,7 +138,7 @@ TEST(VipSpin, TheLabelAndTheButtonFollowTheCountdown) {
     ListService service;
     WheelScene f(service);
     f.node("UI/VipSpin/panel/timerText").text->text = "old text";
-    Director::dailyTimer(f.scene).reset();
+    DailyRewards::KeepDailyTimer(f.scene, std::nullopt);
     if (c.diff) hold_timer(f.scene, *c.diff, 2);
     f.open_wheel(WheelScene::kVip);
     EXPECT_EQ(f.vip_label(), c.label);

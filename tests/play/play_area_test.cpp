@@ -32,7 +32,7 @@ TEST(PlayArea, BackAsksForTheListUntilItDecodesThenShowsItAndKeepsItsText) {
   service.answer("sub_levels", {"", "not json", list});
   PlayScene f(service);
   f.open(4, questions(service, 3));
-  SubLevel::GetSubLevel(f.scene) = protocol::decode<AppState::SubLevels>(sub_levels(service, {{"Cats", 0}, {"Dogs", 1}}));
+  SubLevel::Hold(f.scene, 4, *protocol::decode<AppState::SubLevels>(sub_levels(service, {{"Cats", 0}, {"Dogs", 1}})));
   f.tap(f.node("UI/playArea/header/backButton"));
   ASSERT_TRUE(f.run_until([&] { return !f.node("UI/playArea").active(); }));
   EXPECT_EQ(service.count("sub_levels"), 3);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "session/session.h"
+#include "shell/splash_screen.h"
 #include "web_fixture.h"
 
 namespace bv {
@@ -94,7 +95,7 @@ TEST_P(EachRequest, ArrivesByteForByteAndItsAnswerComesBackOnce) {
   user.user_id = 42;
   RecordingService service;
   WebScene scene(service.api_link());
-  session(scene.scene()).state.getUser = protocol::WrapperUser{.sucess = 2, .message = {}, .user = user};
+  SplashScreen::KeepLogin(scene.scene(), protocol::WrapperUser{.sucess = 2, .message = {}, .user = user});
 
   std::vector<std::string> answers;
   Calls calls;

@@ -45,8 +45,7 @@ struct DailyFixture : ServerFirst, ShellFixture {
     managers->add_controller(std::make_unique<Web>());
     managers->add_controller(std::make_unique<DailyRewards>());
     frames(1);
-    Director::dailyTimer(scene).reset();
-    Director::checkDailyReward(scene) = protocol::CheckDailyRewardWrapper{};
+    DailyRewards::KeepCheckDailyReward(scene, protocol::CheckDailyRewardWrapper{});
   }
   // Frames until `done` or a wall-clock limit.
   bool frames_until(const std::function<bool()>& done) {
@@ -79,10 +78,15 @@ TEST(DailyFlows, EmptyRewardAnswerLeavesTheRecordAbsentAndAsksNothingMore) {
   EXPECT_EQ(f.reward_requests, 1);
 }
 
+protocol::DailyTimerWrapper timer_record(int diff) {
+  protocol::DailyTimerWrapper record;
+  record.diff = diff;
+  return record;
+}
+
 TEST(Countdown, CountsOncePerSecondFromTheLatestAnswer) {
   DailyFixture f({timer(0)});
-  Director::dailyTimer(f.scene) = protocol::DailyTimerWrapper{};
-  Director::dailyTimer(f.scene)->diff = 10;
+  DailyRewards::KeepDailyTimer(f.scene, timer_record(10));
   Timer::StartTimer(f.scene);
   EXPECT_EQ(Director::dailyTimer(f.scene)->diff, 9);
   f.advance(9.0);
@@ -90,9 +94,9 @@ TEST(Countdown, CountsOncePerSecondFromTheLatestAnswer) {
   f.advance(2.0);
   EXPECT_EQ(Director::dailyTimer(f.scene)->diff, 0);
   // A second answer: one countdown only, from the new value.
-  Director::dailyTimer(f.scene)->diff = 50;
+  DailyRewards::KeepDailyTimer(f.scene, timer_record(50));
   Timer::StartTimer(f.scene);
-  Director::dailyTimer(f.scene)->diff = 50;  // as a fresh answer would
+  DailyRewards::KeepDailyTimer(f.scene, timer_record(50));  // as a fresh answer would
   Timer::StartTimer(f.scene);
   EXPECT_EQ(Director::dailyTimer(f.scene)->diff, 49);
   f.advance(3.0);
@@ -102,14 +106,13 @@ TEST(Countdown, CountsOncePerSecondFromTheLatestAnswer) {
 TEST(Countdown, ZeroFinishesAtOnceAndNegativeIsLeftAlone) {
   DailyFixture f({timer(0)});
   for (int diff : {0, -5}) {
-    Director::dailyTimer(f.scene) = protocol::DailyTimerWrapper{};
-    Director::dailyTimer(f.scene)->diff = diff;
+    DailyRewards::KeepDailyTimer(f.scene, timer_record(diff));
     const auto done = Timer::TimeUpdate(f.scene);
     ASSERT_TRUE(done.ready());
     EXPECT_TRUE(done.value());
     EXPECT_EQ(Director::dailyTimer(f.scene)->diff, diff);
   }
-  Director::dailyTimer(f.scene).reset();
+  DailyRewards::KeepDailyTimer(f.scene, std::nullopt);
   EXPECT_FALSE(Timer::TimeUpdate(f.scene).ready()) << "no record: the countdown stops quietly";
 }
 
