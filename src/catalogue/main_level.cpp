@@ -70,15 +70,18 @@ void MainLevel::open_daily_spin_when_due() {
 void MainLevel::load_list() {
   const std::string cached = PPManager::API_DATA_MainLevel(scene());
   if (!cached.empty()) return take_answer(cached, true);
-  Web* web = Web::Instance(scene());
-  if (web == nullptr) {
+  if (Web::Instance(scene()) == nullptr) {
     scene().log().error("MainLevel : no service client in the scene");
     return;
   }
-  calls_.add(web->Call_MainLevel(), [this](const std::string& data) {
-    scene().log().info("Call_MainLevel");
-    take_answer(data, false);
-  });
+  list_ = scene().routines().keep(AskList());
+}
+
+// Kept by the list, not by its showing: the answer is taken even when the list was left.
+engine::Routine MainLevel::AskList() {
+  const std::string data = co_await Web::Ask(scene(), &Web::Call_MainLevel);
+  scene().log().info("Call_MainLevel");
+  take_answer(data, false);
 }
 
 // Only a list that decodes with "success" 1 is kept: anything else would be the list of every

@@ -14,7 +14,7 @@
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "engine/routine.h"
-#include "service/calls.h"
+#include "engine/scheduler.h"
 #include "service/protocol/level_records.h"
 
 namespace bv {
@@ -62,6 +62,7 @@ class MainLevel : public engine::Controller {
 
  private:
   void load_list();
+  engine::Routine AskList();
   void take_answer(const std::string& data, bool cached);
   void open_daily_spin_when_due();
   // The interstitial (Google, then the second network), then the sub levels of `main`.
@@ -74,7 +75,7 @@ class MainLevel : public engine::Controller {
   std::size_t built_ = 0;
   bool listed_ = false;            // the answer arrived and decoded with "success" 1
   bool firstShowing_ = false;      // still on the first showing: a due daily spin opens
-  Calls calls_;
+  engine::Flow list_;  // the request for the list
   engine::Connections clicks_;
 };
 
