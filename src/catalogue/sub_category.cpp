@@ -7,8 +7,8 @@
 #include "engine/scene.h"
 #include "service/answer_log.h"
 #include "service/ask_until.h"
-#include "session/session.h"
 #include "service/web.h"
+#include "session/session.h"
 #include "shell/director.h"
 #include "shell/ui_manager.h"
 
