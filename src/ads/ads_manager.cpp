@@ -28,6 +28,12 @@ void show_or_fail(ShowHook& show, OutcomeHook& outcome) {
 }  // namespace
 
 AdsManager* AdsManager::_THIS(engine::Scene& scene) { return session(scene).registered.get<AdsManager>(); }
+
+AdsManager* AdsManager::ForAnAd(engine::Scene& scene) {
+  AdsManager* d = _THIS(scene);
+  if (d == nullptr) scene.log().error("AdsManager : no ad dispatcher in the scene; the ad was not asked for");
+  return d;
+}
 bool AdsManager::isRewarded(engine::Scene& scene) { return shared(scene).isRewarded.get(); }
 void AdsManager::SetRewarded(engine::Scene& scene, bool rewarded) { shared(scene).isRewarded.set(rewarded); }
 engine::Hook<float>& AdsManager::AdBannerSafeArea(engine::Scene& scene) { return shared(scene).AdBannerSafeArea; }
@@ -140,12 +146,7 @@ engine::Routine hand_over(engine::Task<AdStatus> ad, AdsManager::Close close) {
 
 void AdsManager::ask(engine::Scene& scene, engine::Flows& owner, Close close, engine::Task<AdStatus> (AdsManager::*ad)(AdsEnum),
                      AdsEnum network) {
-  AdsManager* d = _THIS(scene);
-  if (d == nullptr) {
-    scene.log().error("AdsManager : no ad dispatcher in the scene; the ad was not asked for");
-    return;
-  }
-  owner.start(scene.routines(), hand_over((d->*ad)(network), std::move(close)));
+  if (AdsManager* d = ForAnAd(scene)) owner.start(scene.routines(), hand_over((d->*ad)(network), std::move(close)));
 }
 
 void AdsManager::Interstitial(engine::Scene& scene, AdsEnum adsEnum, engine::Flows& owner, Close close) {
@@ -157,12 +158,7 @@ void AdsManager::Rewarded(engine::Scene& scene, AdsEnum adsEnum, engine::Flows& 
 }
 
 void AdsManager::SequenceRewarded(engine::Scene& scene, engine::Flows& owner, Close status) {
-  AdsManager* d = _THIS(scene);
-  if (d == nullptr) {
-    scene.log().error("AdsManager : no ad dispatcher in the scene; the ad was not asked for");
-    return;
-  }
-  owner.start(scene.routines(), hand_over(d->sequence_rewarded(), std::move(status)));
+  if (AdsManager* d = ForAnAd(scene)) owner.start(scene.routines(), hand_over(d->sequence_rewarded(), std::move(status)));
 }
 
 engine::Routine AdsManager::Scheduled(Show show, engine::Pending<AdStatus> unheld) {

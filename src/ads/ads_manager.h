@@ -50,6 +50,8 @@ class AdsManager : public engine::Controller {
 
   // The dispatcher: the first one created.
   static AdsManager* _THIS(engine::Scene& scene);
+  // The same for a screen about to ask for an ad: without one the ad is not asked for (logged).
+  static AdsManager* ForAnAd(engine::Scene& scene);
   // True once the latest rewarded ad paid its reward; nothing reads it.
   static bool isRewarded(engine::Scene& scene);
   // Its one writer, for the adapters: a rewarded ad started (false) or paid its reward (true).

@@ -145,11 +145,8 @@ void MainLevel::ClickOn_MainLevel(const std::shared_ptr<engine::Node>& t, const 
 // A later tap's ad takes the report over, and this one ends there: the list opened is the one
 // of the tap whose ad reported, asked for and kept under that tap's level.
 engine::Routine MainLevel::OpenSubLevels(std::int32_t main) {
-  AdsManager* ads = AdsManager::_THIS(scene());
-  if (ads == nullptr) {
-    scene().log().error("AdsManager : no ad dispatcher in the scene; the ad was not asked for");
-    co_return;
-  }
+  AdsManager* ads = AdsManager::ForAnAd(scene());
+  if (ads == nullptr) co_return;
   const AdOutcome ad = co_await ads->interstitial_or_second("Google Failed");
   scene().log().info(ad.network == AdsEnum::GOOGLE ? "Google Done" : "ORVANE Done");
   CallSucess(main, co_await ask_sub_levels(scene(), main, ""));

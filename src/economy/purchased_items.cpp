@@ -141,11 +141,8 @@ void PurchasedItems::PurchasedUsingAds(const std::shared_ptr<engine::Node>& t) {
 
 // Google first, the second network when Google has none; only a video watched to its reward pays.
 engine::Routine PurchasedItems::WatchForReward(Purchase offered) {
-  AdsManager* ads = AdsManager::_THIS(scene());
-  if (ads == nullptr) {
-    scene().log().error("AdsManager : no ad dispatcher in the scene; the ad was not asked for");
-    co_return;
-  }
+  AdsManager* ads = AdsManager::ForAnAd(scene());
+  if (ads == nullptr) co_return;
   const AdOutcome ad = co_await ads->rewarded_or_second("GOOGLE Rewarded Ads Error");
   if (ad.status != AdStatus::DONE) co_return;
   AdDone(ad.network == AdsEnum::GOOGLE ? "GOOGLE Rewarded Ads Done" : "ORVANE Rewarded Ads Done", offered);

@@ -75,11 +75,8 @@ engine::Routine LevelComplete::Report(std::int32_t main, std::int32_t sub) {
 // The second network's ad asks for the sub level list, whose answer is only logged: the claim
 // asks for it again anyway.
 engine::Routine LevelComplete::AdThenList(std::int32_t main) {
-  AdsManager* ads = AdsManager::_THIS(scene());
-  if (ads == nullptr) {
-    scene().log().error("AdsManager : no ad dispatcher in the scene; the ad was not asked for");
-    co_return;
-  }
+  AdsManager* ads = AdsManager::ForAnAd(scene());
+  if (ads == nullptr) co_return;
   const AdOutcome ad = co_await ads->interstitial_or_second();
   if (ad.network != AdsEnum::ORVANE) co_return;
   log_answer(scene().log(), "CallSucess : ", co_await Web::Ask(scene(), &Web::Call_SubLevel, main));
