@@ -259,3 +259,24 @@ TEST(Routine, ADroppedPendingValueEndsTheRoutineThatAwaitsIt) {
   EXPECT_EQ(after, 0);
   EXPECT_EQ(f.scene.routines().count(), 0u);
 }
+
+// A value one routine sets reaches the routine awaiting it in that same frame, whichever of the
+// two the scheduler came to first (an ad's show reports its outcome to its asker).
+TEST(Routine, AValueSetByAnotherRoutineIsTakenInTheSameFrame) {
+  bv::test::SceneFixture f;
+  auto n = f.add("n");
+  Pending<int> value;
+  int got_in_frame = -1;
+  auto awaiter = [](Pending<int> p, int* frame, const Clock* clock) -> Routine {
+    (void)co_await p;
+    *frame = static_cast<int>(clock->frame());
+  };
+  auto setter = [](Pending<int> p) -> Routine {
+    co_await seconds(0.5);
+    p.set(1);
+  };
+  n->start(awaiter(value, &got_in_frame, &f.scene.clock()));  // first in the scheduler's order
+  n->start(setter(value));
+  f.frames(30);
+  EXPECT_EQ(got_in_frame, 30);
+}
