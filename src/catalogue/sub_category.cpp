@@ -42,12 +42,13 @@ void SubCategory::Play(std::int32_t num) {
 }
 
 engine::Routine SubCategory::AskQuestions(std::int32_t main, std::int32_t sub) {
-  CallSucess(main, sub, co_await ask<AppState::QuestionSet>(scene(), {
+  auto asking = ask<AppState::QuestionSet>(scene(), {
       .ask = [this, main, sub] { return Web::Ask(scene(), &Web::Call_Question, main, sub); },
       .first_retry = RetryTiming::after(0.1),
       .heard = [this](const std::string& data) { log_answer(scene().log(), "", data); },
       .what = "question set",
-  }));
+  });
+  CallSucess(main, sub, co_await asking);
 }
 
 void SubCategory::CallSucess(std::int32_t main, std::int32_t sub, AppState::QuestionSet answer) {

@@ -64,12 +64,13 @@ void LevelComplete::play_star(std::size_t i, std::uint64_t showing) {
 }
 
 engine::Routine LevelComplete::Report(std::int32_t main, std::int32_t sub) {
-  CallSucess(co_await ask<protocol::LevelCompleteWrapper>(scene(), {
+  auto asking = ask<protocol::LevelCompleteWrapper>(scene(), {
       .ask = [this, main, sub] { return Web::Ask(scene(), &Web::Call_LevelComplete, main, sub); },
       .first_retry = RetryTiming::after(kReportRetryS),
       .heard = [this](const std::string& data) { log_answer(scene().log(), "CallSucess : ", data); },
       .what = "level completion",
-  }));
+  });
+  CallSucess(co_await asking);
 }
 
 // The second network's ad asks for the sub level list, whose answer is only logged: the claim

@@ -77,9 +77,10 @@ engine::Routine DailyRewards::CheckReward() {
 
 // Every ask, retries included, clears the record until its answer is parsed.
 engine::Routine DailyRewards::AskTimer() {
-  KeepDailyTimer(scene(), co_await asked<protocol::DailyTimerWrapper>(
-                              &Web::Call_DailyTimer, "DailyTimer : ", [this] { KeepDailyTimer(scene(), std::nullopt); },
-                              [this] { session(scene()).state.isDoneTime.set(false); }));
+  auto asking = asked<protocol::DailyTimerWrapper>(
+      &Web::Call_DailyTimer, "DailyTimer : ", [this] { KeepDailyTimer(scene(), std::nullopt); },
+      [this] { session(scene()).state.isDoneTime.set(false); });
+  KeepDailyTimer(scene(), co_await asking);
   if (Director::dailyTimer(scene())) StartTimer();
 }
 

@@ -61,10 +61,11 @@ engine::Routine ScreenshotShare::TakeSSAndShare(engine::Scene& scene) {
   log.info("Share : captured " + std::to_string(picture->width) + " x " + std::to_string(picture->height));
 
   const auto* settings = scene.services().get<platform::Settings>();
-  const platform::WrittenPicture result = co_await engine::from_other_thread<platform::WrittenPicture>(
+  auto encoding = engine::from_other_thread<platform::WrittenPicture>(
       scene.frame_queue(), [&](std::function<void(platform::WrittenPicture)> done) {
         writer_.write(std::move(*picture), picture_file(scene, settings), std::move(done));
       });
+  const platform::WrittenPicture result = co_await encoding;
   log.info("Share : encoded in " + ms(result.encode_seconds));
   if (!result.error.empty()) {
     log.error("Share : " + result.error);

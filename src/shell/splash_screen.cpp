@@ -25,7 +25,9 @@ engine::Routine SplashScreen::WaitForSplash() {
     scene().log().error("SplashScreen : no service client in the scene");
     co_return;
   }
-  (void)co_await ask<protocol::WrapperUser>(scene(), {
+  // The plan's lambdas are made in a statement of their own: no temporary of theirs lives in
+  // the routine's frame across its waits.
+  auto login = ask<protocol::WrapperUser>(scene(), {
       .ask = [this] { return Web::Ask(scene(), &Web::Call_Login); },
       .first_retry = RetryTiming::end_of_frame(),
       .heard = [this](const std::string& text) {
@@ -35,6 +37,7 @@ engine::Routine SplashScreen::WaitForSplash() {
       .accept = [this](const protocol::WrapperUser& answer) { return CallSucess(answer); },
       .what = "login record",
   });
+  (void)co_await login;
   node().hide();
   loadingScreen->show();
 }
