@@ -144,7 +144,8 @@ TEST(Counters, APanelWithoutItsLabelDoesNotLoad) {
   auto n = engine::Node::make("bomb");
   f.hud->add(n);
   BombPanel panel;
-  engine::Fields fields(nlohmann::json::object(), *n, f.scene.root(), f.scene.sprites(), nullptr, "scene.json: node 'hud/bomb'");
+  const nlohmann::json none = nlohmann::json::object();
+  engine::Fields fields(none, *n, f.scene.root(), f.scene.sprites(), nullptr, "scene.json: node 'hud/bomb'");
   try {
     panel.bind(fields);
     ADD_FAILURE() << "bound without its label";
