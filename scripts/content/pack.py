@@ -8,9 +8,17 @@ from sources import HAND_WRITTEN, ROOT, key, licence_of
 HAND_DIR = os.path.join(ROOT, "content", "handwritten")
 TEXT_TIME = 30
 PICTURE_TIME = 20
-ROMAN = ["I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII", "XIII", "XIV", "XV", "XVI",
-         "XVII", "XVIII", "XIX", "XX", "XXI", "XXII", "XXIII", "XXIV", "XXV", "XXVI", "XXVII", "XXVIII", "XXIX", "XXX",
-         "XXXI", "XXXII", "XXXIII", "XXXIV", "XXXV", "XXXVI", "XXXVII", "XXXVIII", "XXXIX", "XL"]
+
+
+def roman(n):
+    out = ""
+    for value, letters in ((50, "L"), (40, "XL"), (10, "X"), (9, "IX"), (5, "V"), (4, "IV"), (1, "I")):
+        while n >= value:
+            out += letters
+            n -= value
+    return out
+
+
 PICTURE_SOURCE = {"twemoji": "@twemoji/svg", "flag-icons": "flag-icons", "element": "chemical-elements"}
 
 
@@ -102,7 +110,7 @@ def assemble(hand, by_level):
             first = items[0]
             subs.append({
                 "sub_level_id": sub_id,
-                "level_name": f"{topic} {ROMAN[n]}",
+                "level_name": f"{topic} {roman(n + 1)}",
                 "image": first.picture if first.picture else level["image"],
                 "level_price": 0,
                 "color_code": level["color_code"],
@@ -163,7 +171,6 @@ def picture_list(hand, levels, all_emoji, table):
             named.add(s["image"])
             named.update(q["picture"] for q in s["questions"] if "picture" in q)
     entries = dict(hand.picture_sources)
-    by_picture = {f"emoji/{e.hexcode}": e for e in all_emoji}
     from emoji import picture_name
     emoji_by_name = {f"emoji/{picture_name(e)}.png": e for e in all_emoji}
     elements_by_picture = {f"elements/{e['symbol'].lower()}.png": e for e in table}
@@ -177,7 +184,6 @@ def picture_list(hand, levels, all_emoji, table):
             entries[picture] = ("element", f"{e['symbol']}")
         else:
             raise SystemExit(f"content build: no source for picture {picture}")
-    del by_picture
     return {p: entries[p] for p in sorted(entries) if p in named}
 
 
