@@ -1,12 +1,14 @@
 """Questions about the UN member states, asked with their flags.
 
-Names, capitals and continents come from countries-list; which countries are UN members, their
+Names, capitals and continents come from countries-list, language names from iso-codes; which countries are UN members, their
 sub-regions, populations, official languages and current currencies from CLDR. Only UN members
 are asked about: territories share flags, currencies and capitals with their countries, so
 their answers would not be unique. A country's familiarity is its population.
 """
 import json
 import math
+import os
+import re
 from dataclasses import dataclass
 
 from model import Candidate, Item
@@ -19,8 +21,8 @@ UNSURE_CAPITALS = {
     "BJ": "Porto-Novo and Cotonou", "TZ": "Dodoma and Dar es Salaam", "NL": "Amsterdam and The Hague",
     "IL": "disputed", "NR": "no capital in law",
 }
-# Languages asked about at most this many times, so the answers vary.
-LANGUAGE_REPEATS = 2
+# Languages asked about at most this many times: the game keeps one picture a right answer.
+LANGUAGE_REPEATS = 1
 
 
 @dataclass
@@ -39,9 +41,25 @@ def _cldr(name):
     return json.load(open(npm_file("cldr-core", "supplemental", name + ".json"), encoding="utf-8"))["supplemental"]
 
 
+ISO_CODES = "/usr/share/iso-codes/json"
+
+
+def language_names(country_names):
+    """English language names by ISO 639-1 code, from iso-codes, without qualifiers such as
+    "(macrolanguage)"; a name that is also a country's ("Tonga") is left out."""
+    entries = json.load(open(os.path.join(ISO_CODES, "iso_639-3.json"), encoding="utf-8"))["639-3"]
+    names = {}
+    for e in entries:
+        if "alpha_2" in e:
+            name = re.sub(r"\s*\([^)]*\)", "", e["name"]).strip()
+            if name not in country_names:
+                names[e["alpha_2"]] = name
+    return names
+
+
 def load():
     listed = json.load(open(npm_file("countries-list", "countries.min.json"), encoding="utf-8"))
-    language_names = json.load(open(npm_file("countries-list", "languages.min.json"), encoding="utf-8"))
+    languages = language_names({c["name"] for c in listed.values()})
     containment = _cldr("territoryContainment")["territoryContainment"]
     info = _cldr("territoryInfo")["territoryInfo"]
     currencies = _cldr("currencyData")["currencyData"]["region"]
@@ -59,11 +77,11 @@ def load():
                   if "_to" not in next(iter(c.values())) and next(iter(c.values())).get("_tender") != "false"]
         spoken = info[code].get("languagePopulation", {})
         official = [lang for lang, v in spoken.items()
-                    if v.get("_officialStatus") in ("official", "de_facto_official") and lang in language_names]
+                    if v.get("_officialStatus") in ("official", "de_facto_official") and lang in languages]
         official.sort(key=lambda lang: (-float(spoken[lang].get("_populationPercent", 0)), lang))
         countries.append(Country(code, entry["name"], entry["capital"], entry["continent"], subregion_of.get(code, ""),
                                  population, tender[0] if len(tender) == 1 else "", official))
-    return countries, language_names
+    return countries, languages
 
 
 def closeness(a, b):
@@ -144,9 +162,9 @@ def language_items(countries, language_names):
         cands = []
         for o in countries:
             for other in o.languages[:1]:
-                if other not in c.languages and all(x.text != language_names[other]["name"] for x in cands):
-                    cands.append(Candidate(language_names[other]["name"], familiarity(o), closeness(c, o)))
-        items.append(Item("flag-language", language_names[lang]["name"], familiarity(c),
-                          (key("countries-list"), key("cldr-core"), key("flag-icons")), cands,
+                if other not in c.languages and all(x.text != language_names[other] for x in cands):
+                    cands.append(Candidate(language_names[other], familiarity(o), closeness(c, o)))
+        items.append(Item("flag-language", language_names[lang], familiarity(c),
+                          (key("iso-codes"), key("cldr-core"), key("flag-icons")), cands,
                           picture=flag_picture(c.code), subject=c.code))
     return items

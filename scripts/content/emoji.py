@@ -17,6 +17,7 @@ SKIP_GROUPS = {0, 2, 9}  # smileys, components, flags
 SKIP_SUBGROUPS = {"family", "person-symbol", "skin-tone", "hair-style", "keycap", "alphanum", "heart", "emotion",
                   "cat-face", "monkey-face", "face-costume", "punctuation"}
 RAREST_SIZE = 60  # a name with a word rarer than this SCOWL size is not asked
+LONGEST_NAME = 32  # characters: a longer name does not fit an answer button
 
 
 @dataclass
@@ -52,7 +53,7 @@ def load():
         sub = subgroups[str(e["subgroup"])]
         label = e["label"]
         words = re.findall(r"[a-z]+", label.lower())
-        if sub in SKIP_SUBGROUPS or not re.fullmatch(r"[a-z' -]+", label.replace("\u2019", "'")):
+        if sub in SKIP_SUBGROUPS or len(label) > LONGEST_NAME or not re.fullmatch(r"[a-z' -]+", label.replace("\u2019", "'")):
             continue
         if words[0] in ("man", "woman", "men", "women", "couple", "family", "kiss") and len(words) > 1:
             continue

@@ -9,14 +9,14 @@ from textq import Theme
 TEXT_THEMES = {
     1: [
         Theme("Performers", [("performer", "an entertainer who performs")], noun="performer"),
-        Theme("Stage & Screen Words", [("dramatic composition", "a play for performance"),
+        Theme("Stage Words", [("dramatic composition", "a play for performance"),
                                        ("movie", "a form of entertainment that enacts"),
                                        ("theater", "a building where theatrical")]),
     ],
     2: [
         Theme("Animal Clues", [("animal", "a living organism characterized by voluntary")],
               noun="animal", exclude=[("bird", "warm-blooded egg-laying")], limit=450),
-        Theme("Animal Classes", [("animal", "a living organism characterized by voluntary")],
+        Theme("Animal Kinds", [("animal", "a living organism characterized by voluntary")],
               exclude=[("bird", "warm-blooded egg-laying")],
               classes=[("mammal", "any warm-blooded vertebrate", "a mammal"),
                        ("reptile", "any cold-blooded vertebrate", "a reptile"),
@@ -32,8 +32,8 @@ TEXT_THEMES = {
                        ("mollusk", "invertebrate having a soft unsegmented", "a mollusc")], limit=400),
     ],
     3: [
-        Theme("Instrument Clues", [("musical instrument", "any of various devices")], noun="instrument"),
-        Theme("Instrument Families", [("musical instrument", "any of various devices")],
+        Theme("Instruments", [("musical instrument", "any of various devices")], noun="instrument"),
+        Theme("Music Families", [("musical instrument", "any of various devices")],
               classes=[("stringed instrument", "a musical instrument in which taut strings", "a stringed instrument"),
                        ("wind instrument", "a musical instrument in which the sound", "a wind instrument"),
                        ("percussion instrument", "a musical instrument in which the sound", "a percussion instrument"),
@@ -80,7 +80,7 @@ TEXT_THEMES = {
     8: [
         Theme("Fruit Clues", [("edible fruit", "edible reproductive body"), ("fruit", "the ripened reproductive body")],
               noun="fruit"),
-        Theme("Fruit Families", [("edible fruit", "edible reproductive body"), ("vegetable", "edible seeds or roots")],
+        Theme("Fruit Kinds", [("edible fruit", "edible reproductive body"), ("vegetable", "edible seeds or roots")],
               classes=[("citrus", "any of numerous fruits of the genus Citrus", "a citrus fruit"),
                        ("berry", "any of numerous small and pulpy edible fruits", "a berry"),
                        ("melon", "any of numerous fruits of the gourd family", "a melon"),
@@ -98,20 +98,20 @@ EMOJI_TOPICS = {
     9: {"Around the Home": ["household", "dishware"], "Desk & School": ["office", "writing", "book-paper", "mail"],
         "Tools & Locks": ["tool", "lock"], "Gadgets": ["phone", "computer"], "Clothes": ["clothing"],
         "Time & Money": ["time", "money"], "Odds & Ends": ["other-object", "sound"]},
-    13: {"Road & Warning Signs": ["transport-sign", "warning"], "Arrows": ["arrow"],
+    13: {"Road Signs": ["transport-sign", "warning"], "Arrows": ["arrow"],
          "Symbols": ["religion", "gender", "math", "other-symbol", "currency", "geometric", "av-symbol", "zodiac"]},
     14: {"Fantasy Folk": ["person-fantasy"], "Screen & Sound": ["light-video", "music", "musical-instrument"],
          "Arts & Crafts": ["arts-crafts"]},
     15: {"Plants & Flowers": ["plant-flower", "plant-other"]},
-    16: {"Science & Medicine": ["science", "medical"], "Sky & Weather": ["sky-weather"], "The Body": ["body-parts"]},
-    17: {"People at Work": ["person-role"], "People Doing Things": ["person-activity", "person-resting"],
+    16: {"Lab & Medicine": ["science", "medical"], "Sky & Weather": ["sky-weather"], "The Body": ["body-parts"]},
+    17: {"People at Work": ["person-role"], "People at Play": ["person-activity", "person-resting"],
          "Gestures": ["person-gesture", "hands", "hand-fingers-open", "hand-fingers-partial", "hand-single-finger",
                       "hand-fingers-closed", "hand-prop"],
          "Celebrations": ["event"], "Holy Places": ["place-religious"]},
     18: {"Sports & Games": ["sport", "game", "award-medal"], "Athletes": ["person-sport"]},
     19: {"More Vegetables": ["food-vegetable"], "Fruit Bowl": ["food-fruit"], "Meals": ["food-prepared", "food-asian"],
          "Sweets & Drinks": ["food-sweet", "drink"]},
-    20: {"Animals of the World": ["animal-mammal", "animal-bird", "animal-marine", "animal-bug", "animal-reptile",
+    20: {"Wild Animals": ["animal-mammal", "animal-bird", "animal-marine", "animal-bug", "animal-reptile",
                                   "animal-amphibian"],
          "Places": ["place-map", "place-geographic", "place-building", "place-other", "hotel"],
          "Getting Around": ["transport-ground", "transport-water", "transport-air"]},
@@ -120,9 +120,9 @@ EMOJI_TOPICS = {
 # Country questions by their flags: kind -> (main level, topic).
 COUNTRY_TOPICS = {
     "flag-country": (10, "World Flags"),
-    "flag-capital": (10, "Capitals by Flag"),
-    "flag-currency": (20, "Money by Flag"),
-    "flag-language": (20, "Languages by Flag"),
+    "flag-capital": (10, "Flag Capitals"),
+    "flag-currency": (20, "Flag Money"),
+    "flag-language": (20, "Flag Languages"),
 }
 ELEMENT_TOPIC = (16, "Element Symbols")
 

@@ -55,6 +55,8 @@ SOURCES = {s.name: s for s in [
     _deb("wordnet-base", "1:3.0-37", "WordNet", "word classes, definitions, synonyms and opposites",
          "WordNet 3.0 Copyright 2006 by Princeton University. All rights reserved.",
          "/usr/share/doc/wordnet-base/copyright"),
+    _deb("iso-codes", "4.15.0-1", "LGPL-2.1-or-later", "language names (and, later, names in other languages)",
+         "iso-codes, © 2001-2008 Alastair McKinstry, © 2004-2016 Christian Perrier, © 2005-2023 Dr. Tobias Quathamer", "/usr/share/doc/iso-codes/copyright"),
     _deb("scowl", "2020.12.07-2", "SCOWL", "how common a word is; the common-word list of puzzles",
          "SCOWL, Copyright 2000-2020 by Kevin Atkinson", "/usr/share/doc/scowl/copyright"),
 ]}

@@ -10,7 +10,7 @@ answer of at most one question of a main level.
 import re
 from dataclasses import dataclass, field
 
-from model import Candidate, Item, stem, words_of
+from model import Candidate, Item, words_of
 from sources import key
 
 MAX_SIZE = 55          # the rarest SCOWL size of an answer or a wrong option
@@ -85,9 +85,19 @@ def means(wn, word, sid):
     return any(x == sid or sid in wn.ancestors(x) or x in wn.ancestors(sid) for x in wn.noun_senses(word))
 
 
+def forms(word):
+    """A word and its plurals, as a text may hold it."""
+    out = {word, word + "s", word + "es"}
+    if word.endswith("y"):
+        out.add(word[:-1] + "ies")
+    if word.endswith("s"):
+        out.add(word[:-1])
+    return out
+
+
 def in_text(word, text):
-    tw = {stem(w) for w in words_of(text)}
-    return any(stem(p) in tw for p in words_of(word))
+    tw = words_of(text)
+    return any(forms(p) & tw for p in words_of(word))
 
 
 def definition_items(wn, words, theme, pool, used):
