@@ -24,7 +24,7 @@ import pack  # noqa: E402
 import plan  # noqa: E402
 import puzzles  # noqa: E402
 import textq  # noqa: E402
-from model import cut_into_sets  # noqa: E402
+from model import SET_SIZE, cut_into_sets  # noqa: E402
 from sources import ROOT, check_pins  # noqa: E402
 from wordnet import WordNet  # noqa: E402
 from words import Words  # noqa: E402
@@ -35,7 +35,8 @@ def generated_sets(hand, wn, words):
     by_level = {}
 
     def add(level, topic, items):
-        sets = cut_into_sets(items, f"{level}:{topic}")
+        size = plan.ENGLISH_SET_SIZE if level == plan.ENGLISH_LEVEL else SET_SIZE
+        sets = cut_into_sets(items, f"{level}:{topic}", size)
         for n, (tier, chunk) in enumerate(sets):
             by_level.setdefault(level, []).append((topic, n, len(sets), chunk))
 

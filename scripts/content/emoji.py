@@ -57,6 +57,8 @@ def load():
             continue
         if words[0] in ("man", "woman", "men", "women", "couple", "family", "kiss") and len(words) > 1:
             continue
+        if {"pregnant", "breast"} & set(words):
+            continue  # not a job, an activity or a gesture
         name = twemoji_file(e["hexcode"])
         if name is None:
             continue

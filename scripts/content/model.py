@@ -96,13 +96,13 @@ def _closeness_order(tier):
     return sorted(range(3), key=lambda c: (abs(c - wanted), -c))
 
 
-def cut_into_sets(items, seed):
+def cut_into_sets(items, seed, set_size=SET_SIZE):
     """Items sorted from the best known, options chosen by tier, in sets of SET_SIZE."""
     rng = random.Random(seed)
     items = [i for i in items if len(_viable(i)) >= 3]
     ordered = sorted(items, key=lambda i: (-i.familiarity, i.answer, i.text or i.picture))
     # Sets of about SET_SIZE (8 to 14), none under MIN_SET: a kind of 23 items gives 12 and 11.
-    count = max(1, round(len(ordered) / SET_SIZE)) if len(ordered) >= MIN_SET else 0
+    count = max(1, round(len(ordered) / set_size)) if len(ordered) >= MIN_SET else 0
     sets = []
     start = 0
     for n in range(count):

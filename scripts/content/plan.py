@@ -12,12 +12,14 @@ TEXT_THEMES = {
         Theme("Stage Words", [("dramatic composition", "a play for performance"),
                                        ("movie", "a form of entertainment that enacts"),
                                        ("theater", "a building where theatrical")]),
+        Theme("Shows", [("show", "a social event involving a public performance"),
+                        ("performance", "the act of presenting a play")], noun="show"),
     ],
     2: [
         Theme("Animal Clues", [("animal", "a living organism characterized by voluntary")],
-              noun="animal", exclude=[("bird", "warm-blooded egg-laying")], limit=450),
+              noun="animal", exclude=[("bird", "warm-blooded egg-laying")], limit=450, min_depth=3),
         Theme("Animal Kinds", [("animal", "a living organism characterized by voluntary")],
-              exclude=[("bird", "warm-blooded egg-laying")],
+              exclude=[("bird", "warm-blooded egg-laying")], min_depth=3,
               classes=[("mammal", "any warm-blooded vertebrate", "a mammal"),
                        ("reptile", "any cold-blooded vertebrate", "a reptile"),
                        ("amphibian", "cold-blooded vertebrate", "an amphibian"),
@@ -29,7 +31,7 @@ TEXT_THEMES = {
                        ("snake", "limbless scaly elongate reptile", "a snake"),
                        ("arachnid", "air-breathing arthropods", "an arachnid"),
                        ("crustacean", "any mainly aquatic arthropod", "a crustacean"),
-                       ("mollusk", "invertebrate having a soft unsegmented", "a mollusc")], limit=400),
+                       ("mollusk", "invertebrate having a soft unsegmented", "a mollusc")], limit=550),
     ],
     3: [
         Theme("Instruments", [("musical instrument", "any of various devices")], noun="instrument"),
@@ -39,10 +41,15 @@ TEXT_THEMES = {
                        ("percussion instrument", "a musical instrument in which the sound", "a percussion instrument"),
                        ("keyboard instrument", "a musical instrument that is played", "a keyboard instrument")]),
         Theme("Dances", [("dance", "taking a series of rhythmical steps")], noun="dance"),
+        Theme("Music Words", [("musical composition", "a musical work that has been created")], noun="piece of music"),
+        Theme("Music Styles", [("genre", "an expressive style of music")], noun="style of music"),
+        Theme("Art Works", [("painting", "graphic art consisting of an artistic composition"),
+                            ("sculpture", "a three-dimensional work of plastic art"),
+                            ("art movement", "a group of artists who agree")], noun="art word"),
     ],
     4: [
-        Theme("Bird Clues", [("bird", "warm-blooded egg-laying")], noun="bird"),
-        Theme("Bird Families", [("bird", "warm-blooded egg-laying")],
+        Theme("Bird Clues", [("bird", "warm-blooded egg-laying")], noun="bird", min_depth=2),
+        Theme("Bird Families", [("bird", "warm-blooded egg-laying")], min_depth=2,
               classes=[("bird of prey", "any of numerous carnivorous birds", "a bird of prey"),
                        ("parrot", "usually brightly colored zygodactyl", "a parrot"),
                        ("owl", "nocturnal bird of prey", "an owl"),
@@ -50,7 +57,7 @@ TEXT_THEMES = {
                        ("wading bird", "any of many long-legged birds", "a wading bird"),
                        ("game bird", "any bird (as grouse or pheasant)", "a game bird"),
                        ("passerine", "perching birds mostly small", "a perching bird"),
-                       ("duck", "small wild or domesticated web-footed", "a duck")], limit=200),
+                       ("duck", "small wild or domesticated web-footed", "a duck")], limit=260),
     ],
     6: [
         Theme("Flower Clues", [("flower", "a plant cultivated for its blooms")], noun="flower"),
@@ -62,6 +69,8 @@ TEXT_THEMES = {
         Theme("Food Clues", [("food", "any solid substance (as opposed to liquid)")], noun="food",
               exclude=[("edible fruit", "edible reproductive body"), ("dish", "a particular item of prepared food")],
               limit=400),
+        Theme("Kitchen Clues", [("kitchen utensil", "a utensil used in preparing food"),
+                                ("tableware", "articles for use at the table")], noun="kitchen thing"),
         Theme("Drinks", [("beverage", "any liquid suitable for drinking")], noun="drink", limit=120),
         Theme("Food Families", [("food", "any substance that can be metabolized")],
               classes=[("cheese", "a solid food prepared from the pressed curd", "a cheese"),
@@ -72,7 +81,6 @@ TEXT_THEMES = {
                        ("cookie", "any of various small flat sweet cakes", "a biscuit or cookie"),
                        ("soup", "liquid food especially of meat or fish", "a soup"),
                        ("sausage", "highly seasoned minced meat", "a sausage"),
-                       ("candy", "a rich sweet made of flavored sugar", "a sweet"),
                        ("herb", "aromatic potherb used in cookery", "a herb"),
                        ("spice", "any of a variety of pungent aromatic", "a spice"),
                        ("alcohol", "a liquor or brew containing alcohol", "an alcoholic drink")]),
@@ -85,13 +93,15 @@ TEXT_THEMES = {
                        ("berry", "any of numerous small and pulpy edible fruits", "a berry"),
                        ("melon", "any of numerous fruits of the gourd family", "a melon"),
                        ("edible fruit", "edible reproductive body", "a fruit"),
-                       ("edible nut", "a hard-shelled seed", "a nut")]),
+                       ("edible nut", "a hard-shelled seed", "a nut"),
+                       ("vegetable", "edible seeds or roots", "a vegetable")]),
     ],
 }
 
 # English & Logic: opposites, words of the same meaning and what common words mean.
 ENGLISH_LEVEL = 5
-ENGLISH_WORDS = Theme("Word Meanings", [("entity", "that which is perceived")], limit=300)
+ENGLISH_WORDS = Theme("Word Meanings", [("entity", "that which is perceived")], limit=400)
+ENGLISH_SET_SIZE = 12   # its sub levels are longer, so that all fit the 99 a main level may have
 
 # Picture levels: topic name -> emojibase sub-groups.
 EMOJI_TOPICS = {

@@ -22,8 +22,15 @@ PLAIN_ADJECTIVES = {"red", "green", "blue", "yellow", "white", "black", "brown",
 MDI_SKIP_TAGS = {"Brand / Logo"}
 
 
+# Found when reading the puzzles: the picture does not show the word plainly.
+UNCLEAR = {"load", "sea", "force", "bar", "crush", "coma", "character", "creation", "group", "food", "element",
+           "authority", "safety", "signal", "simple", "sort", "copy", "duplicate", "exit", "picture", "world",
+           "diagram", "barrier", "carrier", "spy", "electric", "female", "male", "fat", "brute"}
+
+
 def valid_word(words, w):
-    return re.fullmatch(r"[a-z]{3,12}", w) is not None and words.common(w) and words.clean(w)
+    return (re.fullmatch(r"[a-z]{3,12}", w) is not None and words.common(w) and words.clean(w)
+            and w not in UNCLEAR)
 
 
 def concrete(wn, w, senses):

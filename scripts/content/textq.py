@@ -7,13 +7,15 @@ of WordNet, not just the theme: a wrong option never has a sense that is the ask
 above or below it, or belongs to the asked class, and never appears in the clue. A word is the
 answer of at most one question of a main level.
 """
+import hashlib
 import re
 from dataclasses import dataclass, field
 
 from model import Candidate, Item, words_of
 from sources import key
 
-MAX_SIZE = 55          # the rarest SCOWL size of an answer or a wrong option
+MAX_SIZE = 55          # the rarest SCOWL size of a wrong option
+ANSWER_SIZE = 50       # the rarest SCOWL size of an answer
 COMMON_CUE = 35        # the rarest size of a word asked about (opposites, same meaning)
 SOURCES = (key("wordnet-base"), key("scowl"))
 CANDIDATES_PER_LEVEL = 30
@@ -27,6 +29,7 @@ class Theme:
     exclude: list = field(default_factory=list)
     classes: list = field(default_factory=list)   # (word, start of gloss, "a reptile") for class questions
     limit: int = 1000              # most questions taken, the best known first
+    min_depth: int = 0             # synsets this many levels below a root at least ("adult" is one below animal)
 
 
 def clean_gloss(gloss):
@@ -42,6 +45,49 @@ def word_size(words, w):
 
 def usable(w):
     return re.fullmatch(r"[a-z]+(?:[ -][a-z]+)?", w) is not None
+
+
+COMPOUND_PART_SIZE = 50
+PREPOSITIONS = {"of", "in", "on", "at", "with", "for", "from", "by", "to", "found", "especially", "formerly", "about",
+                "having", "used", "usually"}
+# A compound named after one of these says little: a "sun plant" is no better known than a portulaca.
+GENERIC_HEADS = {"plant", "tree", "fish", "bird", "animal", "flower", "herb", "shrub", "vine", "fruit", "food", "dish",
+                 "drink", "insect", "bug", "fly", "horse", "dog", "cat", "worm", "weed", "grass", "bush", "cake"}
+
+
+def usable_term(wn, words, w, sid):
+    """A single word SCOWL knows, or a compound of common words that is a kind of its last word:
+    a honey badger is a badger, while a herring hog (a porpoise) would mislead."""
+    if not usable(w):
+        return False
+    if wn.get(sid).instance:
+        return False
+    parts = re.split(r"[ -]", w)
+    if len(parts) == 1:
+        return words.of(w) <= MAX_SIZE and (not sid.startswith("n") or wn.main_sense(w, sid))
+    if "-" in w or parts[-1] in GENERIC_HEADS or any(words.of(p) > COMPOUND_PART_SIZE for p in parts):
+        return False
+    head = set(wn.noun_senses(parts[-1]))
+    return bool(head & set(wn.ancestors(sid)))
+
+
+def stable_order(a, b):
+    """A fixed shuffle for ties, so wrong options are not the alphabet's first words."""
+    return hashlib.sha1(f"{a}|{b}".encode()).hexdigest()
+
+
+def giveaway(answer, text):
+    """A word of the text shares a beginning of six letters with a word of the answer, or
+    begins one ("lamb" in a clue for "lambkin")."""
+    parts = words_of(answer)
+    stems = {p[:6] for p in parts if len(p) >= 6}
+    return any(t[:6] in stems or any(p.startswith(t) for p in parts) for t in words_of(text) if len(t) >= 4)
+
+
+def plain_clue(words, clue):
+    if clue.split()[0].lower() in PREPOSITIONS or "e.g." in clue or "etc" in clue:
+        return False
+    return all(w in words.known for w in re.findall(r"[a-z]+", clue.lower()))
 
 
 def capital(w):
@@ -60,12 +106,17 @@ class ThemeWords:
             excluded |= wn.descendants(r) | {r}
         spanned = set()
         for r in roots:
-            spanned |= (wn.descendants(r) | {r})
+            level, depth = {r}, 0
+            while level:
+                if depth >= theme.min_depth:
+                    spanned |= level
+                level = {h for x in level for h in wn.get(x).hyponyms}
+                depth += 1
         self.roots = set(roots)
         self.synsets = sorted(spanned - excluded)
         self.word_of = {}
         for sid in self.synsets:
-            choices = [w for w in wn.get(sid).words if usable(w) and word_size(words, w) <= MAX_SIZE]
+            choices = [w for w in wn.get(sid).words if usable_term(wn, words, w, sid) and words.clean(w)]
             if choices:
                 self.word_of[sid] = min(choices, key=lambda w: (word_size(words, w), len(w)))
 
@@ -78,6 +129,18 @@ def closeness(wn, a, b):
     ga = pa | {g for p in pa for g in wn.get(p).hypernyms}
     gb = pb | {g for p in pb for g in wn.get(p).hypernyms}
     return 1 if ga & gb else 0
+
+
+def definition_closeness(wn, a, b):
+    """2: the synsets share a grandparent; 1: a great-grandparent; 0: only the theme."""
+    def up(x, steps):
+        found = {x}
+        for _ in range(steps):
+            found = {h for y in found for h in wn.get(y).hypernyms}
+        return found
+    if up(a, 2) & up(b, 2):
+        return 2
+    return 1 if up(a, 3) & up(b, 3) else 0
 
 
 def means(wn, word, sid):
@@ -114,15 +177,21 @@ def definition_items(wn, words, theme, pool, used):
             continue
         synset = wn.get(sid)
         clue = clean_gloss(synset.gloss)
-        if not 4 <= len(clue.split()) <= 26 or '"' in clue or any(in_text(w, clue) for w in synset.words):
+        if word_size(words, answer) > ANSWER_SIZE:
             continue
-        # The synset must be one of the word's everyday senses, not a rare one.
-        if sid not in (wn.noun_senses(answer)[:3] if sid.startswith("n") else wn.all_senses(answer)[:3]):
+        if not 5 <= len(clue.split()) <= 26 or '"' in clue or any(in_text(w, clue) for w in synset.words):
+            continue
+        if not plain_clue(words, clue) or giveaway(answer, clue):
+            continue
+        # The synset must be one of the word's everyday senses (for plain words its first one).
+        senses = wn.noun_senses(answer)[:3] if theme.noun else wn.all_senses(answer)[:1]
+        if sid not in senses:
             continue
         size = word_size(words, answer)
-        near = sorted(((closeness(wn, sid, other), other, w) for other, w in by_lexname[synset.lexname]
-                       if other != sid and w != answer),
-                      key=lambda c: (-c[0], abs(word_size(words, c[2]) - size), c[2]))
+        # No siblings: a clue that tells a church from a mosque is rare; cousins are the close ones.
+        near = sorted(((definition_closeness(wn, sid, other), other, w) for other, w in by_lexname[synset.lexname]
+                       if other != sid and w != answer and not set(wn.get(sid).hypernyms) & set(wn.get(other).hypernyms)),
+                      key=lambda c: (-c[0], abs(word_size(words, c[2]) - size), stable_order(answer, c[2])))
         cands = []
         per_level = {0: 0, 1: 0, 2: 0}
         # Checked until each closeness has enough: the rest would never be chosen.
@@ -155,12 +224,13 @@ def class_items(wn, words, theme, pool, used):
             outside.append((w, 2 if up & parents else 1 if up & grand else 0))
         for sid in sorted(members & set(pool.word_of)):
             answer = pool.word_of[sid]
-            if answer in used or in_text(answer, phrase) or in_text(cword, answer):
+            if answer in used or in_text(answer, phrase) or in_text(cword, answer) or word_size(words, answer) > ANSWER_SIZE:
                 continue
             if wn.noun_senses(answer)[:3].count(sid) == 0:
                 continue
             cands = [Candidate(capital(w), -word_size(words, w), level) for w, level in outside
                      if not wn.related(w, answer)]
+            cands.sort(key=lambda c: stable_order(answer, c.text))
             items.append(Item("class-" + theme.topic, capital(answer), -word_size(words, answer), SOURCES, cands,
                               text=f"Which of these is {phrase}?", subject=answer))
     return items
@@ -194,6 +264,15 @@ class Adjectives:
         # (word, size, senses, whether its first sense has an opposite), for the quick checks below.
         self.info = [(w, words.of(w), frozenset(wn.adj_senses(w)), bool(wn.get(wn.adj_senses(w)[0]).antonyms))
                      for w in common]
+        self._by_size = {}
+
+    def by_size(self, size):
+        """The adjectives nearest a SCOWL size first, ties in a fixed shuffle."""
+        found = self._by_size.get(size)
+        if found is None:
+            found = sorted(self.info, key=lambda i: (abs(i[1] - size), stable_order(size, i[0])))
+            self._by_size[size] = found
+        return found
 
     def head(self, sid):
         """A satellite's head adjective synset; a head is its own."""
@@ -224,8 +303,9 @@ class Adjectives:
         """Wrong options nearest the answer's size, CANDIDATES_PER_LEVEL of each closeness."""
         per_level = {0: 0, 1: 0, 2: 0}
         out = []
-        for w, wsize, senses, has_opposite in sorted(self.info, key=lambda i: (abs(i[1] - size), i[0])):
-            if w in bad_words or bad_senses & senses:
+        prefixes = {b[:6] for b in bad_words if len(b) >= 6}
+        for w, wsize, senses, has_opposite in self.by_size(size):
+            if w in bad_words or bad_senses & senses or w[:6] in prefixes:
                 continue
             level = level_of(w, has_opposite)
             if per_level[level] >= CANDIDATES_PER_LEVEL:
@@ -237,8 +317,8 @@ class Adjectives:
         return out
 
 
-OPPOSITE_LIMIT = 350
-SAME_MEANING_LIMIT = 300
+OPPOSITE_LIMIT = 420
+SAME_MEANING_LIMIT = 340
 
 
 def opposite_items(wn, words, used):
@@ -289,6 +369,8 @@ def synonym_items(wn, words, used):
         if not answers:
             continue
         answer = min(answers, key=lambda w: (words.of(w), w))
+        if cue[:5] == answer[:5]:
+            continue  # "arithmetic" and "arithmetical" are one word twice
         same = adj.family_words(adj.same_family(cue)) | adj.family_words(adj.same_family(answer))
         # Any sense shared with the cue, in any part of speech, would make a second right answer.
         cue_senses = frozenset(wn.all_senses(cue))

@@ -32,6 +32,7 @@ class Synset:
     antonyms: list = field(default_factory=list)   # (word index in this synset, synset id, word index there)
     similar: list = field(default_factory=list)
     domains: list = field(default_factory=list)    # topic domains (";c")
+    instance: bool = False       # a named thing (a racehorse, a person), not a kind
 
 
 class WordNet:
@@ -40,9 +41,16 @@ class WordNet:
         self.senses = {}   # (word, pos) -> [synset id, ...] most frequent first
         self._ancestors = {}
         self._closure = {}
+        self._noun_keys = {}
+        self.uses = {}     # (word, synset id) -> times the sense was tagged in WordNet's corpus
         for pos, name in POS_FILES.items():
             self._read_data(pos, os.path.join(WORDNET_DIR, "data." + name))
             self._read_index(pos, os.path.join(WORDNET_DIR, "index." + name))
+        for line in open(os.path.join(WORDNET_DIR, "cntlist.rev"), encoding="latin-1"):
+            sense_key, _, count = line.split()
+            found = self._noun_keys.get(sense_key.lower())
+            if found:
+                self.uses[found] = int(count)
 
     def _read_data(self, pos, path):
         for line in open(path, encoding="latin-1"):
@@ -54,9 +62,13 @@ class WordNet:
             kind = "a" if ss_type == "s" else ss_type
             count = int(f[3], 16)
             words = [f[4 + 2 * i].replace("_", " ") for i in range(count)]
+            lex_ids = [int(f[5 + 2 * i], 16) for i in range(count)]
             # Adjective markers such as "(a)" or "(p)".
             words = [w.split("(")[0].lower() for w in words]
             s = Synset(kind + offset, LEXNAMES[lexfile], words, gloss.strip())
+            if pos == "n":
+                for w, lex_id in zip(words, lex_ids):
+                    self._noun_keys[f"{w.replace(' ', '_')}%1:{lexfile:02d}:{lex_id:02d}::"] = (w, s.id)
             i = 4 + 2 * count
             pointers = int(f[i])
             i += 1
@@ -66,6 +78,7 @@ class WordNet:
                 tid = ("a" if tpos == "s" else tpos) + target
                 if symbol in ("@", "@i"):
                     s.hypernyms.append(tid)
+                    s.instance = s.instance or symbol == "@i"
                 elif symbol in ("~", "~i"):
                     s.hyponyms.append(tid)
                 elif symbol == "!":
@@ -93,6 +106,15 @@ class WordNet:
 
     def noun_senses(self, word):
         return self.senses.get((word.lower(), "n"), [])
+
+    def main_sense(self, word, sid):
+        """The synset is one of the word's most used noun senses in WordNet's tagged corpus
+        ("comma" is mostly a mark, so a comma butterfly would mislead)."""
+        senses = self.noun_senses(word)
+        if sid not in senses:
+            return False
+        top = max(self.uses.get((word, s), 0) for s in senses)
+        return self.uses.get((word, sid), 0) == top
 
     def all_senses(self, word):
         """The word's senses in every part of speech."""

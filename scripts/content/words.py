@@ -15,6 +15,9 @@ SIZES = (10, 20, 35, 40, 50, 55, 60, 70, 80, 95)
 UNKNOWN = 100
 COMMON_SIZE = 50       # puzzle words come from sizes up to this
 VARIANTS = ("english", "american", "british")
+# Found when reading generated questions: true in WordNet, out of place in a family quiz.
+SENSITIVE = {"heterosexual", "homosexual", "bisexual", "sexual", "sexy", "lingerie", "nude", "naked", "drunk",
+             "drunken", "erotic", "bikini"}
 
 
 class Words:
@@ -29,6 +32,17 @@ class Words:
                     w = line.strip()
                     if w.isalpha() and w.isascii() and w.islower():
                         self.size.setdefault(w, size)
+        # Every word SCOWL lists up to size 60, names included, read as lower case: a clue may
+        # use only these.
+        self.known = set(w for w, size in self.size.items() if size <= 60)
+        for size in SIZES:
+            if size > 60:
+                break
+            for variant in VARIANTS:
+                for kind in ("proper-names", "upper"):
+                    path = os.path.join(SCOWL_DIR, f"{variant}-{kind}.{size}")
+                    if os.path.exists(path):
+                        self.known.update(w.strip().lower() for w in open(path, encoding="latin-1") if w.strip().isalpha())
         self.offensive = set()
         for entry in json.load(open(npm_file("naughty-words", "en.json"), encoding="utf-8")):
             self.offensive.update(re.findall(r"[a-z]+", entry.lower()) if " " not in entry else [])
@@ -53,6 +67,7 @@ class Words:
         return self.size.get(word, UNKNOWN) <= COMMON_SIZE
 
     def clean(self, text):
-        """No word of the text is on the blocklist of offensive words."""
+        """No word of the text is on the blocklist of offensive words, nor one of the words a
+        casual game for all ages leaves out."""
         lowered = text.lower()
-        return not any(w in self.offensive for w in re.findall(r"[a-z]+", lowered))
+        return not any(w in self.offensive or w in SENSITIVE for w in re.findall(r"[a-z]+", lowered))
