@@ -13,7 +13,7 @@ TEXT_THEMES = {
                                        ("movie", "a form of entertainment that enacts"),
                                        ("theater", "a building where theatrical")]),
         Theme("Shows", [("show", "a social event involving a public performance"),
-                        ("performance", "the act of presenting a play")], noun="show"),
+                        ("performance", "the act of presenting a play")]),
     ],
     2: [
         Theme("Animal Clues", [("animal", "a living organism characterized by voluntary")],
@@ -31,7 +31,7 @@ TEXT_THEMES = {
                        ("snake", "limbless scaly elongate reptile", "a snake"),
                        ("arachnid", "air-breathing arthropods", "an arachnid"),
                        ("crustacean", "any mainly aquatic arthropod", "a crustacean"),
-                       ("mollusk", "invertebrate having a soft unsegmented", "a mollusc")], limit=550),
+                       ("mollusk", "invertebrate having a soft unsegmented", "a mollusc")], limit=700),
     ],
     3: [
         Theme("Instruments", [("musical instrument", "any of various devices")], noun="instrument"),
@@ -61,8 +61,6 @@ TEXT_THEMES = {
     ],
     6: [
         Theme("Flower Clues", [("flower", "a plant cultivated for its blooms")], noun="flower"),
-        Theme("Flower or Not", [("vascular plant", "green plant having a vascular system")],
-              classes=[("flower", "a plant cultivated for its blooms", "a flower grown for its blooms")], limit=60),
     ],
     7: [
         Theme("Dish Clues", [("dish", "a particular item of prepared food")], noun="dish"),

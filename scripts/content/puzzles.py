@@ -25,7 +25,8 @@ MDI_SKIP_TAGS = {"Brand / Logo"}
 # Found when reading the puzzles: the picture does not show the word plainly.
 UNCLEAR = {"load", "sea", "force", "bar", "crush", "coma", "character", "creation", "group", "food", "element",
            "authority", "safety", "signal", "simple", "sort", "copy", "duplicate", "exit", "picture", "world",
-           "diagram", "barrier", "carrier", "spy", "electric", "female", "male", "fat", "brute"}
+           "diagram", "barrier", "carrier", "spy", "electric", "female", "male", "fat", "brute", "export", "import",
+           "upload", "download", "filter", "drawing", "shopping", "joint", "exponent", "grid"}
 
 
 def valid_word(words, w):

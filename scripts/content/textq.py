@@ -55,16 +55,18 @@ GENERIC_HEADS = {"plant", "tree", "fish", "bird", "animal", "flower", "herb", "s
                  "drink", "insect", "bug", "fly", "horse", "dog", "cat", "worm", "weed", "grass", "bush", "cake"}
 
 
-def usable_term(wn, words, w, sid):
+def usable_term(wn, words, w, sid, strict_sense=True):
     """A single word SCOWL knows, or a compound of common words that is a kind of its last word:
     a honey badger is a badger, while a herring hog (a porpoise) would mislead."""
-    if not usable(w):
+    if not usable(w) or len(w) < 3:
         return False
     if wn.get(sid).instance:
         return False
     parts = re.split(r"[ -]", w)
     if len(parts) == 1:
-        return words.of(w) <= MAX_SIZE and (not sid.startswith("n") or wn.main_sense(w, sid))
+        # Read without a clue, a word that is also an adjective reads as one ("Delicious").
+        return words.of(w) <= MAX_SIZE and (not strict_sense or not sid.startswith("n") or
+                                            (wn.main_sense(w, sid) and not wn.adj_senses(w)))
     if "-" in w or parts[-1] in GENERIC_HEADS or any(words.of(p) > COMPOUND_PART_SIZE for p in parts):
         return False
     head = set(wn.noun_senses(parts[-1]))
@@ -85,7 +87,9 @@ def giveaway(answer, text):
 
 
 def plain_clue(words, clue):
-    if clue.split()[0].lower() in PREPOSITIONS or "e.g." in clue or "etc" in clue:
+    """A clue that names what it describes ("baked or roasted with a spicy sauce" does not)."""
+    first = clue.split()[0].lower()
+    if first in PREPOSITIONS or first.endswith(("ed", "ly")) or "e.g." in clue or "etc" in clue:
         return False
     return all(w in words.known for w in re.findall(r"[a-z]+", clue.lower()))
 
@@ -97,7 +101,7 @@ def capital(w):
 class ThemeWords:
     """The theme's synsets and, for each, its best known usable word."""
 
-    def __init__(self, wn, words, theme):
+    def __init__(self, wn, words, theme, strict_sense):
         self.wn = wn
         roots = [wn.find(w, "n", g) for w, g in theme.roots]
         excluded = set()
@@ -116,7 +120,7 @@ class ThemeWords:
         self.synsets = sorted(spanned - excluded)
         self.word_of = {}
         for sid in self.synsets:
-            choices = [w for w in wn.get(sid).words if usable_term(wn, words, w, sid) and words.clean(w)]
+            choices = [w for w in wn.get(sid).words if usable_term(wn, words, w, sid, strict_sense) and words.clean(w)]
             if choices:
                 self.word_of[sid] = min(choices, key=lambda w: (word_size(words, w), len(w)))
 
@@ -178,6 +182,9 @@ def definition_items(wn, words, theme, pool, used):
         synset = wn.get(sid)
         clue = clean_gloss(synset.gloss)
         if word_size(words, answer) > ANSWER_SIZE:
+            continue
+        # Plain words: common single words, not gerunds that read as verbs ("altering").
+        if not theme.noun and (" " in answer or "-" in answer or words.of(answer) > COMMON_CUE or answer.endswith("ing")):
             continue
         if not 5 <= len(clue.split()) <= 26 or '"' in clue or any(in_text(w, clue) for w in synset.words):
             continue
@@ -248,7 +255,9 @@ def take(items, used, limit):
 
 
 def theme_items(wn, words, theme, used):
-    pool = ThemeWords(wn, words, theme)
+    # A class question names no meaning, so its words must be read in their usual sense; a clue
+    # says which sense it means.
+    pool = ThemeWords(wn, words, theme, strict_sense=bool(theme.classes))
     made = class_items(wn, words, theme, pool, used) if theme.classes else definition_items(wn, words, theme, pool, used)
     return take(made, used, theme.limit)
 
@@ -260,7 +269,7 @@ class Adjectives:
         self.wn = wn
         self.words = words
         common = sorted({w for (w, pos) in wn.senses if pos == "a" and usable(w) and " " not in w
-                         and words.of(w) <= MAX_SIZE})
+                         and words.of(w) <= MAX_SIZE and words.clean(w)})
         # (word, size, senses, whether its first sense has an opposite), for the quick checks below.
         self.info = [(w, words.of(w), frozenset(wn.adj_senses(w)), bool(wn.get(wn.adj_senses(w)[0]).antonyms))
                      for w in common]
@@ -369,8 +378,8 @@ def synonym_items(wn, words, used):
         if not answers:
             continue
         answer = min(answers, key=lambda w: (words.of(w), w))
-        if cue[:5] == answer[:5]:
-            continue  # "arithmetic" and "arithmetical" are one word twice
+        if cue[:4] == answer[:4]:
+            continue  # "arithmetic" and "arithmetical", "base" and "basal" are one word twice
         same = adj.family_words(adj.same_family(cue)) | adj.family_words(adj.same_family(answer))
         # Any sense shared with the cue, in any part of speech, would make a second right answer.
         cue_senses = frozenset(wn.all_senses(cue))

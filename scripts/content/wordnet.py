@@ -114,6 +114,8 @@ class WordNet:
         if sid not in senses:
             return False
         top = max(self.uses.get((word, s), 0) for s in senses)
+        if top == 0:
+            return sid == senses[0]  # never tagged: WordNet's own order decides
         return self.uses.get((word, sid), 0) == top
 
     def all_senses(self, word):

@@ -17,7 +17,7 @@ COMMON_SIZE = 50       # puzzle words come from sizes up to this
 VARIANTS = ("english", "american", "british")
 # Found when reading generated questions: true in WordNet, out of place in a family quiz.
 SENSITIVE = {"heterosexual", "homosexual", "bisexual", "sexual", "sexy", "lingerie", "nude", "naked", "drunk",
-             "drunken", "erotic", "bikini"}
+             "drunken", "erotic", "bikini", "bastard", "bitch", "damn", "hell", "pimp", "prostitute", "whore", "slave"}
 
 
 class Words:
