@@ -41,14 +41,15 @@ def generated_sets(hand, wn, words):
             by_level.setdefault(level, []).append((topic, n, len(sets), chunk))
 
     used_words = {}
+    asked = set()  # synsets a clue was written for, so no clue is asked twice in the pack
     for level, themes in plan.TEXT_THEMES.items():
         used = used_words.setdefault(level, set(hand.answers_of(level)))
         for theme in themes:
-            add(level, theme.topic, textq.theme_items(wn, words, theme, used))
+            add(level, theme.topic, textq.theme_items(wn, words, theme, used, asked))
     used = used_words.setdefault(plan.ENGLISH_LEVEL, set(hand.answers_of(plan.ENGLISH_LEVEL)))
     add(plan.ENGLISH_LEVEL, "Opposites", textq.opposite_items(wn, words, used))
     add(plan.ENGLISH_LEVEL, "Same Meaning", textq.synonym_items(wn, words, used))
-    add(plan.ENGLISH_LEVEL, plan.ENGLISH_WORDS.topic, textq.theme_items(wn, words, plan.ENGLISH_WORDS, used))
+    add(plan.ENGLISH_LEVEL, plan.ENGLISH_WORDS.topic, textq.theme_items(wn, words, plan.ENGLISH_WORDS, used, asked))
 
     nations, language_names = countries.load()
     kinds = {

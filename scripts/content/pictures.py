@@ -85,6 +85,7 @@ def main():
     art = Artwork()
     work = tempfile.mkdtemp(prefix="bv-pictures-")
     fonts = os.path.join(work, "fonts.conf")
+    os.makedirs(os.path.join(work, "cache"))
     with open(fonts, "w", encoding="utf-8") as f:
         f.write(f'<?xml version="1.0"?><fontconfig><dir>{os.path.join(ROOT, "assets", "fonts")}</dir>'
                 f'<cachedir>{os.path.join(work, "cache")}</cachedir></fontconfig>')

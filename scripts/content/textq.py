@@ -167,7 +167,7 @@ def in_text(word, text):
     return any(forms(p) & tw for p in words_of(word))
 
 
-def definition_items(wn, words, theme, pool, used):
+def definition_items(wn, words, theme, pool, used, asked):
     """The best known synsets first, until the theme's limit; wrong options share the lexicographer file."""
     by_lexname = {}
     for other, w in pool.word_of.items():
@@ -177,7 +177,7 @@ def definition_items(wn, words, theme, pool, used):
     for sid, answer in order:
         if len(items) >= theme.limit:
             break
-        if answer in used or answer in taken or sid in pool.roots:
+        if answer in used or answer in taken or sid in pool.roots or sid in asked:
             continue
         synset = wn.get(sid)
         clue = clean_gloss(synset.gloss)
@@ -213,6 +213,7 @@ def definition_items(wn, words, theme, pool, used):
         items.append(Item("define-" + theme.topic, capital(answer), -word_size(words, answer), SOURCES, cands,
                           text=question, subject=answer))
         taken.add(answer)
+        asked.add(sid)
     return items
 
 
@@ -254,11 +255,11 @@ def take(items, used, limit):
     return out
 
 
-def theme_items(wn, words, theme, used):
+def theme_items(wn, words, theme, used, asked):
     # A class question names no meaning, so its words must be read in their usual sense; a clue
     # says which sense it means.
     pool = ThemeWords(wn, words, theme, strict_sense=bool(theme.classes))
-    made = class_items(wn, words, theme, pool, used) if theme.classes else definition_items(wn, words, theme, pool, used)
+    made = class_items(wn, words, theme, pool, used) if theme.classes else definition_items(wn, words, theme, pool, used, asked)
     return take(made, used, theme.limit)
 
 
