@@ -48,8 +48,8 @@ SOURCES = {s.name: s for s in [
     _npm("@mdi/svg", "7.4.47", "Apache-2.0", "object pictures of word puzzles",
          "Material Design Icons by Pictogrammers, licensed under the Apache License 2.0"),
     _npm("@iconify-json/game-icons", "1.2.4", "CC-BY-3.0", "object pictures of word puzzles",
-         "Game Icons by Lorc, Delapouite and the other contributors of game-icons.net, licensed under CC BY 3.0",
-         notice="info.json"),
+         "Game Icons by Lorc, Delapouite and the other contributors of game-icons.net, licensed under CC BY 3.0: "
+         "https://creativecommons.org/licenses/by/3.0/", notice=""),
     _npm("naughty-words", "1.2.0", "CC-BY-4.0", "offensive words kept out of puzzles and answers (not shipped)",
          "List of Dirty, Naughty, Obscene, and Otherwise Bad Words, by Shutterstock, licensed under CC-BY 4.0"),
     _deb("wordnet-base", "1:3.0-37", "WordNet", "word classes, definitions, synonyms and opposites",
@@ -61,7 +61,7 @@ SOURCES = {s.name: s for s in [
          "SCOWL, Copyright 2000-2020 by Kevin Atkinson", "/usr/share/doc/scowl/copyright"),
 ]}
 
-HAND_WRITTEN = Source("brainvale", "brainvale", "", "", "LicenseRef-Brainvale", "questions written for this project", "",
+HAND_WRITTEN = Source("brainvale", "brainvale", "", "", "LicenseRef-Brainvale", "questions and puzzles written for this project", "",
                       "Written for Brainvale")
 
 
