@@ -28,7 +28,7 @@ bool openable_address(std::string_view address) {
   else return false;
   const auto host_end = rest.find_first_of("/?#");
   if (rest.substr(0, host_end).empty()) return false;
-  return std::ranges::none_of(address, [](char c) {
+  return std::none_of(address.begin(), address.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);
     return u <= 0x20 || u == 0x7f;
   });
