@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 extern char** environ;
@@ -62,7 +63,12 @@ std::string UrlOpener::spawn(const std::vector<std::string>& argv) {
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   pid_t pid = 0;
+#if defined(__EMSCRIPTEN__)
+  // A web page starts no programs; its opener is window.open (platform/web/window_open.h).
+  const int error = ENOSYS;
+#else
   const int error = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+#endif
   if (error != 0) return std::string("cannot start ") + argv[0] + ": " + std::strerror(error);
   children_.push_back(pid);
   return {};
