@@ -27,6 +27,12 @@ install_tools() {
 }
 
 build_game() {
+  # A new sysroot is a new configure: pkg-config's answers are cached with the old paths.
+  if [ -f "$build/CMakeCache.txt" ] && [ "$(cat "$build/.sysroot" 2>/dev/null)" != "$sysroot" ]; then
+    rm -f "$build/CMakeCache.txt"
+  fi
+  mkdir -p "$build"
+  echo "$sysroot" >"$build/.sysroot"
   PKG_CONFIG_LIBDIR="$sysroot/lib/pkgconfig" PKG_CONFIG_PATH="" \
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$sysroot" -DBV_WEB_SITE="$site" -DBV_TESTS=OFF -DBV_BENCH=OFF \

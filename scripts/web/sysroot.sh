@@ -80,7 +80,8 @@ build_jpeg() {
 build_freetype() {
   local s; s=$(echo "$work"/freetype-*)
   emcmake cmake -S "$s" -B "$work/ft-build" "${emcmake_args[@]}" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
-    -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_ZLIB=ON >"$work/ft.log"
+    -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON \
+    -DZLIB_LIBRARY="$sysroot/lib/libz.a" -DZLIB_INCLUDE_DIR="$sysroot/include" >"$work/ft.log"
   cmake --build "$work/ft-build" --target install >>"$work/ft.log"
 }
 
@@ -107,7 +108,7 @@ build_sdl2_ttf() {
   local s; s=$(echo "$work"/libsdl2-ttf-*)
   extra="-I$sysroot/include/SDL2 -I$sysroot/include/freetype2" compile_c SDL2_ttf "$s" SDL_ttf.c
   cp "$s/SDL_ttf.h" "$sysroot/include/SDL2/"
-  pc_file SDL2_ttf 2.20.1 "-I\${includedir}/SDL2" "-L\${libdir} -lSDL2_ttf -lfreetype" "sdl2"
+  pc_file SDL2_ttf 2.20.1 "-I\${includedir}/SDL2" "-L\${libdir} -lSDL2_ttf -lfreetype" "sdl2 zlib"
 }
 
 build_sqlite() {
@@ -145,8 +146,8 @@ build_sysroot() {
   echo "sysroot: building the sysroot in $sysroot"
   local started=$SECONDS
   # The slow ones side by side: each is mostly one process at a time.
-  build_zlib && build_png &
-  local png=$!
+  build_zlib  # first: libpng and freetype take it
+  build_png & local png=$!
   build_jpeg & local jpeg=$!
   build_freetype & local ft=$!
   build_simdjson & local simd=$!
