@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "server/http_server.h"
+#include "server/play_files.h"
 #include "server/service_core.h"
 
 namespace bv::server {
@@ -69,7 +70,12 @@ std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSin
   p->core->serve_at("http://" + host_for_url(settings.bind) + ":" + std::to_string(port) + "/");
   p->settings = std::move(settings);
   const ServiceCore& core = *p->core;
-  p->server->serve([&core](const HttpRequest& request) { return core.answer(request); },
+  p->server->serve([&core, play = p->settings.play_dir](const HttpRequest& request) {
+                     if (!play.empty()) {
+                       if (auto file = play_file(play, request)) return std::move(*file);
+                     }
+                     return core.answer(request);
+                   },
                    [&core](int status, const HttpRequest& head) { return core.refuse(status, head); });
   std::unique_ptr<GameService> service(new GameService(std::move(p)));
   service->parts_->say("Service listening : " + service->base_url());
