@@ -85,6 +85,13 @@ if (typeof document !== 'undefined') (function () {
       return 0;
     },
     saved: 0,  // how many times the persistent folder was written back
+    storageIdle: function () { return !timer && !syncing && !dirty; },
+    // What the page's automation asks the game (frontend/web/page_probe.h).
+    probe: {
+      node: function (path) { return JSON.parse(ccall('bv_probe_node', 'string', ['string'], [path])); },
+      buttons: function (path) { return JSON.parse(ccall('bv_probe_buttons', 'string', ['string'], [path])); },
+      pref: function (key) { return JSON.parse(ccall('bv_probe_pref', 'string', ['string'], [key])); },
+    },
   };
 
   // The persistent folder: read from IndexedDB before the game starts; written back 300 ms
@@ -140,9 +147,12 @@ if (typeof document !== 'undefined') (function () {
       .then(function (r) { return r.ok ? r.text() : ''; }, function () { return ''; })
       .then(function (text) {
         try {
-          if (text && typeof JSON.parse(text) === 'object') {
+          var settings = text ? JSON.parse(text) : null;
+          if (settings && typeof settings === 'object') {
+            // A service address given relative to the page ("../api/") is made whole here.
+            if (typeof settings.APILink === 'string' && settings.APILink) settings.APILink = new URL(settings.APILink, location.href).href;
             try { FS.mkdir('/app'); } catch (e) { /* made by the data package */ }
-            FS.writeFile('/app/web-settings.json', text);
+            FS.writeFile('/app/web-settings.json', JSON.stringify(settings));
           }
         } catch (e) { console.error('Page : web-settings.json is not JSON (' + e + ')'); }
         removeRunDependency('bv-host-settings');
