@@ -67,14 +67,16 @@ async function answerQuestions(game, atMost = 12) {
   throw new Error(`no level complete after ${atMost} answers`);
 }
 
-async function closeAdIfShown(game) {
+// The simulated networks' interstitial comes a moment after its "Loading ad..." card.
+async function closeAdIfShown(game, seconds = 3) {
   try {
-    await game.untilShown('Ads/adCard', 3);
+    await game.untilShown('Ads/adCard', seconds);
   } catch {
     return;
   }
   await game.touch('Ads/adCard/panel/closeButton');
   await game.untilHidden('Ads/adCard', 5);
+  await game.untilHidden('Ads/adLoaded', 10);
 }
 
 async function solveFirstPuzzle(game, word) {
@@ -131,7 +133,7 @@ try {
     const answered = await answerQuestions(game);
     if (answered < 1) throw new Error('no question was answered');
     await game.untilShown('UI/playArea/levelComplete', 10);
-    await closeAdIfShown(game);
+    await closeAdIfShown(game, 8);
   });
   await step('Claim adds the award to the coins', async () => {
     const before = await game.pref('COIN');

@@ -13,6 +13,7 @@
 #include "frontend/sdl/scene_renderer.h"
 #include "frontend/sdl/sdl_handles.h"
 #include "frontend/web/page.h"
+#include "frontend/web/page_probe.h"
 
 namespace bv::frontend::web {
 
@@ -72,6 +73,7 @@ struct WebFrontEnd::Running {
     SDL_RenderSetLogicalSize(renderer.get(), static_cast<int>(view.x), static_cast<int>(view.y));
     feed.emplace(*scene, *renderer);
     slot.emplace(*scene, *renderer, *drawer, owner.grab_, notes, game.log);
+    set_probed(scene, renderer.get());
     last_ms = emscripten_get_now();
     return true;
   }
