@@ -115,7 +115,11 @@ build_sqlite() {
   local s; s=$(echo "$work"/sqlite3-3*)
   mkdir -p "$work/sqlite-build"
   (cd "$work/sqlite-build" && "$s/configure" >/dev/null && make -s sqlite3.c >/dev/null)
-  extra="-DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0" compile_c sqlite3 "$work/sqlite-build" sqlite3.c
+  # A page's files live in memory and are saved to IndexedDB by the page. Without a write-ahead
+  # log (whose set-up waited out the busy handler, some 60 ms, under the page's file locks) a
+  # store asking for one keeps its rollback journal.
+  extra="-DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 -DSQLITE_OMIT_WAL -DSQLITE_TEMP_STORE=3" \
+    compile_c sqlite3 "$work/sqlite-build" sqlite3.c
   cp "$work/sqlite-build/sqlite3.h" "$sysroot/include/"
   pc_file sqlite3 3.40.1 "-I\${includedir}" "-L\${libdir} -lsqlite3" ""
 }

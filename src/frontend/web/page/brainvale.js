@@ -158,6 +158,7 @@ if (typeof document !== 'undefined') (function () {
         removeRunDependency('bv-host-settings');
       });
   }]);
+  Module.onRuntimeInitialized = function () { Module.bv.runtimeMs = performance.now(); };
   Module.print = function (text) { console.log(text); };
   Module.printErr = function (text) { console.log(text); };
   console.log('Page : script at ' + Math.round(started) + ' ms');
