@@ -3,6 +3,8 @@
 # tests/web), builds the web game (scripts/build-web.sh, with the cached sysroot when there is
 # one), serves it on loopback and plays it as a phone (play_test.mjs). Screenshots go to
 # SCREENS (default build-web/screens; SCREENS=docs/screens draws the committed ones again).
+# Then, when the native build has brainvale-service (SERVICE, default build/src/server/), the
+# same folder served by the service at /play/ against its own API (remote_test.mjs).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 site="${SITE_DIR:-$root/build-web/site}"
@@ -33,3 +35,20 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 node "$root/tests/web/play_test.mjs" "http://127.0.0.1:$port/" "$screens"
+
+service="${SERVICE:-$root/build/src/server/brainvale-service}"
+if [ ! -x "$service" ]; then
+  echo "web: no $service, the page against a real service is not tried (build the native game first)"
+  exit 0
+fi
+kill "$server" 2>/dev/null || true
+data="$(mktemp -d)"
+trap 'kill "$server" 2>/dev/null || true; rm -rf "$data"' EXIT
+port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+"$service" --port "$port" --data-dir "$data" --play "$site" >"$data/service.log" 2>&1 &
+server=$!
+for _ in $(seq 50); do
+  python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 0.2)" 2>/dev/null && break
+  sleep 0.1
+done
+node "$root/tests/web/remote_test.mjs" "http://127.0.0.1:$port/play/"
