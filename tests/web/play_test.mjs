@@ -1,7 +1,7 @@
 // Plays the web game as a phone would, in headless chromium (390 x 844, device pixel ratio 3,
 // touch): the title, Play, the daily wheel closed by the page's back (a phone's back gesture),
 // a category, its first sub level, its text questions answered by touch, level complete and
-// Claim, a word puzzle solved; then a reload that keeps the coins and the next puzzle; then,
+// Claim, a word puzzle solved, the share; then a reload that keeps the coins and the next puzzle; then,
 // with the network off, a reload from the service worker's cache and a question played.
 // Screenshots of the phone-sized page go to docs/screens/web-*.png.
 //
@@ -160,6 +160,31 @@ try {
       return { ok: now === 1, why: `NextPuzzle ${now}` };
     });
     coins = await game.pref('COIN');
+  });
+  await step('the share hands the picture to the browser (downloaded where it has no share sheet)', async () => {
+    await game.page.keyboard.press('Escape');
+    await game.untilShown('UI/mainLevel', 5);
+    await game.page.evaluate(() => {
+      window.bvShared = [];
+      const click = HTMLAnchorElement.prototype.click;
+      HTMLAnchorElement.prototype.click = function () {
+        if (!this.download) return click.call(this);
+        fetch(this.href).then((r) => r.arrayBuffer()).then((b) => {
+          const bytes = new Uint8Array(b);
+          window.bvShared.push({ name: this.download, size: b.byteLength, png: bytes[1] === 0x50 && bytes[2] === 0x4e });
+        });
+      };
+    });
+    await game.touch('UI/mainLevel/header/settingButton');
+    await game.untilShown('UI/Setting', 5);
+    await game.touch('UI/Setting/panel/shareButton');
+    const shared = await game.until('the shared picture', 15, async () => {
+      const got = await game.page.evaluate(() => window.bvShared);
+      return { ok: got.length > 0, value: got[0], why: 'nothing shared yet' };
+    });
+    if (!shared.png || shared.size < 1000) throw new Error(`the picture ${JSON.stringify(shared)} is no PNG`);
+    await game.untilShown('Toast/message', 5);
+    await shot(game, 'share-toast');
   });
   await step('a reload keeps the coins and the next puzzle', async () => {
     await game.saved();
