@@ -99,6 +99,25 @@ try {
     await game.wait(1500);
     await shot(game, 'title');
   });
+  await step('the canvas fills the screen, turned and back, at the pixel ratio', async () => {
+    const fits = () => game.page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return c.width === Math.round(innerWidth * devicePixelRatio) && c.height === Math.round(innerHeight * devicePixelRatio);
+    });
+    for (const size of [{ width: 844, height: 390 }, { width: 390, height: 844 }]) {
+      await game.page.setViewport({ ...game.page.viewport(), ...size });
+      await game.until(`the canvas at ${size.width} x ${size.height}`, 5, async () => ({ ok: await fits(), why: 'not yet' }));
+    }
+  });
+  await step('the page can be installed: its manifest names the game and its icons', async () => {
+    const manifest = await game.page.evaluate(async () => {
+      const m = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+      const icons = await Promise.all(m.icons.map(async (i) => (await fetch(i.src)).ok));
+      return { name: m.name, display: m.display, icons };
+    });
+    if (manifest.name !== 'Brainvale' || manifest.display !== 'standalone' || !manifest.icons.every(Boolean))
+      throw new Error(JSON.stringify(manifest));
+  });
   await step('Play by touch opens the categories, the daily wheel on them', async () => {
     await game.touch('UI/mainScreen/playbtn');
     await game.untilShown('UI/mainLevel', 10);
