@@ -3,7 +3,13 @@
 # cmake -DBUILD=... -DPAGE=... -DCONTENT=... -DSITE=... -P make_site.cmake
 file(REMOVE_RECURSE "${SITE}")
 file(MAKE_DIRECTORY "${SITE}")
-file(COPY_FILE "${BUILD}/brainvale.html" "${SITE}/index.html")
+# The game's two big files are asked for while the page is still read, not once its script
+# has run.
+file(READ "${BUILD}/brainvale.html" page)
+string(REPLACE "<link rel=\"manifest\"" "<link rel=\"preload\" href=\"brainvale.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>
+<link rel=\"preload\" href=\"brainvale.data\" as=\"fetch\" crossorigin>
+<link rel=\"manifest\"" page "${page}")
+file(WRITE "${SITE}/index.html" "${page}")
 set(files "./" "index.html")
 foreach(f brainvale.js brainvale.wasm brainvale.data brainvale.worker.js)
   if(EXISTS "${BUILD}/${f}")
