@@ -25,8 +25,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                       ".js": "text/javascript", ".data": "application/octet-stream"}
 
     def end_headers(self):
-        for name, value in ISOLATION.items():
-            self.send_header(name, value)
+        if not self.server.plain:
+            for name, value in ISOLATION.items():
+                self.send_header(name, value)
         # The page and its worker are looked at again each time; the rest may be kept a while.
         if self.path.split("?")[0].endswith(("/", ".html", "sw.js")):
             self.send_header("Cache-Control", "no-cache")
@@ -43,10 +44,13 @@ def main():
     parser.add_argument("--bind", default="127.0.0.1")
     parser.add_argument("--port", type=int, default=8080)
     parser.add_argument("--quiet", action="store_true", help="no line per request")
+    parser.add_argument("--plain", action="store_true",
+                        help="without the isolation headers, as a static host that sends none")
     args = parser.parse_args()
     mimetypes.add_type("application/wasm", ".wasm")
     server = http.server.ThreadingHTTPServer((args.bind, args.port), functools.partial(Handler, directory=args.dir))
     server.quiet = args.quiet
+    server.plain = args.plain
     print(f"Serving {args.dir} at http://{args.bind}:{server.server_address[1]}/", flush=True)
     try:
         server.serve_forever()

@@ -3,7 +3,8 @@
 # tests/web), builds the web game (scripts/build-web.sh, with the cached sysroot when there is
 # one), serves it on loopback and plays it as a phone (play_test.mjs). Screenshots go to
 # SCREENS (default build-web/screens; SCREENS=docs/screens draws the committed ones again).
-# Then, when the native build has brainvale-service (SERVICE, default build/src/server/), the
+# Then the folder from a host without the isolation headers (static_host_test.mjs), and, when
+# the native build has brainvale-service (SERVICE, default build/src/server/), the
 # same folder served by the service at /play/ against its own API (remote_test.mjs).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -26,15 +27,25 @@ fi
 
 [ "${BV_WEB_SKIP_BUILD:-}" = 1 ] || bash "$root/scripts/build-web.sh"
 
+wait_for_port() {
+  for _ in $(seq 50); do
+    python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 0.2)" 2>/dev/null && return
+    sleep 0.1
+  done
+}
 port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 python3 "$root/scripts/web/serve.py" --dir "$site" --port "$port" --quiet &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 0.2)" 2>/dev/null && break
-  sleep 0.1
-done
+wait_for_port
 node "$root/tests/web/play_test.mjs" "http://127.0.0.1:$port/" "$screens"
+
+# The same folder from a host that sends no isolation headers.
+kill "$server" 2>/dev/null || true
+python3 "$root/scripts/web/serve.py" --dir "$site" --port "$port" --quiet --plain &
+server=$!
+wait_for_port
+node "$root/tests/web/static_host_test.mjs" "http://127.0.0.1:$port/"
 
 service="${SERVICE:-$root/build/src/server/brainvale-service}"
 if [ ! -x "$service" ]; then
@@ -47,8 +58,5 @@ trap 'kill "$server" 2>/dev/null || true; rm -rf "$data"' EXIT
 port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 "$service" --port "$port" --data-dir "$data" --play "$site" >"$data/service.log" 2>&1 &
 server=$!
-for _ in $(seq 50); do
-  python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 0.2)" 2>/dev/null && break
-  sleep 0.1
-done
+wait_for_port
 node "$root/tests/web/remote_test.mjs" "http://127.0.0.1:$port/play/"
