@@ -9,8 +9,8 @@
 
 namespace bv::platform {
 
-// Must be made and used on the page's main thread. A body over the settings' cap fails the
-// transfer; the whole transfer is limited by total_timeout_s.
+// Used on the page's main thread (it may be made on another). A body over the settings' cap
+// fails the transfer; the whole transfer is limited by total_timeout_s.
 std::unique_ptr<HttpClient> make_fetch_http_client(HttpSettings settings);
 
 }  // namespace bv::platform
