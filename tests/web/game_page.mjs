@@ -11,7 +11,7 @@ export async function launch() {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--enable-unsafe-swiftshader',
-           '--disable-dev-shm-usage', '--autoplay-policy=no-user-gesture-required'],
+           '--disable-dev-shm-usage'],
   });
 }
 

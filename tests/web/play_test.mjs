@@ -118,9 +118,15 @@ try {
     if (manifest.name !== 'Brainvale' || manifest.display !== 'standalone' || !manifest.icons.every(Boolean))
       throw new Error(JSON.stringify(manifest));
   });
-  await step('Play by touch opens the categories, the daily wheel on them', async () => {
+  await step('Play by touch opens the categories, the daily wheel on them, and the sound starts', async () => {
+    const before = await game.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
     await game.touch('UI/mainScreen/playbtn');
     await game.untilShown('UI/mainLevel', 10);
+    // The browser holds sound back until a gesture: the first touch resumes it.
+    await game.until('the sound running', 5, async () => {
+      const state = await game.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+      return { ok: state === 'running', why: `the sound is ${state} (was ${before} before the touch)` };
+    });
     await game.wait(800);
     await shot(game, 'daily-wheel');
   });
