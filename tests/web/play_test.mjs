@@ -211,6 +211,19 @@ try {
     await game.untilShown('Toast/message', 5);
     await shot(game, 'share-toast');
   });
+  await step('Privacy policy opens its address in a new tab of the browser', async () => {
+    await game.page.evaluate(() => {
+      window.bvOpened = [];
+      window.open = (address, target, features) => { window.bvOpened.push({ address, target, features }); return null; };
+    });
+    await game.touch('UI/Setting/panel/privacyButton');
+    const opened = await game.until('the address opened', 5, async () => {
+      const got = await game.page.evaluate(() => window.bvOpened);
+      return { ok: got.length > 0, value: got[0], why: 'nothing opened' };
+    });
+    if (opened.address !== 'https://brainvale.example/privacy' || opened.target !== '_blank' || !/noopener/.test(opened.features))
+      throw new Error(JSON.stringify(opened));
+  });
   await step('a reload keeps the coins and the next puzzle', async () => {
     await game.saved();
     await game.reload();
