@@ -1,6 +1,7 @@
 // The web game's bars, measured in one run in the same headless chromium (phone viewport):
 //  - navigation to the first frame, the game against the SDL2 hello page built with the same
 //    toolchain and flags (a fresh browser context each load: nothing cached), ratio at most 2;
+//    the same on a return visit (the page reloaded in its context) is reported beside it;
 //  - the game's wasm gzipped, at most 2 MB;
 //  - the page's own frame times while a picture set is played by touch: none over 16.7 ms.
 //
@@ -21,16 +22,22 @@ const loads = Number(loadsArg || 5);
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-// Milliseconds from navigation to the page's first frame, in a context of its own.
+// Milliseconds from navigation to the page's first frame, in a context of its own: the first
+// visit, then a return (the page reloaded: its caches, service worker and storage in place).
 async function firstFrame(browser, url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(PHONE);
-  await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.Module && Module.bv && Module.bv.firstFrameMs, { timeout: 30000 });
-  const ms = await page.evaluate(() => Module.bv.firstFrameMs);
+  const visit = async (go) => {
+    await go();
+    await page.waitForFunction(() => window.Module && Module.bv && Module.bv.firstFrameMs, { timeout: 30000 });
+    return page.evaluate(() => Module.bv.firstFrameMs);
+  };
+  const first = await visit(() => page.goto(url, { waitUntil: 'load' }));
+  await new Promise((r) => setTimeout(r, 1500));  // the service worker installed, the storage saved
+  const again = await visit(() => page.reload({ waitUntil: 'load' }));
   await context.close();
-  return ms;
+  return { first, again };
 }
 
 // The questions of the first picture main level's first sub level, in the order played.
@@ -93,12 +100,15 @@ async function playPictureSet(browser) {
 
 const browser = await launch();
 try {
-  const game = [], hello = [];
+  const runs = { game: [], hello: [] };
   for (let i = 0; i < loads; i++) {
-    hello.push(await firstFrame(browser, helloUrl));
-    game.push(await firstFrame(browser, gameUrl));
+    runs.hello.push(await firstFrame(browser, helloUrl));
+    runs.game.push(await firstFrame(browser, gameUrl));
   }
+  const of = (who, which) => runs[who].map((r) => r[which]);
+  const game = of('game', 'first'), hello = of('hello', 'first');
   const ratio = median(game) / median(hello);
+  const returnRatio = median(of('game', 'again')) / median(of('hello', 'again'));
   const gz = zlib.gzipSync(fs.readFileSync(wasmFile), { level: 9 }).length;
   const { played, times } = await playPictureSet(browser);
   const worst = Math.max(...times);
@@ -106,6 +116,8 @@ try {
   const p99 = [...times].sort((a, b) => a - b)[Math.floor(times.length * 0.99)];
   console.log(`first frame: game median ${median(game).toFixed(0)} ms (${game.map((x) => x.toFixed(0)).join(' ')}), ` +
               `hello median ${median(hello).toFixed(0)} ms (${hello.map((x) => x.toFixed(0)).join(' ')}), ratio ${ratio.toFixed(2)} (bar 2.00)`);
+  console.log(`first frame on a return: game median ${median(of('game', 'again')).toFixed(0)} ms, ` +
+              `hello median ${median(of('hello', 'again')).toFixed(0)} ms, ratio ${returnRatio.toFixed(2)}`);
   console.log(`wasm: ${fs.statSync(wasmFile).size} bytes, ${gz} gzipped (bar ${2 * 1024 * 1024})`);
   console.log(`picture set by touch: ${played} questions, ${times.length} frames drawn, worst ${worst.toFixed(2)} ms, ` +
               `p99 ${p99.toFixed(2)} ms, ${over} over 16.7 ms`);
