@@ -195,6 +195,15 @@ EOF
 # first generated word puzzle.
 generated="$(mktemp -d)"
 trap 'rm -rf "$data" "$wheels" "$generated"' EXIT
+# first_set_shot SCROLL CATEGORY WAIT FILE : script lines that open a category from the main
+# level list, play its first set, shoot the first question and come back to the list.
+first_set_shot() {
+  printf '%s\n' "scroll UI/mainLevel/listView $1" "tap-text UI/mainLevel/listView/listCategory $2" \
+    "until Ads/adCard shown 5" "advance 1.2" "tap Ads/adCard/panel/closeButton" "until UI/subLevel shown 5" \
+    "until Ads/adLoaded hidden 5" "tap UI/subLevel/listView/listCategory/categoryPrefab/play" \
+    "until UI/playArea shown 5" "advance $3" "shot $out/$4" "key back" "until UI/subLevel shown 5" "key back" \
+    "until UI/mainLevel shown 5"
+}
 python3 - "$root" "$generated" <<'PY'
 import json, os, sys
 root, out = sys.argv[1], sys.argv[2]
@@ -222,36 +231,8 @@ until UI/DailySpin shown 5
 key back
 until UI/mainLevel/listView/listCategory/categoryPrefab shown 5
 advance 1.5
-scroll UI/mainLevel/listView 700
-tap-text UI/mainLevel/listView/listCategory English & Logic
-until Ads/adCard shown 5
-advance 1.2
-tap Ads/adCard/panel/closeButton
-until UI/subLevel shown 5
-until Ads/adLoaded hidden 5
-tap UI/subLevel/listView/listCategory/categoryPrefab/play
-until UI/playArea shown 5
-advance 0.5
-shot $out/generated-text-question.png
-key back
-until UI/subLevel shown 5
-key back
-until UI/mainLevel shown 5
-scroll UI/mainLevel/listView 100000
-tap-text UI/mainLevel/listView/listCategory World Discovery
-until Ads/adCard shown 5
-advance 1.2
-tap Ads/adCard/panel/closeButton
-until UI/subLevel shown 5
-until Ads/adLoaded hidden 5
-tap UI/subLevel/listView/listCategory/categoryPrefab/play
-until UI/playArea shown 5
-advance 1.5
-shot $out/generated-picture-question.png
-key back
-until UI/subLevel shown 5
-key back
-until UI/mainLevel shown 5
+$(first_set_shot 700 "English & Logic" 0.5 generated-text-question.png)
+$(first_set_shot 100000 "World Discovery" 1.5 generated-picture-question.png)
 scroll UI/mainLevel/listView -100000
 tap UI/mainLevel/wordPuzzles
 until UI/playArea/abcdArea shown 5
