@@ -94,11 +94,10 @@ TEST_F(Completions, ThePlayIdIsTheCompletionsKey) {
   }
 }
 
-TEST_F(Completions, APlayIdOfAnotherSubLevelOrPlayerIsRefused) {
+// Play ids are the account's own: the same number in another account names a play of that one.
+TEST_F(Completions, APlayIdOfAnotherSubLevelOrAnOldPlayIsRefused) {
+  const std::int64_t old = player->start_play(1, 101);
   const std::int64_t mine = player->start_play(1, 101);
-  Player other(*harness.service);
-  other.login("dev-other");
-  const std::int64_t theirs = other.start_play(1, 101);
   harness.clock->advance(play_seconds);
   struct Case {
     std::int32_t main;
@@ -106,37 +105,57 @@ TEST_F(Completions, APlayIdOfAnotherSubLevelOrPlayerIsRefused) {
     std::int64_t play;
     const char* why;
   };
-  for (const Case& c : {Case{9, 901, mine, "another sub level"}, Case{1, 101, theirs, "another player's play"},
-                        Case{1, 101, mine + 1000, "no such play"}, Case{1, 101, 0, "play 0"}}) {
+  for (const Case& c : {Case{9, 901, mine, "another sub level"}, Case{1, 101, old, "a play the next set replaced"},
+                        Case{1, 101, mine + 1000, "no such play"}, Case{1, 101, 0, "play 0"},
+                        Case{1, 101, -mine, "a negative id"}}) {
     const Answer a = player->complete_play(c.main, c.sub, c.play);
     EXPECT_EQ(a.body.at("Success"), 0) << c.why;
     EXPECT_EQ(a.body.at("user_coin"), 100) << c.why;
   }
   EXPECT_EQ(player->complete_play(1, 101, mine).body.at("user_coin"), 200);
   EXPECT_EQ(player->complete_play(9, 901, mine).body.at("Success"), 0) << "a paid play named under another sub level";
-  EXPECT_EQ(other.complete_play(1, 101, theirs).body.at("user_coin"), 200);
+  Player other(*harness.service);
+  other.login("dev-other");
+  EXPECT_EQ(other.complete_play(1, 101, mine).body.at("Success"), 0) << "no play of theirs is under way";
 }
 
-TEST_F(Completions, AnAccountCompletesAtMostTwelveLevelsAMinute) {
-  std::int64_t last = 0;
-  for (int i = 0; i < 12; ++i) {
-    last = player->start_play(1, 101);
-    harness.clock->advance(2);
-    ASSERT_EQ(player->complete_play(1, 101, last).body.at("Success"), 1) << i;
-  }
-  // 24 s after the first was paid: the 13th waits until that one is a minute old, 36 s on.
-  const std::int64_t thirteenth = player->start_play(1, 101);
-  harness.clock->advance(2);
-  const Answer refused = player->complete_play(1, 101, thirteenth);
+// With the plays' own time out of the way: twelve at once, then one every five seconds.
+TEST(CompletionPace, ABurstOfTwelveThenOneEveryFiveSeconds) {
+  TempDir dir;
+  ServiceHarness harness(dir.path());
+  harness.settings.min_seconds_per_question = 0;
+  harness.start();
+  Player player(*harness.service);
+  player.login("dev-pace");
+  const auto complete_now = [&] { return player.complete_play(1, 101, player.start_play(1, 101)); };
+  for (int i = 0; i < 12; ++i) ASSERT_EQ(complete_now().body.at("Success"), 1) << i;
+  const Answer refused = complete_now();
   EXPECT_EQ(refused.body.at("Success"), 0);
-  EXPECT_EQ(refused.body.at("retry_after"), 36);
+  EXPECT_EQ(refused.body.at("retry_after"), 5);
   EXPECT_NE(refused.body.at("message").get<std::string>().find("Too many"), std::string::npos);
-  EXPECT_EQ(player->complete(1, 101).body.at("Success"), 0) << "the old form is bounded too";
-  EXPECT_EQ(player->complete_play(1, 101, last).body.at("Success"), 1) << "a repeat of a paid one still answers";
-  harness.clock->advance(35);
-  EXPECT_EQ(player->complete_play(1, 101, thirteenth).body.at("Success"), 0) << "a second early";
+  harness.clock->advance(4);
+  EXPECT_EQ(complete_now().body.at("retry_after"), 1);
+  EXPECT_EQ(player.complete(1, 101).body.at("Success"), 0) << "the old form is bounded too";
   harness.clock->advance(1);
-  EXPECT_EQ(player->complete_play(1, 101, thirteenth).body.at("user_coin"), 100 + 13 * 100);
+  EXPECT_EQ(complete_now().body.at("Success"), 1);
+  EXPECT_EQ(complete_now().body.at("retry_after"), 5);
+  harness.clock->advance(60);  // the burst is back
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(complete_now().body.at("Success"), 1) << i;
+  EXPECT_EQ(complete_now().body.at("Success"), 0);
+  EXPECT_EQ(player.balance(), 100 + 25 * 100);
+}
+
+// A repeat of a paid completion answers whatever the pace, and spends none of it.
+TEST_F(Completions, RepeatsAreAnsweredAtAnyPace) {
+  const std::int64_t first = player->start_play(1, 101);
+  harness.clock->advance(2);
+  ASSERT_EQ(player->complete_play(1, 101, first).body.at("Success"), 1);
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(player->complete_play(1, 101, first).body.at("repeat"), true) << i;
+  for (int i = 0; i < 11; ++i) {
+    const std::int64_t play = player->start_play(1, 101);
+    harness.clock->advance(2);
+    ASSERT_EQ(player->complete_play(1, 101, play).body.at("repeat"), false) << i;
+  }
 }
 
 // A cheater's best: plays of every open sub level at once, each completed as soon as the
@@ -162,15 +181,17 @@ TEST_F(Completions, AFarmingLoopEarnsNoMoreThanTheBoundsAllow) {
     }
     harness.clock->advance(1);
   }
-  EXPECT_EQ(paid, 12 * minutes) << "the farmer reaches the bound";
-  EXPECT_EQ(player->balance(), 100 + 100 * 12 * minutes);
+  // A burst of twelve, then one every five seconds.
+  EXPECT_LE(paid, 12 + minutes * 60 / 5);
+  EXPECT_GE(paid, minutes * 60 / 5) << "the farmer reaches the bound";
+  EXPECT_EQ(player->balance(), 100 + 100 * paid);
 }
 
 // The standalone program with its settings file: a tight loop of question sets and
 // completions earns what the limit and the play times allow, however fast it runs.
 TEST(CompletionsOfTheProgram, AFarmingLoopIsBoundedBySettings) {
   TempDir dir;
-  ServiceProcess service(dir.path(), R"({"service.completion_limit": 2, "service.completion_window_s": 3600})");
+  ServiceProcess service(dir.path(), R"({"service.completion_burst": 2, "service.completion_interval_s": 3600})");
   Player farmer(service.port());
   farmer.login("dev-farmer");
   for (const auto& [main, sub] : {std::pair{1, 101}, std::pair{9, 901}}) farmer.questions(main, sub);
