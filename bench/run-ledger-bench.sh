@@ -33,16 +33,8 @@ if [ ! -x "$baseline_build/src/server/brainvale-service" ]; then
 fi
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")
 
-cores=$(nproc)
-if [ "$cores" -ge 4 ]; then
-  server_pin=(taskset -c 0,1)
-  load_pin=(taskset -c "2-$((cores - 1))")
-  placement="servers on cores 0,1, load generator on cores 2-$((cores - 1))"
-else
-  server_pin=()
-  load_pin=()
-  placement="only $cores cores: servers and load generator share them"
-fi
+# shellcheck source=bench/server_cores.sh
+source "$source_dir/bench/server_cores.sh"
 
 work=$(mktemp -d "${DATA_PARENT:-${TMPDIR:-/tmp}}/bv-ledger-bench-XXXXXX")
 service_pid=

@@ -71,13 +71,7 @@ struct HonestPlayLoad::Ring {
     Account a;
     a.cookie = cookie_pair(login->set_cookie);
     const auto user_id = nlohmann::json::parse(login->body).at("user").at("user_id").get<std::int32_t>();
-    protocol::QuestionRequest q;
-    q.device_id = device;
-    q.user_id = user_id;
-    q.current_time = "2026-01-01 09:00:05";
-    q.main_level_id = level.main_level_id;
-    q.sub_level_id = level.sub_level_id;
-    a.questions_body = form_body(q.fields());
+    a.questions_body = form_body(question_request(device, user_id, level).fields());
     a.complete.user_id = user_id;
     a.complete.main_level_id = level.main_level_id;
     a.complete.sub_level_id = level.sub_level_id;
@@ -137,13 +131,8 @@ std::size_t question_count(const std::string& base_url, LevelChoice level) {
   const auto login = client.post(path_of(Endpoint::Login), form_body(protocol::LoginRequest{"honest-scout", "t"}.fields()));
   if (!login || login->status != 200) throw std::runtime_error("the scout's login was not accepted");
   client.set_cookie(cookie_pair(login->set_cookie));
-  protocol::QuestionRequest q;
-  q.device_id = "honest-scout";
-  q.user_id = nlohmann::json::parse(login->body).at("user").at("user_id").get<std::int32_t>();
-  q.current_time = "t";
-  q.main_level_id = level.main_level_id;
-  q.sub_level_id = level.sub_level_id;
-  const auto set = client.post(path_of(Endpoint::Question), form_body(q.fields()));
+  const auto user_id = nlohmann::json::parse(login->body).at("user").at("user_id").get<std::int32_t>();
+  const auto set = client.post(path_of(Endpoint::Question), form_body(question_request("honest-scout", user_id, level).fields()));
   if (!set || set->status != 200) throw std::runtime_error("the scout's question set was not handed out");
   return nlohmann::json::parse(set->body).at("questionDetail").size();
 }

@@ -60,6 +60,7 @@ int run(const Options& options) {
   // long enough whatever part of a second it started in.
   o.plays.play_time = std::chrono::milliseconds(static_cast<long>((static_cast<double>(questions) * o.seconds_per_question + 1) * 1000));
   HonestPlayLoad load(o.service, level, o.plays);
+  std::fprintf(stderr, "Plays under way : %d accounts, the load starts\n", o.plays.connections * o.plays.accounts_per_connection);
   const LoadWindow window{std::chrono::milliseconds(static_cast<long>(o.warm_up * 1000)),
                           std::chrono::milliseconds(static_cast<long>(o.seconds * 1000))};
   const CpuProbe cpu = o.service_pid > 0 ? process_cpu(o.service_pid) : CpuProbe{};

@@ -46,13 +46,7 @@ class Player {
   }
 
   void play(LevelChoice level) {
-    protocol::QuestionRequest q;
-    q.device_id = device_id_;
-    q.user_id = user_id_;
-    q.current_time = "2026-01-01 09:00:05";
-    q.main_level_id = level.main_level_id;
-    q.sub_level_id = level.sub_level_id;
-    questions_body_ = form_body(q.fields());
+    questions_body_ = form_body(question_request(device_id_, user_id_, level).fields());
     protocol::LevelCompleteRequest c;
     c.user_id = user_id_;
     c.main_level_id = level.main_level_id;
@@ -108,6 +102,16 @@ std::shared_ptr<Player> player_in(const std::string& base_url, const std::string
 }
 
 }  // namespace
+
+protocol::QuestionRequest question_request(const std::string& device_id, std::int32_t user_id, LevelChoice level) {
+  protocol::QuestionRequest q;
+  q.device_id = device_id;
+  q.user_id = user_id;
+  q.current_time = "2026-01-01 09:00:05";
+  q.main_level_id = level.main_level_id;
+  q.sub_level_id = level.sub_level_id;
+  return q;
+}
 
 LevelChoice first_open_level(const std::string& base_url) {
   Player scout(base_url, "load-scout");
