@@ -26,8 +26,16 @@ fi
 cmake --build "$build" --target brainvale-service service_load service_load_ceiling >/dev/null
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")
 
-# shellcheck source=bench/server_cores.sh
-source "$source_dir/bench/server_cores.sh"
+cores=$(nproc)
+if [ "$cores" -ge 4 ]; then
+  server_pin=(taskset -c 0,1)
+  load_pin=(taskset -c "2-$((cores - 1))")
+  placement="servers on cores 0,1, load generator on cores 2-$((cores - 1))"
+else
+  server_pin=()
+  load_pin=()
+  placement="only $cores cores: servers and load generator share them (no taskset), so the numbers are lower than a pinned run"
+fi
 
 if [ "$use_nginx" = 1 ] && ! command -v nginx >/dev/null 2>&1 && [ ! -x /usr/sbin/nginx ]; then
   echo "installing nginx (for the comparison only)"
