@@ -1,8 +1,9 @@
 #include "server/account_limiter.h"
 
-#include <algorithm>
+#include <arpa/inet.h>
 
-#include <boost/asio/ip/address.hpp>
+#include <algorithm>
+#include <array>
 
 namespace bv::server {
 namespace {
@@ -12,15 +13,17 @@ constexpr std::size_t sweep_every = 1024;
 }  // namespace
 
 std::string peer_key(std::string_view address) {
-  boost::system::error_code ec;
-  const auto parsed = boost::asio::ip::make_address(std::string(address), ec);
-  if (ec) return std::string(address);
-  if (parsed.is_v4()) return parsed.to_string();
-  const auto v6 = parsed.to_v6();
-  if (v6.is_v4_mapped()) return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, v6).to_string();
-  auto bytes = v6.to_bytes();
-  for (std::size_t i = 8; i < bytes.size(); ++i) bytes[i] = 0;
-  return boost::asio::ip::address_v6(bytes).to_string() + "/64";
+  const std::string text(address);
+  std::array<unsigned char, 16> bytes{};
+  char out[INET6_ADDRSTRLEN] = {};
+  if (::inet_pton(AF_INET, text.c_str(), bytes.data()) == 1) return text;
+  if (::inet_pton(AF_INET6, text.c_str(), bytes.data()) != 1) return text;
+  constexpr std::array<unsigned char, 12> v4_mapped{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+  if (std::equal(v4_mapped.begin(), v4_mapped.end(), bytes.begin())) {
+    return ::inet_ntop(AF_INET, bytes.data() + 12, out, sizeof out) ? out : text;
+  }
+  std::fill(bytes.begin() + 8, bytes.end(), 0);
+  return ::inet_ntop(AF_INET6, bytes.data(), out, sizeof out) ? std::string(out) + "/64" : text;
 }
 
 std::optional<std::int64_t> AccountLimiter::admit(std::string_view peer, std::int64_t now) {

@@ -67,6 +67,7 @@ ServiceSettings service_settings_from_json(const json& flat) {
       read_integer(flat, "service.max_body_bytes", static_cast<std::int64_t>(s.max_body_bytes), 1, int32_max));
   s.threads = static_cast<int>(read_integer(flat, "service.threads", s.threads, 0, 1024));
   s.manifest_path = read_string(flat, "service.manifest_path", s.manifest_path);
+  s.play_dir = read_string(flat, "service.play_dir", s.play_dir.string());
   for (const auto& info : protocol::endpoints()) {
     auto& path = s.endpoint_paths[static_cast<std::size_t>(info.endpoint)];
     path = read_string(flat, std::string(info.setting).c_str(), path);
