@@ -28,6 +28,9 @@ std::vector<Operation> level_complete_load(const std::string& base_url, int conn
 // The question-set request, as the service load sends it, to a server answering a fixed body.
 std::vector<Operation> fixed_body_load(const std::string& base_url, int connections, LevelChoice level);
 
+// The path of an endpoint below the service's address ("/api/login").
+std::string api_path(protocol::Endpoint endpoint);
+
 // The question-set request of a player for the level, as the game sends it.
 protocol::QuestionRequest question_request(const std::string& device_id, std::int32_t user_id, LevelChoice level);
 
