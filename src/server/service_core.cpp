@@ -43,6 +43,9 @@ RuleSettings rule_settings(const ServiceSettings& settings) {
   rules.starting_coins = settings.starting_coins;
   rules.level_award = settings.level_award;
   rules.vip_cooldown_s = settings.vip_cooldown_s;
+  rules.min_seconds_per_question = settings.min_seconds_per_question;
+  rules.completion_burst = settings.completion_burst;
+  rules.completion_interval_s = settings.completion_interval_s;
   return rules;
 }
 
@@ -59,8 +62,9 @@ struct ServiceCore::Parts {
   std::shared_ptr<const Clock> clock;
   std::shared_ptr<RandomSource> random;
   std::unique_ptr<PublicLinks> links;
+  std::unique_ptr<AccountLimiter> accounts;
   std::unique_ptr<GameRules> rules;
-  SessionTable sessions;
+  std::unique_ptr<SessionStore> sessions;
 
   void say(const std::string& line) const {
     if (log) log(line);
@@ -89,6 +93,8 @@ std::unique_ptr<ServiceCore> ServiceCore::open(const ServiceSettings& settings, 
   p->public_address = settings.public_address;
   p->clock = settings.clock ? settings.clock : std::make_shared<SystemClock>();
   p->random = settings.random ? settings.random : std::make_shared<SystemRandom>();
+  p->accounts = std::make_unique<AccountLimiter>(settings.account_limit, settings.account_window_s);
+  p->sessions = std::make_unique<SessionTable>(SessionLimits{settings.session_idle_s, settings.max_sessions});
 
   const std::filesystem::path content_dir = resolve_content_dir(settings.content_dir);
   p->pack = load_sound_content(content_dir, picture_files);
@@ -104,9 +110,9 @@ void ServiceCore::serve_at(const std::string& public_base) {
   if (context_) throw std::logic_error("ServiceCore::serve_at called twice");
   Parts& p = *parts_;
   p.links = std::make_unique<PublicLinks>(p.public_address.empty() ? public_base : p.public_address);
-  p.rules = std::make_unique<GameRules>(p.pack, *p.links, *p.store, *p.clock, *p.random, p.rules_settings);
-  context_.reset(new ApiContext{*p.rules, p.sessions, p.pack, std::move(p.paths), std::move(p.manifest_path), {},
-                                pack_pictures(p.pack), p.log, {}});
+  p.rules = std::make_unique<GameRules>(p.pack, *p.links, *p.store, *p.clock, *p.random, *p.accounts, p.rules_settings);
+  context_.reset(new ApiContext{*p.rules, *p.sessions, *p.clock, p.pack, std::move(p.paths), std::move(p.manifest_path),
+                                {}, pack_pictures(p.pack), p.log, {}});
   context_->manifest_json = protocol::encode(resource_manifest(p.pack, *p.links)).dump();
 }
 

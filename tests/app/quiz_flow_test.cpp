@@ -102,9 +102,13 @@ bool second_level_open(const std::string& dumped) {
 
 TEST(QuizFlow, ATextAndAPictureLevelPlayedToTheEndPayTheirCoinsAndOpenTheNextLevelTwiceOver) {
   const auto dir = fresh_folder("quiz-flow");
+  // The script answers on the game's virtual clock, far quicker than the service's real one
+  // lets a play be paid.
+  const fs::path settings = dir / "quick-plays.json";
+  std::ofstream(settings) << R"({"service.min_seconds_per_question": 0})";
   int balance = -1;
   for (int start = 1; start <= 2; ++start) {
-    const GameRun run = run_game(dir, session_script(pack_level(1), pack_level(9)));
+    const GameRun run = run_game(dir, session_script(pack_level(1), pack_level(9)), {"--settings", settings.string()});
     ASSERT_EQ(run.exit_code, 0) << "start " << start << ": " << run.err;
     const auto coins = lines_after(run.out, "coins");
     ASSERT_EQ(coins.size(), 3u) << run.out;
@@ -159,7 +163,7 @@ TEST(QuizFlow, AGeneratedTextSetAndAGeneratedPictureSetPlayToTheEnd) {
   const fs::path pack = pack_opening_generated_sets(dir / "pack", {1, 10});
   const json text_level = level_of(pack, 1), picture_level = level_of(pack, 10);
   ASSERT_TRUE(generated(text_level["sub_levels"][0]) && generated(picture_level["sub_levels"][0]));
-  std::ofstream(dir / "settings.json") << json{{"service.content_dir", pack.string()}}.dump();
+  std::ofstream(dir / "settings.json") << json{{"service.content_dir", pack.string()}, {"service.min_seconds_per_question", 0}}.dump();
   const std::string script = session_script(text_level, picture_level);
   fs::create_directories(dir / "data");
   const GameRun run = run_game(dir / "data", script, {"--settings", (dir / "settings.json").string()});
