@@ -14,8 +14,6 @@ namespace {
 
 using protocol::Endpoint;
 
-std::string path_of(Endpoint e) { return "/api/" + std::string(protocol::endpoint_info(e).default_path); }
-
 // The answer counts only with the endpoint's acceptance in it, not just HTTP 200:
 // refusals of the rules are 200 too.
 bool accepted(const std::optional<Reply>& reply, std::string_view marker) {
@@ -34,7 +32,7 @@ class Player {
   }
 
   bool login() {
-    auto reply = client_.post(path_of(Endpoint::Login), login_body_);
+    auto reply = client_.post(api_path(Endpoint::Login), login_body_);
     if (!accepted(reply, login_ok)) return false;
     client_.set_cookie(cookie_pair(reply->set_cookie));
     user_id_ = nlohmann::json::parse(reply->body).at("user").at("user_id").get<std::int32_t>();
@@ -46,13 +44,7 @@ class Player {
   }
 
   void play(LevelChoice level) {
-    protocol::QuestionRequest q;
-    q.device_id = device_id_;
-    q.user_id = user_id_;
-    q.current_time = "2026-01-01 09:00:05";
-    q.main_level_id = level.main_level_id;
-    q.sub_level_id = level.sub_level_id;
-    questions_body_ = form_body(q.fields());
+    questions_body_ = form_body(question_request(device_id_, user_id_, level).fields());
     protocol::LevelCompleteRequest c;
     c.user_id = user_id_;
     c.main_level_id = level.main_level_id;
@@ -60,18 +52,18 @@ class Player {
     complete_body_ = form_body(c.fields());
   }
 
-  bool login_again() { return accepted(client_.post(path_of(Endpoint::Login), login_body_), login_ok); }
-  std::optional<Reply> fetch_questions() { return client_.post(path_of(Endpoint::Question), questions_body_); }
+  bool login_again() { return accepted(client_.post(api_path(Endpoint::Login), login_body_), login_ok); }
+  std::optional<Reply> fetch_questions() { return client_.post(api_path(Endpoint::Question), questions_body_); }
   bool question_set() { return accepted(fetch_questions(), questions_ok); }
   bool level_complete() {
-    return accepted(client_.post(path_of(Endpoint::LevelComplete), complete_body_), complete_ok);
+    return accepted(client_.post(api_path(Endpoint::LevelComplete), complete_body_), complete_ok);
   }
   bool any_answer() {
     auto reply = fetch_questions();
     return reply && reply->status == 200;
   }
   std::optional<Reply> post(Endpoint e, const protocol::FormFields& fields) {
-    return client_.post(path_of(e), form_body(fields));
+    return client_.post(api_path(e), form_body(fields));
   }
   std::int32_t user_id() const { return user_id_; }
   void set_user(std::int32_t user_id, const std::string& cookie) {
@@ -108,6 +100,18 @@ std::shared_ptr<Player> player_in(const std::string& base_url, const std::string
 }
 
 }  // namespace
+
+std::string api_path(Endpoint e) { return "/api/" + std::string(protocol::endpoint_info(e).default_path); }
+
+protocol::QuestionRequest question_request(const std::string& device_id, std::int32_t user_id, LevelChoice level) {
+  protocol::QuestionRequest q;
+  q.device_id = device_id;
+  q.user_id = user_id;
+  q.current_time = "2026-01-01 09:00:05";
+  q.main_level_id = level.main_level_id;
+  q.sub_level_id = level.sub_level_id;
+  return q;
+}
 
 LevelChoice first_open_level(const std::string& base_url) {
   Player scout(base_url, "load-scout");

@@ -11,6 +11,7 @@
 #include "server/content_pack.h"
 #include "server/game_rules.h"
 #include "server/http_exchange.h"
+#include "server/service_clock.h"
 #include "server/session_table.h"
 #include "service/protocol/endpoints.h"
 
@@ -21,7 +22,8 @@ using LogSink = std::function<void(std::string_view line)>;
 // What the HTTP routes need; it outlives the server that uses it.
 struct ApiContext {
   GameRules& rules;
-  SessionTable& sessions;
+  SessionStore& sessions;
+  const Clock& clock;  // for the sessions' expiry
   const ContentPack& pack;
   std::unordered_map<std::string, protocol::Endpoint> endpoint_by_path;  // path below api/
   std::string manifest_path;                                             // path below api/
@@ -31,7 +33,7 @@ struct ApiContext {
   mutable AnswerCache question_answers;  // accepted question sets, by sub level
 };
 
-// Answers one request: POST api/<endpoint path> for the ten endpoints, GET api/<manifest path>,
+// Answers one request: POST api/<endpoint path> for the endpoints, GET api/<manifest path>,
 // GET pictures/<path>, and a JSON 404 or 405 for anything else. Never throws: a failure is a
 // 500 answer of its own, without the headers (a session cookie) of the answer it replaces.
 HttpResponse answer_request(const ApiContext& context, const HttpRequest& request);

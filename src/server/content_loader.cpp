@@ -54,6 +54,11 @@ class FileCheck {
     return true;
   }
 
+  // A string that may be missing; a value of another type is a problem.
+  bool read_optional(const json& object, std::string_view key, const std::string& path, std::string& out) {
+    return !object.contains(key) || read(object, key, path, out);
+  }
+
   const json* array(const json& object, std::string_view key, const std::string& path) {
     const json* value = find(object, key, path);
     if (value != nullptr && !value->is_array()) {
@@ -80,7 +85,7 @@ class FileCheck {
 // Reads a whole pack, collecting every problem instead of stopping at the first.
 class PackReader {
  public:
-  explicit PackReader(fs::path dir) : dir_(std::move(dir)) {}
+  PackReader(fs::path dir, bool picture_files) : dir_(std::move(dir)), picture_files_(picture_files) {}
 
   ContentLoad run() {
     std::vector<ContentMainLevel> levels;
@@ -140,6 +145,7 @@ class PackReader {
 
   std::optional<ContentMainLevel> read_main(const json& root, FileCheck& check) {
     ContentMainLevel level;
+    level.file = check.file();
     const bool has_id = check.read(root, "level_id", "", level.level_id);
     if (has_id && level.level_id < 1) check.problem("level_id", "must be 1 or more");
     if (has_id) note_id(main_ids_, level.level_id, "level_id", check, "level_id");
@@ -219,6 +225,8 @@ class PackReader {
       ok = false;
     }
     ok = check.read(object, "que_time", path, q.que_time) && ok;
+    ok = check.read_optional(object, "source", path, q.source) && ok;
+    ok = check.read_optional(object, "licence", path, q.licence) && ok;
     if (!ok) return std::nullopt;
     return q;
   }
@@ -253,7 +261,7 @@ class PackReader {
       return false;
     }
     std::error_code ec;
-    if (!fs::is_regular_file(dir_ / "pictures" / out, ec)) {
+    if (picture_files_ && !fs::is_regular_file(dir_ / "pictures" / out, ec)) {
       check.problem(where, "picture \"" + out + "\" not found in pictures/");
       return false;
     }
@@ -269,6 +277,7 @@ class PackReader {
   }
 
   fs::path dir_;
+  bool picture_files_;
   std::vector<ContentProblem> problems_;
   Seen main_ids_;
   Seen sub_ids_;
@@ -281,10 +290,12 @@ std::string ContentProblem::text() const {
   return path.empty() ? file + ": " + message : file + ": " + path + ": " + message;
 }
 
-ContentLoad load_content(const std::filesystem::path& pack_dir) { return PackReader(pack_dir).run(); }
+ContentLoad load_content(const std::filesystem::path& pack_dir, bool picture_files) {
+  return PackReader(pack_dir, picture_files).run();
+}
 
-ContentPack load_sound_content(const std::filesystem::path& pack_dir) {
-  ContentLoad load = load_content(pack_dir);
+ContentPack load_sound_content(const std::filesystem::path& pack_dir, bool picture_files) {
+  ContentLoad load = load_content(pack_dir, picture_files);
   if (load.problems.empty()) return std::move(load.pack);
   std::string message = "content pack " + pack_dir.string() + " has " + std::to_string(load.problems.size()) + " problem(s):";
   for (const auto& p : load.problems) message += "\n  " + p.text();

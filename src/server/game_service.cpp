@@ -2,15 +2,11 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <stdexcept>
 
-#include "server/api_routes.h"
 #include "server/http_server.h"
-#include "server/content_loader.h"
-#include "server/resource_manifest.h"
-#include "server/sqlite_store.h"
-#include "service/protocol/codec.h"
+#include "server/play_files.h"
+#include "server/service_core.h"
 
 namespace bv::server {
 namespace {
@@ -19,29 +15,6 @@ std::string host_for_url(const std::string& bind) {
   if (bind == "0.0.0.0" || bind.empty()) return "127.0.0.1";
   if (bind == "::") return "[::1]";
   return bind.find(':') != std::string::npos ? "[" + bind + "]" : bind;
-}
-
-// Paths below api/ without a leading "/"; each must be distinct and plain.
-std::string clean_path(std::string path, const std::string& what) {
-  while (!path.empty() && path.front() == '/') path.erase(path.begin());
-  if (path.empty() || path.find_first_of("?#% ") != std::string::npos) {
-    throw std::runtime_error("endpoint path for " + what + " must be a plain non-empty path, not \"" + path + "\"");
-  }
-  return path;
-}
-
-std::unordered_set<std::string> pack_pictures(const ContentPack& pack) {
-  std::unordered_set<std::string> out;
-  for (const auto& m : pack.main_levels()) {
-    out.insert(m.image);
-    for (const auto& s : m.sub_levels) {
-      out.insert(s.image);
-      for (const auto& q : s.questions) {
-        if (!q.picture.empty()) out.insert(q.picture);
-      }
-    }
-  }
-  return out;
 }
 
 // Owns a handed-over listening socket until the HTTP server takes it.
@@ -65,13 +38,7 @@ class SocketGuard {
 struct GameService::Parts {
   ServiceSettings settings;
   LogSink log;
-  ContentPack pack;
-  std::unique_ptr<SqliteStore> store;
-  std::shared_ptr<const Clock> clock;
-  std::shared_ptr<RandomSource> random;
-  std::unique_ptr<GameRules> rules;
-  SessionTable sessions;
-  std::unique_ptr<ApiContext> context;
+  std::unique_ptr<ServiceCore> core;
   bool stopped = false;
   std::unique_ptr<HttpServer> server;  // last: it stops before what its requests use
 
@@ -88,36 +55,7 @@ std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSin
   SocketGuard handed(settings.listen_socket);
   auto p = std::make_unique<Parts>();
   p->log = std::move(log);
-  if (settings.data_dir.empty()) throw std::runtime_error("the service needs a data folder (data_dir)");
-  RuleSettings rules;
-  try {
-    rules.time_zone = TimeZone::parse(settings.time_zone);
-  } catch (const std::invalid_argument& e) {
-    throw std::runtime_error(std::string("service.time_zone: ") + e.what());
-  }
-  rules.starting_coins = settings.starting_coins;
-  rules.level_award = settings.level_award;
-  rules.vip_cooldown_s = settings.vip_cooldown_s;
-
-  std::unordered_map<std::string, protocol::Endpoint> paths;
-  for (const auto& info : protocol::endpoints()) {
-    const std::string path = clean_path(settings.endpoint_path(info.endpoint), std::string(info.setting));
-    if (!paths.emplace(path, info.endpoint).second) {
-      throw std::runtime_error("two endpoints share the path \"" + path + "\"");
-    }
-  }
-  std::string manifest_path = clean_path(settings.manifest_path, "service.manifest_path");
-  if (paths.contains(manifest_path)) {
-    throw std::runtime_error("the manifest path \"" + manifest_path + "\" is also an endpoint path");
-  }
-
-  const std::filesystem::path content_dir = resolve_content_dir(settings.content_dir);
-  p->pack = load_sound_content(content_dir);
-  p->say("Service content : " + content_dir.string() + " (" + std::to_string(p->pack.main_levels().size()) +
-         " main levels, " + std::to_string(p->pack.sub_level_count()) + " sub levels, " +
-         std::to_string(p->pack.question_count()) + " questions)");
-  p->store = SqliteStore::open(settings.data_dir);
-  p->say("Service storage : " + p->store->file().string());
+  p->core = ServiceCore::open(settings, p->log);
 
   HttpServerSettings http;
   http.bind = settings.bind;
@@ -129,19 +67,16 @@ std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSin
   p->server = HttpServer::bind(http);
   const int port = p->server->port();
 
-  const std::string base = "http://" + host_for_url(settings.bind) + ":" + std::to_string(port) + "/";
-  PublicLinks links(settings.public_address.empty() ? base : settings.public_address);
-  p->clock = settings.clock ? settings.clock : std::make_shared<SystemClock>();
-  p->random = settings.random ? settings.random : std::make_shared<SystemRandom>();
-  p->rules = std::make_unique<GameRules>(p->pack, links, *p->store, *p->clock, *p->random, rules);
-
-  p->context.reset(new ApiContext{*p->rules, p->sessions, p->pack, std::move(paths), std::move(manifest_path), {},
-                                  pack_pictures(p->pack), p->log, {}});
-  p->context->manifest_json = protocol::encode(resource_manifest(p->pack, links)).dump();
+  p->core->serve_at("http://" + host_for_url(settings.bind) + ":" + std::to_string(port) + "/");
   p->settings = std::move(settings);
-  const ApiContext& context = *p->context;
-  p->server->serve([&context](const HttpRequest& request) { return answer_request(context, request); },
-                   [&context](int status, const HttpRequest& head) { return refuse_request(context, status, head); });
+  const ServiceCore& core = *p->core;
+  p->server->serve([&core, play = p->settings.play_dir](const HttpRequest& request) {
+                     if (!play.empty()) {
+                       if (auto file = play_file(play, request)) return std::move(*file);
+                     }
+                     return core.answer(request);
+                   },
+                   [&core](int status, const HttpRequest& head) { return core.refuse(status, head); });
   std::unique_ptr<GameService> service(new GameService(std::move(p)));
   service->parts_->say("Service listening : " + service->base_url());
   return service;

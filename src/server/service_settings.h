@@ -30,11 +30,25 @@ struct ServiceSettings {
   std::int32_t level_award = 100;
   std::string time_zone = "UTC";  // "UTC" or a fixed offset such as "+05:30"
   std::int64_t vip_cooldown_s = 14400;
+  // A level completion pays only for a play that lasted this long per question of its set;
+  // an account's completions pay at most completion_burst at once, then one every
+  // completion_interval_s seconds (burst 0: no limit).
+  std::int32_t min_seconds_per_question = 1;
+  std::int32_t completion_burst = 12;
+  std::int64_t completion_interval_s = 5;
+  // Sessions unused this long expire; beyond max_sessions the one unused longest goes.
+  std::int64_t session_idle_s = 30 * 24 * 3600;
+  std::size_t max_sessions = 100000;
+  // At most account_limit new accounts per peer address in any account_window_s seconds
+  // (0: no limit).
+  std::int32_t account_limit = 60;
+  std::int64_t account_window_s = 3600;
   std::size_t max_body_bytes = 65536;
   int threads = 0;  // run the connections and the requests; 0: one per core the process may use, at least 2
   // Path of each endpoint below api/, in the order of protocol::Endpoint.
   std::array<std::string, protocol::endpoint_count> endpoint_paths = default_endpoint_paths();
   std::string manifest_path = "resources";  // GET api/<this>: the resource manifest
+  std::filesystem::path play_dir;  // the web game's folder, served at /play/; empty: none
 
   // Where the rules read time and draw prizes; empty means the system clock and the
   // kernel's random source. Tests put their own here.

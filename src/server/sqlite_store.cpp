@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <system_error>
 
 #include "server/sqlite_schema.h"
@@ -14,8 +15,39 @@ constexpr std::size_t max_idle_connections = 32;
 
 std::string_view source_name(PrizeSource source) { return source == PrizeSource::Daily ? "daily" : "vip"; }
 
+std::string_view kind_name(LedgerKind kind) {
+  switch (kind) {
+    case LedgerKind::Opening: return "opening";
+    case LedgerKind::Signup: return "signup";
+    case LedgerKind::Purchase: return "purchase";
+    case LedgerKind::Prize: return "prize";
+    case LedgerKind::Level: return "level";
+  }
+  throw StoreError("storage: unknown ledger kind");
+}
+
+constexpr const char* award_columns = "prize_id, source, reward_count, kind, amount, awarded_at, claimed_at IS NOT NULL";
+
+Award award_from(const Statement& row) {
+  return Award{row.integer(0),
+               row.text(1) == "daily" ? PrizeSource::Daily : PrizeSource::Vip,
+               static_cast<std::int32_t>(row.integer(2)),
+               static_cast<std::int32_t>(row.integer(3)),
+               static_cast<std::int32_t>(row.integer(4)),
+               row.integer(5),
+               row.integer(6) != 0};
+}
+
+// A play id is its sub level in the high 32 bits and its serial, the count of the user's plays
+// of that sub level, in the low ones: unique per user without a counter of its own to write.
+std::int64_t play_id_of(std::int32_t sub_level_id, std::int64_t serial) {
+  return static_cast<std::int64_t>(sub_level_id) * (std::int64_t{1} << 32) + serial;
+}
+
+std::int32_t sub_level_of_play(std::int64_t play_id) { return static_cast<std::int32_t>(play_id >> 32); }
+
 Account account_from(const Statement& row) {
-  return Account{static_cast<std::int32_t>(row.integer(0)), row.text(1), row.integer(2), row.text(3)};
+  return Account{static_cast<std::int32_t>(row.integer(0)), row.text(1), row.integer(2), row.text(3), row.integer(4)};
 }
 
 class SqliteTx final : public StoreTx {
@@ -23,14 +55,14 @@ class SqliteTx final : public StoreTx {
   explicit SqliteTx(SqliteDb& db) : db_(db) {}
 
   std::optional<Account> find_user(std::int32_t user_id) override {
-    Statement q(db_, "SELECT user_id, device_id, coins, signup_time FROM users WHERE user_id = ?1");
+    Statement q(db_, "SELECT user_id, device_id, coins, signup_time, completion_pace FROM users WHERE user_id = ?1");
     q.bind(1, user_id);
     if (!q.step()) return std::nullopt;
     return account_from(q);
   }
 
   std::optional<Account> find_device(std::string_view device_id) override {
-    Statement q(db_, "SELECT user_id, device_id, coins, signup_time FROM users WHERE device_id = ?1");
+    Statement q(db_, "SELECT user_id, device_id, coins, signup_time, completion_pace FROM users WHERE device_id = ?1");
     q.bind(1, device_id);
     if (!q.step()) return std::nullopt;
     return account_from(q);
@@ -40,7 +72,7 @@ class SqliteTx final : public StoreTx {
                       std::int64_t now) override {
     Statement q(db_,
                 "INSERT INTO users (device_id, coins, signup_time, created_at) VALUES (?1, ?2, ?3, ?4) "
-                "RETURNING user_id, device_id, coins, signup_time");
+                "RETURNING user_id, device_id, coins, signup_time, completion_pace");
     q.bind(1, device_id).bind(2, coins).bind(3, signup_time).bind(4, now);
     if (!q.step()) throw StoreError("storage: account not created");
     Account account = account_from(q);
@@ -48,8 +80,12 @@ class SqliteTx final : public StoreTx {
     return account;
   }
 
-  void set_coins(std::int32_t user_id, std::int64_t coins) override {
-    Statement(db_, "UPDATE users SET coins = ?2 WHERE user_id = ?1").bind(1, user_id).bind(2, coins).run();
+  void save_account(const Account& account) override {
+    Statement(db_, "UPDATE users SET coins = ?2, completion_pace = ?3 WHERE user_id = ?1")
+        .bind(1, account.user_id)
+        .bind(2, account.coins)
+        .bind(3, account.completion_pace)
+        .run();
   }
 
   std::vector<std::int32_t> completed(std::int32_t user_id) override {
@@ -61,38 +97,44 @@ class SqliteTx final : public StoreTx {
   }
 
   void mark_completed(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) override {
+    // A replay changes nothing here: the ledger has every completion's time.
     Statement(db_,
               "INSERT INTO completions (user_id, sub_level_id, completed_at) VALUES (?1, ?2, ?3) "
-              "ON CONFLICT (user_id, sub_level_id) DO UPDATE SET completed_at = excluded.completed_at")
+              "ON CONFLICT (user_id, sub_level_id) DO NOTHING")
         .bind(1, user_id)
         .bind(2, sub_level_id)
         .bind(3, now)
         .run();
   }
 
-  void start_play(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) override {
-    Statement(db_,
-              "INSERT INTO plays (user_id, sub_level_id, started_at) VALUES (?1, ?2, ?3) "
-              "ON CONFLICT (user_id, sub_level_id) DO UPDATE SET started_at = excluded.started_at, paid_at = NULL")
-        .bind(1, user_id)
-        .bind(2, sub_level_id)
-        .bind(3, now)
-        .run();
+  std::int64_t start_play(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) override {
+    Statement q(db_,
+                "INSERT INTO plays (user_id, sub_level_id, started_at) VALUES (?1, ?2, ?3) "
+                "ON CONFLICT (user_id, sub_level_id) DO UPDATE SET started_at = excluded.started_at, paid_at = NULL, "
+                "serial = serial + 1 RETURNING serial");
+    q.bind(1, user_id).bind(2, sub_level_id).bind(3, now);
+    if (!q.step()) throw StoreError("storage: play not started");
+    const std::int64_t serial = q.integer(0);
+    q.run();
+    return play_id_of(sub_level_id, serial);
   }
 
-  PlayEnd finish_play(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) override {
-    {
-      Statement q(db_, "SELECT paid_at FROM plays WHERE user_id = ?1 AND sub_level_id = ?2");
-      q.bind(1, user_id).bind(2, sub_level_id);
-      if (!q.step()) return PlayEnd::NoPlay;
-      if (!q.is_null(0)) return PlayEnd::PaidBefore;
-    }
-    Statement(db_, "UPDATE plays SET paid_at = ?3 WHERE user_id = ?1 AND sub_level_id = ?2")
-        .bind(1, user_id)
-        .bind(2, sub_level_id)
-        .bind(3, now)
-        .run();
-    return PlayEnd::PaidNow;
+  std::optional<Play> current_play(std::int32_t user_id, std::int32_t sub_level_id) override {
+    // Paying a play writes its entry only (one page fewer per completion than marking the play),
+    // so the entry under the play's id is what says it was paid.
+    Statement q(db_,
+                "SELECT serial, started_at, paid_at IS NOT NULL OR EXISTS (SELECT 1 FROM ledger WHERE user_id = ?1 "
+                "AND kind = 'level' AND op_key = CAST(?2 * 4294967296 + serial AS TEXT)) "
+                "FROM plays WHERE user_id = ?1 AND sub_level_id = ?2");
+    q.bind(1, user_id).bind(2, sub_level_id);
+    if (!q.step()) return std::nullopt;
+    return Play{play_id_of(sub_level_id, q.integer(0)), sub_level_id, q.integer(1), q.integer(2) != 0};
+  }
+
+  std::optional<Play> find_play(std::int32_t user_id, std::int64_t play_id) override {
+    auto play = current_play(user_id, sub_level_of_play(play_id));
+    if (!play || play->play_id != play_id) return std::nullopt;
+    return play;
   }
 
   std::optional<DailyState> daily(std::int32_t user_id, std::int64_t day) override {
@@ -132,25 +174,92 @@ class SqliteTx final : public StoreTx {
         .run();
   }
 
-  void add_prize(std::int32_t user_id, PrizeSource source, std::int32_t coins, std::int64_t now) override {
-    Statement(db_, "INSERT INTO prizes (user_id, source, coins, awarded_at) VALUES (?1, ?2, ?3, ?4)")
-        .bind(1, user_id)
-        .bind(2, source_name(source))
-        .bind(3, coins)
-        .bind(4, now)
+  std::int64_t add_award(std::int32_t user_id, const Award& award, std::int64_t now) override {
+    Statement q(db_,
+                "INSERT INTO prizes (user_id, source, reward_count, kind, amount, awarded_at, claimed_at) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) RETURNING prize_id");
+    q.bind(1, user_id).bind(2, source_name(award.source)).bind(3, award.reward_count).bind(4, award.kind);
+    q.bind(5, award.amount).bind(6, now);
+    if (award.claimed) {
+      q.bind(7, now);
+    } else {
+      q.bind_null(7);
+    }
+    if (!q.step()) throw StoreError("storage: prize not awarded");
+    const std::int64_t id = q.integer(0);
+    q.run();
+    return id;
+  }
+
+  std::optional<Award> find_award(std::int32_t user_id, std::int64_t award_id) override {
+    Statement q(db_, std::string("SELECT ") + award_columns + " FROM prizes WHERE prize_id = ?1 AND user_id = ?2");
+    q.bind(1, award_id).bind(2, user_id);
+    if (!q.step()) return std::nullopt;
+    return award_from(q);
+  }
+
+  std::optional<Award> owed_coin_award(std::int32_t user_id, std::int32_t coins) override {
+    Statement q(db_, std::string("SELECT ") + award_columns +
+                         " FROM prizes WHERE user_id = ?1 AND kind = 2 AND amount = ?2 AND claimed_at IS NULL "
+                         "ORDER BY prize_id LIMIT 1");
+    q.bind(1, user_id).bind(2, coins);
+    if (!q.step()) return std::nullopt;
+    return award_from(q);
+  }
+
+  std::vector<Award> owed_awards(std::int32_t user_id) override {
+    Statement q(db_, std::string("SELECT ") + award_columns +
+                         " FROM prizes WHERE user_id = ?1 AND claimed_at IS NULL ORDER BY prize_id");
+    q.bind(1, user_id);
+    std::vector<Award> out;
+    while (q.step()) out.push_back(award_from(q));
+    return out;
+  }
+
+  void mark_claimed(std::int64_t award_id, std::int64_t now) override {
+    Statement(db_, "UPDATE prizes SET claimed_at = ?2 WHERE prize_id = ?1").bind(1, award_id).bind(2, now).run();
+  }
+
+  void add_entry(const LedgerEntry& e) override {
+    std::string key = e.key;
+    if (key.empty()) {
+      // The account's count of keyless entries; keys the game makes have no "#" to meet it.
+      Statement n(db_, "UPDATE users SET ledger_entries = ledger_entries + 1 WHERE user_id = ?1 RETURNING ledger_entries");
+      n.bind(1, e.user_id);
+      if (!n.step()) throw StoreError("storage: no account " + std::to_string(e.user_id) + " for a ledger entry");
+      char text[24] = "#";
+      const auto end = std::to_chars(text + 1, text + sizeof text, n.integer(0)).ptr;
+      key.assign(text, end);
+      n.run();
+    }
+    Statement(db_,
+              "INSERT INTO ledger (user_id, kind, op_key, coins, item, amount, balance, created_at) "
+              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
+        .bind(1, e.user_id)
+        .bind(2, kind_name(e.kind))
+        .bind(3, key)
+        .bind(4, e.coins)
+        .bind(5, e.item)
+        .bind(6, e.amount)
+        .bind(7, e.balance)
+        .bind(8, e.created_at)
         .run();
   }
 
-  bool claim_prize(std::int32_t user_id, std::int32_t coins, std::int64_t now) override {
-    Statement(db_,
-              "UPDATE prizes SET claimed_at = ?3 WHERE prize_id = ("
-              "SELECT prize_id FROM prizes WHERE user_id = ?1 AND coins = ?2 AND claimed_at IS NULL "
-              "ORDER BY prize_id LIMIT 1)")
-        .bind(1, user_id)
-        .bind(2, coins)
-        .bind(3, now)
-        .run();
-    return sqlite3_changes(db_.get()) > 0;
+  std::optional<LedgerEntry> find_entry(std::int32_t user_id, LedgerKind kind, std::string_view key) override {
+    Statement q(db_,
+                "SELECT coins, item, amount, balance, created_at FROM ledger "
+                "WHERE user_id = ?1 AND kind = ?2 AND op_key = ?3");
+    q.bind(1, user_id).bind(2, kind_name(kind)).bind(3, key);
+    if (!q.step()) return std::nullopt;
+    return LedgerEntry{user_id,
+                       kind,
+                       std::string(key),
+                       q.integer(0),
+                       static_cast<std::int32_t>(q.integer(1)),
+                       static_cast<std::int32_t>(q.integer(2)),
+                       q.integer(3),
+                       q.integer(4)};
   }
 
  private:

@@ -47,6 +47,9 @@ class ScriptedRandom final : public server::RandomSource {
 // 2026-03-10 12:00:00 UTC, a plain weekday noon.
 inline constexpr std::int64_t test_noon = 1773144000;
 
+// Longer than a play of any fixture sub level must last to be paid (2 questions, 1 s each).
+inline constexpr std::int64_t play_seconds = 10;
+
 // The service on the small fixture pack, a held clock and scripted draws.
 class ServiceHarness {
  public:
@@ -69,6 +72,7 @@ struct Answer {
 class Player {
  public:
   explicit Player(const server::GameService& service);
+  explicit Player(int port);  // a service on 127.0.0.1:port (another program, a proxy)
 
   Answer post(protocol::Endpoint endpoint, const std::vector<std::pair<std::string, std::string>>& fields);
   Answer post_raw(const std::string& path, const std::string& body,
@@ -82,6 +86,13 @@ class Player {
   Answer complete(std::int32_t main_level_id, std::int32_t sub_level_id, std::int32_t earn_coin = 100);
   Answer coins(std::int32_t coin, int type);  // type 1 PLUS, 2 MINUS
   Answer call(protocol::Endpoint endpoint);   // the endpoints whose form is only user_id
+  // The forms with the ledger's fields.
+  Answer complete_play(std::int32_t main_level_id, std::int32_t sub_level_id, std::int64_t play_id);
+  Answer purchase(const std::string& purchase_id, std::int32_t item, std::int32_t coin);
+  Answer claim(std::int64_t award_id);
+  Answer check_in_claiming_awards();
+  // The play id of an accepted question set; fails the test otherwise.
+  std::int64_t start_play(std::int32_t main_level_id, std::int32_t sub_level_id);
   std::vector<int> locks(std::int32_t main_level_id);
   std::int32_t balance();
 
@@ -90,7 +101,6 @@ class Player {
   httplib::Client& http() { return client_; }
 
  private:
-  const server::GameService& service_;
   httplib::Client client_;
 };
 

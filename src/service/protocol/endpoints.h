@@ -19,7 +19,9 @@
   row(DailyCheckIn, "DailyCheckInLink", "daily_check_in", "error", ErrorFlag)               \
   row(CheckDailyReward, "CheckDailyRewardLink", "check_daily_reward", "success", Number)    \
   row(DailyTimer, "DailyTimerLink", "daily_timer", "error", ErrorFlag)                      \
-  row(UpdateDailyTimer, "UpdateDailyTimerLink", "update_daily_timer", "error", ErrorFlag)
+  row(UpdateDailyTimer, "UpdateDailyTimerLink", "update_daily_timer", "error", ErrorFlag)   \
+  row(ClaimPrize, "ClaimPrizeLink", "claim_prize", "success", Number)                       \
+  row(OwedPrizes, "OwedPrizesLink", "owed_prizes", "success", Number)
 
 namespace bv::protocol {
 
