@@ -51,16 +51,20 @@ class [[nodiscard]] Task {
  public:
   struct promise_type : FramePromise, detail::TaskResult<T> {
     std::coroutine_handle<> continuation;  // the awaiting frame; none for a started routine
+    bool starting = false;                 // running inside the awaiter's co_await, not resumed later
     std::exception_ptr error;
 
     Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
+    // A task that ends after a wait of its own resumes its awaiter from here (the awaiter may
+    // destroy this frame meanwhile, so nothing of it is touched after). No symmetric transfer:
+    // that needs tail calls, which a web page's WebAssembly may not have.
     auto final_suspend() noexcept {
       struct Final {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-          const auto next = h.promise().continuation;
-          return next ? next : std::noop_coroutine();
+        void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+          auto next = h.promise().continuation;
+          if (next && !h.promise().starting) next.resume();
         }
         void await_resume() noexcept {}
       };
@@ -87,14 +91,18 @@ class [[nodiscard]] Task {
   Handle release() { return std::exchange(handle_, {}); }
   [[nodiscard]] bool valid() const { return static_cast<bool>(handle_); }
 
-  // Awaiting: the task starts now, in the awaiting routine, which resumes with its result.
+  // Awaiting: the task starts now, in the awaiting routine, which resumes with its result:
+  // at once when the task ends without waiting, else when it ends (final_suspend).
   bool await_ready() const noexcept { return false; }
   template <class P>
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<P> awaiting) noexcept {
+  bool await_suspend(std::coroutine_handle<P> awaiting) noexcept {
     auto& p = handle_.promise();
     p.task = awaiting.promise().task;
     p.continuation = awaiting;
-    return handle_;
+    p.starting = true;
+    handle_.resume();
+    p.starting = false;
+    return !handle_.done();
   }
   T await_resume() {
     auto& p = handle_.promise();

@@ -128,6 +128,8 @@ Task<int> sum_of_two(double s) {
   co_return a + b;
 }
 
+Task<int> at_once(int v) { co_return v; }
+
 Task<int> fails() {
   co_await next_frame();
   throw std::runtime_error("no answer");
@@ -150,6 +152,25 @@ TEST(Task, ARoutineAwaitsTasksThatAwaitTasksAndGetsTheirResults) {
   EXPECT_EQ(got, 5);
   EXPECT_EQ(at_frame, 60) << "each wait runs on the scheduler's clock, one after the other";
   EXPECT_EQ(f.scene.routines().count(), 0u);
+}
+
+// A task that ends without waiting hands its result back at once, without resuming its awaiter
+// from inside itself: a long loop of them must not deepen the stack.
+TEST(Task, ManyTasksThatEndWithoutWaitingRunOneAfterAnother) {
+  bv::test::SceneFixture f;
+  auto n = f.add("n");
+  long long total = -1;
+  auto routine = [](long long* out) -> Routine {
+    long long sum = 0;
+    for (int i = 0; i < 1'000'000; ++i) sum += co_await at_once(1);
+    co_await next_frame();
+    sum += co_await at_once(1);
+    *out = sum;
+  };
+  n->start(routine(&total));
+  EXPECT_EQ(total, -1);
+  f.frames(1);
+  EXPECT_EQ(total, 1'000'001);
 }
 
 TEST(Task, AnErrorATaskDoesNotCatchReachesTheRoutineThatAwaitsIt) {
