@@ -154,6 +154,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void after_head() {
+    if (!framing_is_sound()) return refuse(400);
     const auto expect = parser_->get()[http::field::expect];
     if (!parser_->is_done() && same_ascii_text(std::string_view(expect.data(), expect.size()), "100-continue")) {
       static const std::string go_on = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -165,6 +166,17 @@ class Session : public std::enable_shared_from_this<Session> {
       return;
     }
     read_body();
+  }
+
+  // The parser takes a body as chunked when "chunked" ends the last coding, and as empty for
+  // any other coding; only a lone "chunked" is let through, so no body is read as a request.
+  bool framing_is_sound() const {
+    const auto& head = parser_->get();
+    std::vector<std::string_view> codings;
+    for (const auto& field : head) {
+      if (field.name() == http::field::transfer_encoding) codings.emplace_back(field.value().data(), field.value().size());
+    }
+    return transfer_encoding_is_sound(head.version(), codings);
   }
 
   void read_body() {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "server/http_server.h"
 #include "server/raw_connection.h"
@@ -134,6 +135,51 @@ TEST(HttpServer, OversizedHeadsAndMalformedRequestsAreRefused) {
   RawConnection broken(server->port());
   ASSERT_TRUE(broken.send("POST /api/a HTTP/1.1\r\nContent-Length: x\r\n\r\n"));
   EXPECT_EQ(status_line(broken.read_until_closed(2s)), "HTTP/1.1 400 Bad Request");
+}
+
+// Only a lone "chunked" frames a body by Transfer-Encoding. Any other coding list leaves the
+// end of the body unknown: the request is refused with 400 and the connection closed, so the
+// body's bytes are never run as a request of their own (behind a proxy that would be request
+// smuggling).
+TEST(HttpServer, TransferEncodingsOtherThanChunkedAreRefusedAndTheConnectionClosed) {
+  const std::string smuggled = "POST /api/smuggled HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n";
+  const std::string chunked_body = "3\r\nx=1\r\n0\r\n\r\n";
+  struct Case {
+    const char* what;
+    std::string head;  // request line and headers, without the blank line
+    std::string body;
+  };
+  const std::string post = "POST /api/a HTTP/1.1\r\nHost: x\r\n";
+  const std::vector<Case> cases = {
+      {"identity", post + "Transfer-Encoding: identity", smuggled},
+      {"gzip", post + "Transfer-Encoding: gzip", smuggled},
+      {"chunked, identity", post + "Transfer-Encoding: chunked, identity", smuggled},
+      {"gzip, chunked", post + "Transfer-Encoding: gzip, chunked", chunked_body + smuggled},
+      {"chunked twice in one list", post + "Transfer-Encoding: chunked, chunked", chunked_body + smuggled},
+      {"two fields", post + "Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked", chunked_body + smuggled},
+      {"empty", post + "Transfer-Encoding: ", smuggled},
+      {"with a parameter", post + "Transfer-Encoding: chunked;q=1", chunked_body + smuggled},
+      {"beside Content-Length", post + "Content-Length: 3\r\nTransfer-Encoding: chunked", chunked_body + smuggled},
+      {"on HTTP/1.0", "POST /api/a HTTP/1.0\r\nHost: x\r\nTransfer-Encoding: chunked", chunked_body + smuggled},
+  };
+  for (const Case& c : cases) {
+    std::atomic<int> served = 0;
+    auto server = echo_server(test_settings(), &served);
+    RawConnection conn(server->port());
+    ASSERT_TRUE(conn.send(c.head + "\r\n\r\n" + c.body)) << c.what;
+    const std::string answer = conn.read_until_closed(2s);
+    EXPECT_EQ(status_line(answer), "HTTP/1.1 400 Bad Request") << c.what;
+    EXPECT_EQ(answer.find("smuggled"), std::string::npos) << c.what << ": the body ran as a request\n" << answer;
+    EXPECT_EQ(served, 0) << c.what;
+    EXPECT_TRUE(conn.closed_within(2s)) << c.what;
+  }
+  // A lone "chunked", in any case and with spaces around it, is read as a chunked body.
+  for (const char* coding : {"chunked", "Chunked", " CHUNKED "}) {
+    auto server = echo_server(test_settings());
+    RawConnection conn(server->port());
+    ASSERT_TRUE(conn.send(post + "Transfer-Encoding:" + coding + "\r\nConnection: close\r\n\r\n" + chunked_body));
+    EXPECT_NE(conn.read_until_closed(2s).find("POST /api/a 3"), std::string::npos) << coding;
+  }
 }
 
 // stop() closes every connection, whatever its state, and returns at once.
