@@ -176,6 +176,12 @@ HttpResponse answer_request(const ApiContext& ctx, const HttpRequest& req) {
   }
 }
 
+bool may_block(const ApiContext& ctx, const HttpRequest& req) {
+  if (req.method == "GET") return req.path.starts_with(pictures_prefix);
+  const auto endpoint = endpoint_of(ctx, req.path);
+  return req.method == "POST" && endpoint && *endpoint != Endpoint::MainLevel;
+}
+
 HttpResponse refuse_request(const ApiContext& ctx, int status, const HttpRequest& head) {
   const std::string message = status == 413   ? "request body too large"
                               : status == 431 ? "request head too large"

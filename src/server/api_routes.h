@@ -36,6 +36,10 @@ struct ApiContext {
 // 500 answer of its own, without the headers (a session cookie) of the answer it replaces.
 HttpResponse answer_request(const ApiContext& context, const HttpRequest& request);
 
+// Whether answering the request may wait on the storage or the disk (the endpoints but the
+// main level list, and pictures); those run on the worker threads.
+bool may_block(const ApiContext& context, const HttpRequest& request);
+
 // The JSON answer for a request the HTTP server refused before it was complete (400 malformed,
 // 413 body too large, 431 head too large); `head` has its method and path when known.
 HttpResponse refuse_request(const ApiContext& context, int status, const HttpRequest& head);

@@ -124,6 +124,7 @@ std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSin
   http.port = settings.port;
   http.listen_socket = handed.get();
   http.threads = settings.threads;
+  http.workers = settings.workers;
   http.max_body_bytes = settings.max_body_bytes;
   handed.release();  // the server takes the socket over, and closes it when it fails
   p->server = HttpServer::bind(http);
@@ -140,8 +141,10 @@ std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSin
   p->context->manifest_json = protocol::encode(resource_manifest(p->pack, links)).dump();
   p->settings = std::move(settings);
   const ApiContext& context = *p->context;
-  p->server->serve([&context](const HttpRequest& request) { return answer_request(context, request); },
-                   [&context](int status, const HttpRequest& head) { return refuse_request(context, status, head); });
+  p->server->serve(HttpHandlers{
+      [&context](const HttpRequest& request) { return answer_request(context, request); },
+      [&context](int status, const HttpRequest& head) { return refuse_request(context, status, head); },
+      [&context](const HttpRequest& request) { return may_block(context, request); }, {}});
   std::unique_ptr<GameService> service(new GameService(std::move(p)));
   service->parts_->say("Service listening : " + service->base_url());
   return service;

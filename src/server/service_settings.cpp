@@ -57,6 +57,7 @@ ServiceSettings service_settings_from_json(const json& flat) {
   s.max_body_bytes = static_cast<std::size_t>(
       read_integer(flat, "service.max_body_bytes", static_cast<std::int64_t>(s.max_body_bytes), 1, int32_max));
   s.threads = static_cast<int>(read_integer(flat, "service.threads", s.threads, 0, 1024));
+  s.workers = static_cast<int>(read_integer(flat, "service.workers", s.workers, 1, 1024));
   s.manifest_path = read_string(flat, "service.manifest_path", s.manifest_path);
   for (const auto& info : protocol::endpoints()) {
     auto& path = s.endpoint_paths[static_cast<std::size_t>(info.endpoint)];

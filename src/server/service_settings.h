@@ -31,7 +31,8 @@ struct ServiceSettings {
   std::string time_zone = "UTC";  // "UTC" or a fixed offset such as "+05:30"
   std::int64_t vip_cooldown_s = 14400;
   std::size_t max_body_bytes = 65536;
-  int threads = 0;  // run the connections and the requests; 0: one per core the process may use, at least 2
+  int threads = 0;  // event loops that run the connections; 0: one per core the process may use, at least 2
+  int workers = 32;  // threads that answer the requests that use the storage
   // Path of each endpoint below api/, in the order of protocol::Endpoint.
   std::array<std::string, protocol::endpoint_count> endpoint_paths = default_endpoint_paths();
   std::string manifest_path = "resources";  // GET api/<this>: the resource manifest

@@ -182,9 +182,19 @@ void migrate(SqliteDb& db, const std::filesystem::path& file) {
   }
 }
 
+// A batch holds at most this many writes, so its transaction stays short.
+constexpr std::size_t max_batch = 256;
+
+bool in_transaction(SqliteDb& db) { return sqlite3_get_autocommit(db.get()) == 0; }
+
+void roll_back(SqliteDb& db) {
+  if (in_transaction(db)) sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 }  // namespace
 
-SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {}
+SqliteStore::SqliteStore(std::filesystem::path file)
+    : file_(std::move(file)), writes_([this](const auto& batch) { commit(batch); }, max_batch) {}
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& data_dir) {
   std::error_code ec;
@@ -194,7 +204,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& data
   std::unique_ptr<SqliteDb> db = store->connect();
   db->exec("PRAGMA journal_mode = WAL");
   migrate(*db, store->file_);
-  store->release(std::move(db));
+  store->writer_ = std::move(db);
   return store;
 }
 
@@ -213,44 +223,83 @@ int SqliteStore::schema_version() const {
 std::unique_ptr<SqliteDb> SqliteStore::acquire() {
   {
     std::lock_guard lock(mutex_);
+    ++reading_;
     if (!idle_.empty()) {
       std::unique_ptr<SqliteDb> db = std::move(idle_.back());
       idle_.pop_back();
       return db;
     }
   }
-  return connect();
+  try {
+    return connect();
+  } catch (...) {
+    std::lock_guard lock(mutex_);
+    --reading_;
+    throw;
+  }
 }
 
 void SqliteStore::release(std::unique_ptr<SqliteDb> db) {
   std::lock_guard lock(mutex_);
-  if (idle_.size() < max_idle_connections) idle_.push_back(std::move(db));
+  --reading_;
+  // A connection left inside a transaction must not go back to the pool.
+  if (db && !in_transaction(*db) && idle_.size() < max_idle_connections) idle_.push_back(std::move(db));
 }
 
-void SqliteStore::run(const char* begin, const std::function<void(StoreTx&)>& work) {
+void SqliteStore::read(const std::function<void(StoreTx&)>& work) {
   std::unique_ptr<SqliteDb> db = acquire();
-  db->run(begin);
   try {
+    db->run("BEGIN");
     SqliteTx tx(*db);
     work(tx);
     db->run("COMMIT");
   } catch (...) {
-    // A connection left inside a transaction must not go back to the pool.
-    if (sqlite3_get_autocommit(db->get()) == 0) sqlite3_exec(db->get(), "ROLLBACK", nullptr, nullptr, nullptr);
-    if (sqlite3_get_autocommit(db->get()) != 0) release(std::move(db));
+    roll_back(*db);
+    release(std::move(db));
     throw;
   }
   release(std::move(db));
 }
 
-// Writers of this process take turns on a mutex rather than in SQLite's busy handler, which
-// sleeps in growing steps (1, 2, 5, 10 ms ...) and left the cores idle under load. Another
-// process on the same file still meets the busy handler.
-void SqliteStore::write(const std::function<void(StoreTx&)>& work) {
-  const std::lock_guard lock(write_mutex_);
-  run("BEGIN IMMEDIATE", work);
+void SqliteStore::write(const std::function<void(StoreTx&)>& work) { writes_.run(work); }
+
+// One transaction for the batch, a savepoint for each write in it: a write that throws is
+// rolled back to its savepoint and fails alone; when SQLite gave up the whole transaction, or
+// the commit fails, every write of the batch fails and nothing of it is kept.
+void SqliteStore::commit(const std::vector<WriteQueue::Entry*>& batch) {
+  if (!writer_) writer_ = connect();
+  SqliteDb& db = *writer_;
+  const auto fail_all = [&](const std::exception_ptr& error) {
+    for (WriteQueue::Entry* e : batch) {
+      if (!e->error) e->error = error;
+    }
+  };
+  try {
+    db.run("BEGIN IMMEDIATE");
+    for (WriteQueue::Entry* e : batch) {
+      db.run("SAVEPOINT write");
+      try {
+        SqliteTx tx(db);
+        (*e->work)(tx);
+        db.run("RELEASE write");
+      } catch (...) {
+        e->error = std::current_exception();
+        if (!in_transaction(db)) throw StoreError("storage: the transaction of a batch of writes was rolled back");
+        db.run("ROLLBACK TO write");
+        db.run("RELEASE write");
+      }
+    }
+    db.run("COMMIT");
+  } catch (...) {
+    fail_all(std::current_exception());
+    roll_back(db);
+    if (in_transaction(db)) writer_.reset();  // in an unknown state: the next batch opens a new one
+  }
 }
 
-void SqliteStore::read(const std::function<void(StoreTx&)>& work) { run("BEGIN", work); }
+StoreUse SqliteStore::use() const {
+  std::lock_guard lock(mutex_);
+  return StoreUse{idle_.size() + reading_ + 1, reading_, writes_.batches(), writes_.writes()};
+}
 
 }  // namespace bv::server

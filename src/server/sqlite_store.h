@@ -7,11 +7,15 @@
 
 #include "server/sqlite_handle.h"
 #include "server/store.h"
+#include "server/write_queue.h"
 
 namespace bv::server {
 
-// The Store in one SQLite file (WAL journal, full sync), with a pool of connections so
-// requests on different threads read in parallel; writers queue on the write lock.
+// The Store in one SQLite file (WAL journal, full sync). Reads run on a pool of connections of
+// their own, each in its snapshot, so they never wait for a write. Writes commit in groups on
+// one connection: the writes that arrive while a batch commits go together into the next
+// transaction, each in a savepoint of its own, so one sync serves them all and a write that
+// fails undoes only itself.
 class SqliteStore final : public Store {
  public:
   // Creates the folder and the file when missing and brings the schema up to date.
@@ -24,18 +28,21 @@ class SqliteStore final : public Store {
 
   void write(const std::function<void(StoreTx&)>& work) override;
   void read(const std::function<void(StoreTx&)>& work) override;
+  StoreUse use() const override;
 
  private:
   explicit SqliteStore(std::filesystem::path file);
   std::unique_ptr<SqliteDb> connect() const;
   std::unique_ptr<SqliteDb> acquire();
   void release(std::unique_ptr<SqliteDb> db);
-  void run(const char* begin, const std::function<void(StoreTx&)>& work);
+  void commit(const std::vector<WriteQueue::Entry*>& batch);
 
   std::filesystem::path file_;
-  std::mutex mutex_;
-  std::mutex write_mutex_;
+  mutable std::mutex mutex_;  // guards idle_ and reading_
   std::vector<std::unique_ptr<SqliteDb>> idle_;
+  std::size_t reading_ = 0;
+  std::unique_ptr<SqliteDb> writer_;  // only the batch being committed uses it
+  WriteQueue writes_;
 };
 
 }  // namespace bv::server

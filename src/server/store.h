@@ -73,14 +73,24 @@ class StoreTx {
   virtual bool claim_prize(std::int32_t user_id, std::int32_t coins, std::int64_t now) = 0;
 };
 
-// The service's storage. write() runs `work` in one transaction that holds the write
-// lock from its start, so read-modify-write sequences never lose an update; an exception
-// from `work` rolls everything back and propagates. read() gives a consistent snapshot.
+// How much of a store's pool is in use, for the operators' metrics.
+struct StoreUse {
+  std::size_t connections = 0;  // open now
+  std::size_t busy = 0;         // in a transaction now
+  std::uint64_t commits = 0;    // write transactions committed (a batch counts once)
+  std::uint64_t writes = 0;     // write() calls committed or failed
+};
+
+// The service's storage. write() runs `work` as one transaction that no other write of the
+// same user interleaves with, so read-modify-write sequences never lose an update; it
+// returns once the write is durable. An exception from `work` undoes everything it did and
+// propagates. read() gives a consistent snapshot and never waits for a write.
 class Store {
  public:
   virtual ~Store() = default;
   virtual void write(const std::function<void(StoreTx&)>& work) = 0;
   virtual void read(const std::function<void(StoreTx&)>& work) = 0;
+  [[nodiscard]] virtual StoreUse use() const = 0;
 };
 
 }  // namespace bv::server

@@ -182,6 +182,83 @@ TEST(HttpServer, TransferEncodingsOtherThanChunkedAreRefusedAndTheConnectionClos
   }
 }
 
+// A request that blocks (on storage) is answered on a worker: the other connections of its loop
+// are served meanwhile, and so are other blocking requests while workers are free.
+TEST(HttpServer, ABlockingRequestHoldsUpNoOtherConnection) {
+  auto settings = test_settings();
+  settings.threads = 1;  // one loop for every connection
+  settings.workers = 2;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  auto server = server::HttpServer::bind(settings);
+  server->serve(server::HttpHandlers{
+      [released](const HttpRequest& r) {
+        if (r.path == "/api/stuck") released.wait();
+        return HttpResponse{200, "text/plain", r.path, {}};
+      },
+      {}, [](const HttpRequest& r) { return r.path != "/api/quick"; }, {}});
+  RawConnection stuck(server->port());
+  ASSERT_TRUE(stuck.send(form_post("stuck", "")));
+  std::this_thread::sleep_for(100ms);
+  for (const char* path : {"quick", "other"}) {
+    RawConnection c(server->port());
+    ASSERT_TRUE(c.send(form_post(path, "", "Connection: close\r\n")));
+    const std::string answer = c.read_until_closed(2s);
+    EXPECT_NE(answer.find(std::string("/api/") + path), std::string::npos) << path << " waited for the stuck one";
+  }
+  EXPECT_EQ(stuck.read_until_closed(100ms), "") << "still stuck";
+  release.set_value();
+  EXPECT_NE(stuck.read_until_closed(500ms).find("/api/stuck"), std::string::npos);
+}
+
+// drain() takes no new connection and closes the idle ones at once, lets a request under way
+// finish with "Connection: close", and returns when it is done.
+TEST(HttpServer, DrainFinishesTheRequestsUnderWayAndTakesNoNewOnes) {
+  auto settings = test_settings();
+  settings.workers = 1;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<void> entered;
+  auto server = server::HttpServer::bind(settings);
+  server->serve(server::HttpHandlers{
+      [&entered, released](const HttpRequest& r) {
+        entered.set_value();
+        released.wait();
+        return HttpResponse{200, "text/plain", r.path, {}};
+      },
+      {}, [](const HttpRequest&) { return true; }, {}});
+  const int port = server->port();
+  RawConnection busy(port);
+  RawConnection idle(port);
+  ASSERT_TRUE(busy.send(form_post("busy", "")));
+  entered.get_future().wait();
+  auto drained = std::async(std::launch::async, [&] { server->drain(5s); });
+  EXPECT_TRUE(idle.closed_within(1s)) << "an idle connection is closed at once";
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(server->draining());
+  EXPECT_THROW(RawConnection late(port), std::runtime_error) << "no new connection is taken";
+  EXPECT_EQ(drained.wait_for(100ms), std::future_status::timeout) << "the request under way is waited for";
+  release.set_value();
+  const std::string answer = busy.read_until_closed(2s);
+  EXPECT_NE(answer.find("/api/busy"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer;
+  EXPECT_EQ(drained.wait_for(3s), std::future_status::ready);
+}
+
+// A drain that runs out of time stops the server: a request that never ends does not hold it.
+TEST(HttpServer, DrainStopsWithinItsTime) {
+  auto server = echo_server(test_settings());
+  RawConnection trickler(server->port());
+  ASSERT_TRUE(trickler.send("POST /api/a HTTP/1.1\r\nHo"));
+  std::this_thread::sleep_for(50ms);
+  const auto before = std::chrono::steady_clock::now();
+  server->drain(300ms);
+  const auto took = std::chrono::steady_clock::now() - before;
+  EXPECT_GE(took, 250ms);
+  EXPECT_LT(took, 2s);
+  EXPECT_TRUE(trickler.closed_within(1s));
+}
+
 // stop() closes every connection, whatever its state, and returns at once.
 TEST(HttpServer, StopClosesEveryConnectionAtOnce) {
   auto server = echo_server(test_settings());

@@ -35,10 +35,11 @@ std::int32_t ScriptedRandom::draw(std::int32_t lo, std::int32_t hi) {
   return value;
 }
 
-ServiceHarness::ServiceHarness(const std::filesystem::path& data_dir, int threads) {
+ServiceHarness::ServiceHarness(const std::filesystem::path& data_dir, int workers) {
   settings.content_dir = fixture("pack");
   settings.data_dir = data_dir;
-  settings.threads = threads;
+  settings.threads = 2;
+  settings.workers = workers;
   settings.clock = clock;
   settings.random = random;
 }
@@ -50,7 +51,9 @@ void ServiceHarness::restart() {
   start();
 }
 
-Player::Player(const server::GameService& service) : service_(service), client_("127.0.0.1", service.port()) {
+Player::Player(const server::GameService& service) : Player(service.port()) {}
+
+Player::Player(int port) : client_("127.0.0.1", port) {
   client_.set_keep_alive(true);
   client_.set_tcp_nodelay(true);
 }

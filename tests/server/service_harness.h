@@ -50,7 +50,7 @@ inline constexpr std::int64_t test_noon = 1773144000;
 // The service on the small fixture pack, a held clock and scripted draws.
 class ServiceHarness {
  public:
-  explicit ServiceHarness(const std::filesystem::path& data_dir, int threads = 8);
+  explicit ServiceHarness(const std::filesystem::path& data_dir, int workers = 8);
   server::ServiceSettings settings;
   std::shared_ptr<server::ManualClock> clock = std::make_shared<server::ManualClock>(test_noon);
   std::shared_ptr<ScriptedRandom> random = std::make_shared<ScriptedRandom>();
@@ -69,6 +69,7 @@ struct Answer {
 class Player {
  public:
   explicit Player(const server::GameService& service);
+  explicit Player(int port);  // a service on 127.0.0.1:port (another process, a proxy)
 
   Answer post(protocol::Endpoint endpoint, const std::vector<std::pair<std::string, std::string>>& fields);
   Answer post_raw(const std::string& path, const std::string& body,
@@ -90,7 +91,6 @@ class Player {
   httplib::Client& http() { return client_; }
 
  private:
-  const server::GameService& service_;
   httplib::Client client_;
 };
 
