@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 #include "server/api_routes.h"
 #include "server/http_server.h"
 #include "server/content_loader.h"
 #include "server/resource_manifest.h"
+#include "server/service_metrics.h"
 #include "server/sqlite_store.h"
 #include "service/protocol/codec.h"
 
@@ -72,11 +74,47 @@ struct GameService::Parts {
   std::unique_ptr<GameRules> rules;
   SessionTable sessions;
   std::unique_ptr<ApiContext> context;
+  ServiceMetrics metrics{request_labels()};
   bool stopped = false;
   std::unique_ptr<HttpServer> server;  // last: it stops before what its requests use
 
   void say(const std::string& line) const {
     if (log) log(line);
+  }
+
+  // Counts every answer, and logs it when asked to: method, endpoint, status and time only
+  // (never a cookie, a device or a form).
+  void observe(const HttpRequest& request, int status, std::chrono::nanoseconds took) {
+    const std::size_t label = request_label(*context, request);
+    metrics.observe(label, status, took);
+    if (!settings.access_log || !log) return;
+    char ms[32];
+    std::snprintf(ms, sizeof ms, "%.3f", std::chrono::duration<double, std::milli>(took).count());
+    const bool plain = request.method == "GET" || request.method == "POST" || request.method == "HEAD";
+    log("Service access : " + (plain ? request.method : std::string("other")) + " " + request_labels()[label] + " " +
+        std::to_string(status) + " " + ms + " ms");
+  }
+
+  std::string metrics_page() const {
+    MetricsGauges g;
+    g.open_connections = server->open_connections();
+    const WorkerLoad workers = server->worker_load();
+    g.workers = workers.threads;
+    g.workers_busy = workers.busy;
+    g.workers_queued = workers.queued;
+    const StoreUse use = store->use();
+    g.store_connections = use.connections;
+    g.store_busy = use.busy;
+    g.store_commits = use.commits;
+    g.store_writes = use.writes;
+    g.draining = server->draining();
+    return metrics.render(g);
+  }
+
+  std::optional<std::string> health() const {
+    if (server->draining()) return "draining";
+    store->read([](StoreTx& tx) { (void)tx.find_user(0); });  // throws when the storage does not answer
+    return std::nullopt;
   }
 };
 
@@ -137,14 +175,20 @@ std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSin
   p->rules = std::make_unique<GameRules>(p->pack, links, *p->store, *p->clock, *p->random, rules);
 
   p->context.reset(new ApiContext{*p->rules, p->sessions, p->pack, std::move(paths), std::move(manifest_path), {},
-                                  pack_pictures(p->pack), p->log, {}});
+                                  pack_pictures(p->pack), p->log, {}, {}, {}});
   p->context->manifest_json = protocol::encode(resource_manifest(p->pack, links)).dump();
   p->settings = std::move(settings);
+  Parts& parts = *p;
+  p->context->health = [&parts] { return parts.health(); };
+  p->context->metrics = [&parts] { return parts.metrics_page(); };
   const ApiContext& context = *p->context;
   p->server->serve(HttpHandlers{
       [&context](const HttpRequest& request) { return answer_request(context, request); },
       [&context](int status, const HttpRequest& head) { return refuse_request(context, status, head); },
-      [&context](const HttpRequest& request) { return may_block(context, request); }, {}});
+      [&context](const HttpRequest& request) { return may_block(context, request); },
+      [&parts](const HttpRequest& request, int status, std::chrono::nanoseconds took) {
+        parts.observe(request, status, took);
+      }});
   std::unique_ptr<GameService> service(new GameService(std::move(p)));
   service->parts_->say("Service listening : " + service->base_url());
   return service;
@@ -157,6 +201,13 @@ std::string GameService::base_url() const {
 }
 
 std::string GameService::api_link() const { return base_url() + "api/"; }
+
+void GameService::drain() {
+  if (!parts_ || !parts_->server || parts_->stopped) return;
+  parts_->say("Service draining : " + base_url());
+  parts_->server->drain(parts_->settings.drain_time);
+  stop();
+}
 
 void GameService::stop() {
   if (!parts_ || !parts_->server || parts_->stopped) return;

@@ -71,7 +71,7 @@ void Connection::shut() {
 }
 
 void Connection::shut_if_idle() {
-  if (waiting_) shut();
+  if (waiting_ || in_head_) shut();
 }
 
 void Connection::next_request(bool fresh) {
@@ -95,7 +95,9 @@ void Connection::next_request(bool fresh) {
 
 void Connection::read_head(SteadyClock::time_point deadline) {
   deadline_ = deadline;
+  in_head_ = true;
   http::async_read_header(socket_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    self->in_head_ = false;
     if (ec) return self->refuse(refusal_status(ec));
     self->after_head();
   });

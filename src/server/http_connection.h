@@ -26,7 +26,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void start();  // from any thread
   // On the connection's loop:
   void shut();
-  void shut_if_idle();  // when it waits for a request and holds none of it
+  void shut_if_idle();  // when it holds no whole request head: it waits for one, or reads one
   [[nodiscard]] bool past_deadline(SteadyClock::time_point now) const { return now >= deadline_; }
 
  private:
@@ -56,6 +56,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::string body_out_;
   SteadyClock::time_point deadline_ = SteadyClock::time_point::max();
   bool waiting_ = false;  // for the first byte of a request, with nothing of it buffered
+  bool in_head_ = false;  // reading a request's line and headers
   std::atomic<bool> closed_ = false;
   unsigned served_ = 0;
   std::size_t drained_ = 0;

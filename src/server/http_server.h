@@ -76,9 +76,10 @@ class HttpServer {
   [[nodiscard]] WorkerLoad worker_load() const;
   [[nodiscard]] bool draining() const;
 
-  // Stops accepting and closes the connections waiting for a request; the requests under way
-  // are answered (with "Connection: close") and their connections closed. Returns once none is
-  // left, or after `within`, and then stops.
+  // Stops accepting and closes the connections that hold no whole request head (idle, or
+  // still sending one); the requests under way are read and answered (with "Connection:
+  // close") and their connections closed. Returns once none is left, or after `within`, and
+  // then stops.
   void drain(std::chrono::milliseconds within);
   // Stops accepting, closes every connection (a request being answered finishes its handler
   // first) and joins the threads. Idempotent.

@@ -32,6 +32,7 @@ bv::server::ServiceSettings settings_for(const char* settings_json, const char* 
   // pictures asked for at once, and a few workers its storage.
   s.threads = 2;
   s.workers = 4;
+  s.access_log = false;  // the game's own log keeps to what it had
   s.data_dir = data_dir;
   return s;
 }

@@ -31,6 +31,13 @@ std::int64_t read_integer(const json& settings, const char* key, std::int64_t fa
   return value;
 }
 
+bool read_bool(const json& settings, const char* key, bool fallback) {
+  const auto it = settings.find(key);
+  if (it == settings.end() || it->is_null()) return fallback;
+  if (!it->is_boolean()) throw std::invalid_argument(std::string("setting \"") + key + "\" must be true or false");
+  return it->get<bool>();
+}
+
 }  // namespace
 
 std::array<std::string, protocol::endpoint_count> ServiceSettings::default_endpoint_paths() {
@@ -58,6 +65,9 @@ ServiceSettings service_settings_from_json(const json& flat) {
       read_integer(flat, "service.max_body_bytes", static_cast<std::int64_t>(s.max_body_bytes), 1, int32_max));
   s.threads = static_cast<int>(read_integer(flat, "service.threads", s.threads, 0, 1024));
   s.workers = static_cast<int>(read_integer(flat, "service.workers", s.workers, 1, 1024));
+  s.access_log = read_bool(flat, "service.access_log", s.access_log);
+  s.drain_time = std::chrono::seconds(read_integer(
+      flat, "service.drain_s", std::chrono::duration_cast<std::chrono::seconds>(s.drain_time).count(), 0, 3600));
   s.manifest_path = read_string(flat, "service.manifest_path", s.manifest_path);
   for (const auto& info : protocol::endpoints()) {
     auto& path = s.endpoint_paths[static_cast<std::size_t>(info.endpoint)];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +34,8 @@ struct ServiceSettings {
   std::size_t max_body_bytes = 65536;
   int threads = 0;  // event loops that run the connections; 0: one per core the process may use, at least 2
   int workers = 32;  // threads that answer the requests that use the storage
+  bool access_log = true;  // a log line per request: method, endpoint, status, time
+  std::chrono::milliseconds drain_time{10000};  // what drain() waits at most for requests under way
   // Path of each endpoint below api/, in the order of protocol::Endpoint.
   std::array<std::string, protocol::endpoint_count> endpoint_paths = default_endpoint_paths();
   std::string manifest_path = "resources";  // GET api/<this>: the resource manifest

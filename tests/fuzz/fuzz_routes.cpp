@@ -47,7 +47,7 @@ struct Service {
   server::PublicLinks links{"http://127.0.0.1:1/"};
   server::GameRules rules{pack, links, *store, clock, random, {}};
   server::SessionTable sessions;
-  server::ApiContext context{rules, sessions, pack, {}, "resources", {}, {}, {}, {}};
+  server::ApiContext context{rules, sessions, pack, {}, "resources", {}, {}, {}, {}, {}, {}};
   std::string cookie;
 
   Service() {

@@ -211,8 +211,8 @@ TEST(HttpServer, ABlockingRequestHoldsUpNoOtherConnection) {
   EXPECT_NE(stuck.read_until_closed(500ms).find("/api/stuck"), std::string::npos);
 }
 
-// drain() takes no new connection and closes the idle ones at once, lets a request under way
-// finish with "Connection: close", and returns when it is done.
+// drain() takes no new connection and closes at once the ones without a whole request head,
+// lets a request under way finish with "Connection: close", and returns when it is done.
 TEST(HttpServer, DrainFinishesTheRequestsUnderWayAndTakesNoNewOnes) {
   auto settings = test_settings();
   settings.workers = 1;
@@ -230,10 +230,13 @@ TEST(HttpServer, DrainFinishesTheRequestsUnderWayAndTakesNoNewOnes) {
   const int port = server->port();
   RawConnection busy(port);
   RawConnection idle(port);
+  RawConnection half_head(port);
   ASSERT_TRUE(busy.send(form_post("busy", "")));
+  ASSERT_TRUE(half_head.send("POST /api/a HTTP/1.1\r\nHo"));
   entered.get_future().wait();
   auto drained = std::async(std::launch::async, [&] { server->drain(5s); });
   EXPECT_TRUE(idle.closed_within(1s)) << "an idle connection is closed at once";
+  EXPECT_TRUE(half_head.closed_within(1s)) << "so is one still sending its head";
   std::this_thread::sleep_for(100ms);
   EXPECT_TRUE(server->draining());
   EXPECT_THROW(RawConnection late(port), std::runtime_error) << "no new connection is taken";
@@ -245,11 +248,11 @@ TEST(HttpServer, DrainFinishesTheRequestsUnderWayAndTakesNoNewOnes) {
   EXPECT_EQ(drained.wait_for(3s), std::future_status::ready);
 }
 
-// A drain that runs out of time stops the server: a request that never ends does not hold it.
+// A drain that runs out of time stops the server: a body that never ends does not hold it.
 TEST(HttpServer, DrainStopsWithinItsTime) {
   auto server = echo_server(test_settings());
   RawConnection trickler(server->port());
-  ASSERT_TRUE(trickler.send("POST /api/a HTTP/1.1\r\nHo"));
+  ASSERT_TRUE(trickler.send(form_post("a", "x=1").substr(0, form_post("a", "x=1").size() - 1)));
   std::this_thread::sleep_for(50ms);
   const auto before = std::chrono::steady_clock::now();
   server->drain(300ms);

@@ -44,7 +44,19 @@ ServiceHarness::ServiceHarness(const std::filesystem::path& data_dir, int worker
   settings.random = random;
 }
 
-void ServiceHarness::start() { service = server::GameService::start(settings); }
+void LogCapture::add(std::string_view line) {
+  const std::lock_guard lock(mutex_);
+  lines_.emplace_back(line);
+}
+
+std::vector<std::string> LogCapture::lines() const {
+  const std::lock_guard lock(mutex_);
+  return lines_;
+}
+
+void ServiceHarness::start() {
+  service = server::GameService::start(settings, [log = log](std::string_view line) { log->add(line); });
+}
 
 void ServiceHarness::restart() {
   service.reset();

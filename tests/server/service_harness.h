@@ -47,6 +47,17 @@ class ScriptedRandom final : public server::RandomSource {
 // 2026-03-10 12:00:00 UTC, a plain weekday noon.
 inline constexpr std::int64_t test_noon = 1773144000;
 
+// The service's log lines, kept for a test to read.
+class LogCapture {
+ public:
+  void add(std::string_view line);
+  [[nodiscard]] std::vector<std::string> lines() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
 // The service on the small fixture pack, a held clock and scripted draws.
 class ServiceHarness {
  public:
@@ -54,6 +65,7 @@ class ServiceHarness {
   server::ServiceSettings settings;
   std::shared_ptr<server::ManualClock> clock = std::make_shared<server::ManualClock>(test_noon);
   std::shared_ptr<ScriptedRandom> random = std::make_shared<ScriptedRandom>();
+  std::shared_ptr<LogCapture> log = std::make_shared<LogCapture>();
   std::unique_ptr<server::GameService> service;
   void start();
   void restart();

@@ -1,0 +1,97 @@
+#include "server/service_metrics.h"
+
+#include <cstdio>
+
+namespace bv::server {
+namespace {
+
+std::string number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", value);
+  return text;
+}
+
+void line(std::string& out, const std::string& name_and_labels, const std::string& value) {
+  out += name_and_labels;
+  out += ' ';
+  out += value;
+  out += '\n';
+}
+
+void help(std::string& out, const char* name, const char* type, const char* text) {
+  out += std::string("# HELP ") + name + " " + text + "\n# TYPE " + name + " " + type + "\n";
+}
+
+}  // namespace
+
+ServiceMetrics::ServiceMetrics(std::vector<std::string> labels) : labels_(std::move(labels)) {
+  for (std::size_t i = 0; i < labels_.size(); ++i) counts_.push_back(std::make_unique<PerLabel>());
+}
+
+void ServiceMetrics::observe(std::size_t label, int status, std::chrono::nanoseconds took) {
+  if (label >= counts_.size()) return;
+  PerLabel& c = *counts_[label];
+  if (status >= first_status && status < first_status + status_count) {
+    c.by_status[static_cast<std::size_t>(status - first_status)].fetch_add(1, std::memory_order_relaxed);
+  }
+  const double seconds = std::chrono::duration<double>(took).count();
+  for (std::size_t b = 0; b < bucket_bounds.size(); ++b) {
+    if (seconds <= bucket_bounds[b]) {
+      c.buckets[b].fetch_add(1, std::memory_order_relaxed);
+      break;
+    }
+  }
+  c.count.fetch_add(1, std::memory_order_relaxed);
+  c.sum_ns.fetch_add(static_cast<std::uint64_t>(took.count() > 0 ? took.count() : 0), std::memory_order_relaxed);
+}
+
+std::string ServiceMetrics::render(const MetricsGauges& g) const {
+  std::string out;
+  help(out, "brainvale_http_requests_total", "counter", "Requests answered, by endpoint and HTTP status.");
+  for (std::size_t l = 0; l < labels_.size(); ++l) {
+    for (int s = 0; s < status_count; ++s) {
+      const std::uint64_t n = counts_[l]->by_status[static_cast<std::size_t>(s)].load(std::memory_order_relaxed);
+      if (n == 0) continue;
+      line(out, "brainvale_http_requests_total{endpoint=\"" + labels_[l] + "\",status=\"" + std::to_string(first_status + s) + "\"}",
+           std::to_string(n));
+    }
+  }
+  help(out, "brainvale_http_request_duration_seconds", "histogram",
+       "Time from the end of a request to its answer, by endpoint.");
+  for (std::size_t l = 0; l < labels_.size(); ++l) {
+    const PerLabel& c = *counts_[l];
+    const std::uint64_t count = c.count.load(std::memory_order_relaxed);
+    if (count == 0) continue;
+    const std::string name = "brainvale_http_request_duration_seconds";
+    const std::string endpoint = "endpoint=\"" + labels_[l] + "\"";
+    std::uint64_t cumulative = 0;
+    for (std::size_t b = 0; b < bucket_bounds.size(); ++b) {
+      cumulative += c.buckets[b].load(std::memory_order_relaxed);
+      line(out, name + "_bucket{" + endpoint + ",le=\"" + number(bucket_bounds[b]) + "\"}", std::to_string(cumulative));
+    }
+    line(out, name + "_bucket{" + endpoint + ",le=\"+Inf\"}", std::to_string(count));
+    line(out, name + "_sum{" + endpoint + "}", number(static_cast<double>(c.sum_ns.load(std::memory_order_relaxed)) / 1e9));
+    line(out, name + "_count{" + endpoint + "}", std::to_string(count));
+  }
+  help(out, "brainvale_http_open_connections", "gauge", "Client connections open now.");
+  line(out, "brainvale_http_open_connections", std::to_string(g.open_connections));
+  help(out, "brainvale_draining", "gauge", "1 while the service drains before it stops.");
+  line(out, "brainvale_draining", g.draining ? "1" : "0");
+  help(out, "brainvale_workers", "gauge", "Threads that answer the requests that use the storage.");
+  line(out, "brainvale_workers", std::to_string(g.workers));
+  help(out, "brainvale_workers_busy", "gauge", "Workers answering a request now.");
+  line(out, "brainvale_workers_busy", std::to_string(g.workers_busy));
+  help(out, "brainvale_workers_queued", "gauge", "Requests waiting for a worker.");
+  line(out, "brainvale_workers_queued", std::to_string(g.workers_queued));
+  help(out, "brainvale_store_connections", "gauge", "Storage connections open now.");
+  line(out, "brainvale_store_connections", std::to_string(g.store_connections));
+  help(out, "brainvale_store_connections_busy", "gauge", "Storage connections in a transaction now.");
+  line(out, "brainvale_store_connections_busy", std::to_string(g.store_busy));
+  help(out, "brainvale_store_commits_total", "counter", "Write transactions committed (a group of writes counts once).");
+  line(out, "brainvale_store_commits_total", std::to_string(g.store_commits));
+  help(out, "brainvale_store_writes_total", "counter", "Writes done, committed or failed.");
+  line(out, "brainvale_store_writes_total", std::to_string(g.store_writes));
+  return out;
+}
+
+}  // namespace bv::server
