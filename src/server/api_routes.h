@@ -12,6 +12,7 @@
 #include "server/content_pack.h"
 #include "server/game_rules.h"
 #include "server/http_exchange.h"
+#include "server/service_clock.h"
 #include "server/session_table.h"
 #include "service/protocol/endpoints.h"
 
@@ -22,7 +23,8 @@ using LogSink = std::function<void(std::string_view line)>;
 // What the HTTP routes need; it outlives the server that uses it.
 struct ApiContext {
   GameRules& rules;
-  SessionTable& sessions;
+  SessionStore& sessions;
+  const Clock& clock;  // for the sessions' expiry
   const ContentPack& pack;
   std::unordered_map<std::string, protocol::Endpoint> endpoint_by_path;  // path below api/
   std::string manifest_path;                                             // path below api/
@@ -43,7 +45,7 @@ const std::vector<std::string>& request_labels();
 // The index in request_labels() of the request's name.
 std::size_t request_label(const ApiContext& context, const HttpRequest& request);
 
-// Answers one request: POST api/<endpoint path> for the ten endpoints, GET api/<manifest path>,
+// Answers one request: POST api/<endpoint path> for the endpoints, GET api/<manifest path>,
 // GET pictures/<path>, and a JSON 404 or 405 for anything else. Never throws: a failure is a
 // 500 answer of its own, without the headers (a session cookie) of the answer it replaces.
 HttpResponse answer_request(const ApiContext& context, const HttpRequest& request);

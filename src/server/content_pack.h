@@ -57,6 +57,8 @@ class ContentPack {
   const std::vector<ContentMainLevel>& main_levels() const { return main_levels_; }
   const ContentMainLevel* main_level(std::int32_t level_id) const;
   std::optional<SubLevelPlace> sub_level(std::int32_t sub_level_id) const;
+  // The sub level when it belongs to that main level.
+  std::optional<SubLevelPlace> sub_level_in(std::int32_t main_level_id, std::int32_t sub_level_id) const;
 
   std::size_t sub_level_count() const;
   std::size_t question_count() const;

@@ -71,8 +71,9 @@ struct GameService::Parts {
   std::unique_ptr<SqliteStore> store;
   std::shared_ptr<const Clock> clock;
   std::shared_ptr<RandomSource> random;
+  std::unique_ptr<AccountLimiter> accounts;
   std::unique_ptr<GameRules> rules;
-  SessionTable sessions;
+  std::unique_ptr<SessionStore> sessions;
   std::unique_ptr<ApiContext> context;
   ServiceMetrics metrics{request_labels()};
   bool stopped = false;
@@ -136,6 +137,9 @@ std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSin
   rules.starting_coins = settings.starting_coins;
   rules.level_award = settings.level_award;
   rules.vip_cooldown_s = settings.vip_cooldown_s;
+  rules.min_seconds_per_question = settings.min_seconds_per_question;
+  rules.completion_limit = settings.completion_limit;
+  rules.completion_window_s = settings.completion_window_s;
 
   std::unordered_map<std::string, protocol::Endpoint> paths;
   for (const auto& info : protocol::endpoints()) {
@@ -172,10 +176,12 @@ std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSin
   PublicLinks links(settings.public_address.empty() ? base : settings.public_address);
   p->clock = settings.clock ? settings.clock : std::make_shared<SystemClock>();
   p->random = settings.random ? settings.random : std::make_shared<SystemRandom>();
-  p->rules = std::make_unique<GameRules>(p->pack, links, *p->store, *p->clock, *p->random, rules);
+  p->accounts = std::make_unique<AccountLimiter>(settings.account_limit, settings.account_window_s);
+  p->rules = std::make_unique<GameRules>(p->pack, links, *p->store, *p->clock, *p->random, *p->accounts, rules);
+  p->sessions = std::make_unique<SessionTable>(SessionLimits{settings.session_idle_s, settings.max_sessions});
 
-  p->context.reset(new ApiContext{*p->rules, p->sessions, p->pack, std::move(paths), std::move(manifest_path), {},
-                                  pack_pictures(p->pack), p->log, {}, {}, {}});
+  p->context.reset(new ApiContext{*p->rules, *p->sessions, *p->clock, p->pack, std::move(paths),
+                                  std::move(manifest_path), {}, pack_pictures(p->pack), p->log, {}, {}, {}});
   p->context->manifest_json = protocol::encode(resource_manifest(p->pack, links)).dump();
   p->settings = std::move(settings);
   Parts& parts = *p;

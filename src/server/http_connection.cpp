@@ -57,6 +57,8 @@ void Connection::start() {
     if (!self->core_.enrol(self->loop_, self.get(), self)) return self->shut();
     beast::error_code ec;
     self->socket_.set_option(tcp::no_delay(true), ec);
+    const auto peer = self->socket_.remote_endpoint(ec);
+    if (!ec) self->peer_ = peer.address().to_string();
     self->next_request(true);
   });
 }
@@ -141,6 +143,7 @@ HttpRequest Connection::head_so_far() const {
     head.method = std::string(r.method_string());
     head.path = decode_path(std::string_view(r.target().data(), r.target().size()));
   }
+  head.peer = peer_;
   return head;
 }
 
@@ -164,6 +167,7 @@ void Connection::serve() {
   http::request<http::string_body> message = parser_->release();
   request_.method = std::string(message.method_string());
   request_.path = decode_path(std::string_view(message.target().data(), message.target().size()));
+  request_.peer = peer_;
   request_.headers.clear();
   for (const auto& field : message) {
     request_.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));

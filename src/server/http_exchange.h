@@ -13,6 +13,7 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 struct HttpRequest {
   std::string method;  // "GET", "POST", ...
   std::string path;    // the target without its query, %-escapes decoded ("/api/login")
+  std::string peer;    // the client's IP address as text ("127.0.0.1"); empty when unknown
   HttpHeaders headers;
   std::string body;
 

@@ -61,6 +61,15 @@ ServiceSettings service_settings_from_json(const json& flat) {
   s.level_award = static_cast<std::int32_t>(read_integer(flat, "service.level_award", s.level_award, 0, int32_max));
   s.time_zone = read_string(flat, "service.time_zone", s.time_zone);
   s.vip_cooldown_s = read_integer(flat, "service.vip_cooldown_s", s.vip_cooldown_s, 0, int32_max);
+  s.min_seconds_per_question = static_cast<std::int32_t>(
+      read_integer(flat, "service.min_seconds_per_question", s.min_seconds_per_question, 0, 3600));
+  s.completion_limit = static_cast<std::int32_t>(read_integer(flat, "service.completion_limit", s.completion_limit, 0, int32_max));
+  s.completion_window_s = read_integer(flat, "service.completion_window_s", s.completion_window_s, 1, int32_max);
+  s.session_idle_s = read_integer(flat, "service.session_idle_s", s.session_idle_s, 1, int32_max);
+  s.max_sessions = static_cast<std::size_t>(
+      read_integer(flat, "service.max_sessions", static_cast<std::int64_t>(s.max_sessions), 1, int32_max));
+  s.account_limit = static_cast<std::int32_t>(read_integer(flat, "service.account_limit", s.account_limit, 0, int32_max));
+  s.account_window_s = read_integer(flat, "service.account_window_s", s.account_window_s, 1, int32_max);
   s.max_body_bytes = static_cast<std::size_t>(
       read_integer(flat, "service.max_body_bytes", static_cast<std::int64_t>(s.max_body_bytes), 1, int32_max));
   s.threads = static_cast<int>(read_integer(flat, "service.threads", s.threads, 0, 1024));

@@ -31,6 +31,18 @@ struct ServiceSettings {
   std::int32_t level_award = 100;
   std::string time_zone = "UTC";  // "UTC" or a fixed offset such as "+05:30"
   std::int64_t vip_cooldown_s = 14400;
+  // A level completion pays only for a play that lasted this long per question of its set,
+  // and at most completion_limit of them in any completion_window_s seconds (0: no limit).
+  std::int32_t min_seconds_per_question = 1;
+  std::int32_t completion_limit = 12;
+  std::int64_t completion_window_s = 60;
+  // Sessions unused this long expire; beyond max_sessions the one unused longest goes.
+  std::int64_t session_idle_s = 30 * 24 * 3600;
+  std::size_t max_sessions = 100000;
+  // At most account_limit new accounts per peer address in any account_window_s seconds
+  // (0: no limit).
+  std::int32_t account_limit = 60;
+  std::int64_t account_window_s = 3600;
   std::size_t max_body_bytes = 65536;
   int threads = 0;  // event loops that run the connections; 0: one per core the process may use, at least 2
   int workers = 32;  // threads that answer the requests that use the storage

@@ -6,7 +6,7 @@ namespace bv::server {
 
 std::span<const char* const> schema_migrations() {
   // Append new migrations; never edit one that has shipped.
-  static constexpr std::array<const char*, 2> migrations{
+  static constexpr std::array<const char*, 3> migrations{
       R"sql(
 CREATE TABLE users (
   user_id     INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -53,6 +53,62 @@ CREATE INDEX prizes_unclaimed ON prizes (user_id, coins) WHERE claimed_at IS NUL
       // recognised; plays under way at the upgrade are unpaid.
       R"sql(
 ALTER TABLE plays ADD COLUMN paid_at INTEGER;
+)sql",
+      // The ledger. Plays get ids (a completion names its play); prizes of every kind are
+      // kept, with the wheel's sector. The balances of existing accounts open their ledgers.
+      R"sql(
+CREATE TABLE plays_v3 (
+  play_id      INTEGER PRIMARY KEY AUTOINCREMENT,
+  user_id      INTEGER NOT NULL REFERENCES users (user_id),
+  sub_level_id INTEGER NOT NULL,
+  started_at   INTEGER NOT NULL,
+  paid_at      INTEGER,
+  UNIQUE (user_id, sub_level_id)
+);
+INSERT INTO plays_v3 (user_id, sub_level_id, started_at, paid_at)
+  SELECT user_id, sub_level_id, started_at, paid_at FROM plays ORDER BY started_at;
+DROP TABLE plays;
+ALTER TABLE plays_v3 RENAME TO plays;
+
+CREATE TABLE prizes_v3 (
+  prize_id     INTEGER PRIMARY KEY AUTOINCREMENT,
+  user_id      INTEGER NOT NULL REFERENCES users (user_id),
+  source       TEXT    NOT NULL CHECK (source IN ('daily', 'vip')),
+  reward_count INTEGER NOT NULL,
+  kind         INTEGER NOT NULL CHECK (kind BETWEEN 1 AND 4),
+  amount       INTEGER NOT NULL CHECK (amount > 0),
+  awarded_at   INTEGER NOT NULL,
+  claimed_at   INTEGER
+);
+INSERT INTO prizes_v3 (prize_id, user_id, source, reward_count, kind, amount, awarded_at, claimed_at)
+  SELECT prize_id, user_id, source,
+         CASE source
+           WHEN 'daily' THEN CASE coins WHEN 500 THEN 1 WHEN 150 THEN 2 WHEN 100 THEN 3 WHEN 80 THEN 4
+                                        WHEN 50 THEN 5 ELSE 0 END
+           ELSE CASE coins WHEN 500 THEN 1 WHEN 1500 THEN 2 WHEN 100 THEN 3 WHEN 1000 THEN 4 WHEN 50 THEN 5
+                           WHEN 2000 THEN 6 ELSE 0 END
+         END,
+         2, coins, awarded_at, claimed_at
+  FROM prizes;
+DROP TABLE prizes;
+ALTER TABLE prizes_v3 RENAME TO prizes;
+CREATE INDEX prizes_owed ON prizes (user_id, kind, amount) WHERE claimed_at IS NULL;
+
+CREATE TABLE ledger (
+  entry_id   INTEGER PRIMARY KEY AUTOINCREMENT,
+  user_id    INTEGER NOT NULL REFERENCES users (user_id),
+  kind       TEXT    NOT NULL CHECK (kind IN ('opening', 'signup', 'purchase', 'prize', 'level')),
+  op_key     TEXT,
+  coins      INTEGER NOT NULL,
+  item       INTEGER NOT NULL,
+  amount     INTEGER NOT NULL,
+  balance    INTEGER NOT NULL CHECK (balance >= 0),
+  created_at INTEGER NOT NULL
+);
+CREATE UNIQUE INDEX ledger_keys ON ledger (user_id, kind, op_key) WHERE op_key IS NOT NULL;
+CREATE INDEX ledger_recent ON ledger (user_id, kind, created_at);
+INSERT INTO ledger (user_id, kind, coins, item, amount, balance, created_at)
+  SELECT user_id, 'opening', coins, 0, 0, coins, CAST(strftime('%s', 'now') AS INTEGER) FROM users;
 )sql",
   };
   return migrations;

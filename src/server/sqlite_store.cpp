@@ -14,6 +14,33 @@ constexpr std::size_t max_idle_connections = 32;
 
 std::string_view source_name(PrizeSource source) { return source == PrizeSource::Daily ? "daily" : "vip"; }
 
+std::string_view kind_name(LedgerKind kind) {
+  switch (kind) {
+    case LedgerKind::Opening: return "opening";
+    case LedgerKind::Signup: return "signup";
+    case LedgerKind::Purchase: return "purchase";
+    case LedgerKind::Prize: return "prize";
+    case LedgerKind::Level: return "level";
+  }
+  throw StoreError("storage: unknown ledger kind");
+}
+
+constexpr const char* award_columns = "prize_id, source, reward_count, kind, amount, awarded_at, claimed_at IS NOT NULL";
+
+Award award_from(const Statement& row) {
+  return Award{row.integer(0),
+               row.text(1) == "daily" ? PrizeSource::Daily : PrizeSource::Vip,
+               static_cast<std::int32_t>(row.integer(2)),
+               static_cast<std::int32_t>(row.integer(3)),
+               static_cast<std::int32_t>(row.integer(4)),
+               row.integer(5),
+               row.integer(6) != 0};
+}
+
+Play play_from(const Statement& row) {
+  return Play{row.integer(0), static_cast<std::int32_t>(row.integer(1)), row.integer(2), !row.is_null(3)};
+}
+
 Account account_from(const Statement& row) {
   return Account{static_cast<std::int32_t>(row.integer(0)), row.text(1), row.integer(2), row.text(3)};
 }
@@ -70,29 +97,34 @@ class SqliteTx final : public StoreTx {
         .run();
   }
 
-  void start_play(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) override {
-    Statement(db_,
-              "INSERT INTO plays (user_id, sub_level_id, started_at) VALUES (?1, ?2, ?3) "
-              "ON CONFLICT (user_id, sub_level_id) DO UPDATE SET started_at = excluded.started_at, paid_at = NULL")
-        .bind(1, user_id)
-        .bind(2, sub_level_id)
-        .bind(3, now)
-        .run();
+  std::int64_t start_play(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) override {
+    // REPLACE deletes the sub level's last play and inserts a new row, with a new id.
+    Statement q(db_,
+                "INSERT OR REPLACE INTO plays (user_id, sub_level_id, started_at) VALUES (?1, ?2, ?3) "
+                "RETURNING play_id");
+    q.bind(1, user_id).bind(2, sub_level_id).bind(3, now);
+    if (!q.step()) throw StoreError("storage: play not started");
+    const std::int64_t id = q.integer(0);
+    q.run();
+    return id;
   }
 
-  PlayEnd finish_play(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) override {
-    {
-      Statement q(db_, "SELECT paid_at FROM plays WHERE user_id = ?1 AND sub_level_id = ?2");
-      q.bind(1, user_id).bind(2, sub_level_id);
-      if (!q.step()) return PlayEnd::NoPlay;
-      if (!q.is_null(0)) return PlayEnd::PaidBefore;
-    }
-    Statement(db_, "UPDATE plays SET paid_at = ?3 WHERE user_id = ?1 AND sub_level_id = ?2")
-        .bind(1, user_id)
-        .bind(2, sub_level_id)
-        .bind(3, now)
-        .run();
-    return PlayEnd::PaidNow;
+  std::optional<Play> current_play(std::int32_t user_id, std::int32_t sub_level_id) override {
+    Statement q(db_, "SELECT play_id, sub_level_id, started_at, paid_at FROM plays WHERE user_id = ?1 AND sub_level_id = ?2");
+    q.bind(1, user_id).bind(2, sub_level_id);
+    if (!q.step()) return std::nullopt;
+    return play_from(q);
+  }
+
+  std::optional<Play> find_play(std::int32_t user_id, std::int64_t play_id) override {
+    Statement q(db_, "SELECT play_id, sub_level_id, started_at, paid_at FROM plays WHERE play_id = ?1 AND user_id = ?2");
+    q.bind(1, play_id).bind(2, user_id);
+    if (!q.step()) return std::nullopt;
+    return play_from(q);
+  }
+
+  void mark_play_paid(std::int64_t play_id, std::int64_t now) override {
+    Statement(db_, "UPDATE plays SET paid_at = ?2 WHERE play_id = ?1").bind(1, play_id).bind(2, now).run();
   }
 
   std::optional<DailyState> daily(std::int32_t user_id, std::int64_t day) override {
@@ -132,25 +164,89 @@ class SqliteTx final : public StoreTx {
         .run();
   }
 
-  void add_prize(std::int32_t user_id, PrizeSource source, std::int32_t coins, std::int64_t now) override {
-    Statement(db_, "INSERT INTO prizes (user_id, source, coins, awarded_at) VALUES (?1, ?2, ?3, ?4)")
-        .bind(1, user_id)
-        .bind(2, source_name(source))
-        .bind(3, coins)
-        .bind(4, now)
-        .run();
+  std::int64_t add_award(std::int32_t user_id, const Award& award, std::int64_t now) override {
+    Statement q(db_,
+                "INSERT INTO prizes (user_id, source, reward_count, kind, amount, awarded_at, claimed_at) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) RETURNING prize_id");
+    q.bind(1, user_id).bind(2, source_name(award.source)).bind(3, award.reward_count).bind(4, award.kind);
+    q.bind(5, award.amount).bind(6, now);
+    if (award.claimed) {
+      q.bind(7, now);
+    } else {
+      q.bind_null(7);
+    }
+    if (!q.step()) throw StoreError("storage: prize not awarded");
+    const std::int64_t id = q.integer(0);
+    q.run();
+    return id;
   }
 
-  bool claim_prize(std::int32_t user_id, std::int32_t coins, std::int64_t now) override {
-    Statement(db_,
-              "UPDATE prizes SET claimed_at = ?3 WHERE prize_id = ("
-              "SELECT prize_id FROM prizes WHERE user_id = ?1 AND coins = ?2 AND claimed_at IS NULL "
-              "ORDER BY prize_id LIMIT 1)")
-        .bind(1, user_id)
-        .bind(2, coins)
-        .bind(3, now)
-        .run();
-    return sqlite3_changes(db_.get()) > 0;
+  std::optional<Award> find_award(std::int32_t user_id, std::int64_t award_id) override {
+    Statement q(db_, std::string("SELECT ") + award_columns + " FROM prizes WHERE prize_id = ?1 AND user_id = ?2");
+    q.bind(1, award_id).bind(2, user_id);
+    if (!q.step()) return std::nullopt;
+    return award_from(q);
+  }
+
+  std::optional<Award> owed_coin_award(std::int32_t user_id, std::int32_t coins) override {
+    Statement q(db_, std::string("SELECT ") + award_columns +
+                         " FROM prizes WHERE user_id = ?1 AND kind = 2 AND amount = ?2 AND claimed_at IS NULL "
+                         "ORDER BY prize_id LIMIT 1");
+    q.bind(1, user_id).bind(2, coins);
+    if (!q.step()) return std::nullopt;
+    return award_from(q);
+  }
+
+  std::vector<Award> owed_awards(std::int32_t user_id) override {
+    Statement q(db_, std::string("SELECT ") + award_columns +
+                         " FROM prizes WHERE user_id = ?1 AND claimed_at IS NULL ORDER BY prize_id");
+    q.bind(1, user_id);
+    std::vector<Award> out;
+    while (q.step()) out.push_back(award_from(q));
+    return out;
+  }
+
+  void mark_claimed(std::int64_t award_id, std::int64_t now) override {
+    Statement(db_, "UPDATE prizes SET claimed_at = ?2 WHERE prize_id = ?1").bind(1, award_id).bind(2, now).run();
+  }
+
+  void add_entry(const LedgerEntry& e) override {
+    Statement q(db_,
+                "INSERT INTO ledger (user_id, kind, op_key, coins, item, amount, balance, created_at) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    q.bind(1, e.user_id).bind(2, kind_name(e.kind));
+    if (e.key.empty()) {
+      q.bind_null(3);
+    } else {
+      q.bind(3, e.key);
+    }
+    q.bind(4, e.coins).bind(5, e.item).bind(6, e.amount).bind(7, e.balance).bind(8, e.created_at);
+    q.run();
+  }
+
+  std::optional<LedgerEntry> find_entry(std::int32_t user_id, LedgerKind kind, std::string_view key) override {
+    Statement q(db_,
+                "SELECT coins, item, amount, balance, created_at FROM ledger "
+                "WHERE user_id = ?1 AND kind = ?2 AND op_key = ?3");
+    q.bind(1, user_id).bind(2, kind_name(kind)).bind(3, key);
+    if (!q.step()) return std::nullopt;
+    return LedgerEntry{user_id,
+                       kind,
+                       std::string(key),
+                       q.integer(0),
+                       static_cast<std::int32_t>(q.integer(1)),
+                       static_cast<std::int32_t>(q.integer(2)),
+                       q.integer(3),
+                       q.integer(4)};
+  }
+
+  RecentEntries recent_entries(std::int32_t user_id, LedgerKind kind, std::int64_t since) override {
+    Statement q(db_,
+                "SELECT COUNT(*), COALESCE(MIN(created_at), 0) FROM ledger "
+                "WHERE user_id = ?1 AND kind = ?2 AND created_at > ?3");
+    q.bind(1, user_id).bind(2, kind_name(kind)).bind(3, since);
+    q.step();
+    return RecentEntries{q.integer(0), q.integer(1)};
   }
 
  private:

@@ -33,8 +33,53 @@ struct VipState {
 
 enum class PrizeSource { Daily, Vip };
 
-// What finishing a play found: the play paid now, one paid before, or no play at all.
-enum class PlayEnd { PaidNow, PaidBefore, NoPlay };
+// A prize the service awarded: what the wheel showed (`reward_count`), what it is (`kind`, a
+// protocol::WinItems number, and `amount`), and whether it was claimed.
+struct Award {
+  std::int64_t award_id = 0;
+  PrizeSource source = PrizeSource::Daily;
+  std::int32_t reward_count = 0;
+  std::int32_t kind = 0;
+  std::int32_t amount = 0;
+  std::int64_t awarded_at = 0;
+  bool claimed = false;
+};
+
+// A play: one question set handed out, paid once when its completion is accepted.
+struct Play {
+  std::int64_t play_id = 0;
+  std::int32_t sub_level_id = 0;
+  std::int64_t started_at = 0;
+  bool paid = false;
+};
+
+// Every coin movement of an account, and the items bought or claimed with it, is one entry.
+// An entry with a key is the answer to an operation the game may send again (a purchase id,
+// an award id, a play id): a repeat finds it and answers as the first time.
+enum class LedgerKind {
+  Opening,   // the balance an account had when the ledger began
+  Signup,    // the starting coins
+  Purchase,  // coins spent (MINUS), `item` the PurchaseItem bought (0: none), `amount` of it
+  Prize,     // a prize claimed, `item` its WinItems kind, `amount` of it, coins if COIN
+  Level,     // a level completion paid, `item` the sub level
+};
+
+struct LedgerEntry {
+  std::int32_t user_id = 0;
+  LedgerKind kind = LedgerKind::Opening;
+  std::string key;           // empty: an operation without a key
+  std::int64_t coins = 0;    // the change to the balance
+  std::int32_t item = 0;
+  std::int32_t amount = 0;
+  std::int64_t balance = 0;  // after the entry
+  std::int64_t created_at = 0;
+};
+
+// Entries of one kind since a moment: how many, and when the first of them was made.
+struct RecentEntries {
+  std::int64_t count = 0;
+  std::int64_t first_at = 0;
+};
 
 class StoreError : public std::runtime_error {
  public:
@@ -57,20 +102,35 @@ class StoreTx {
   virtual std::vector<std::int32_t> completed(std::int32_t user_id) = 0;
   virtual void mark_completed(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) = 0;
   // A play starts with each question set handed out; it is unpaid until its completion is
-  // accepted. A user has at most one play per sub level: a new set replaces the last one.
-  virtual void start_play(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) = 0;
-  // Marks the sub level's play paid, unless it was paid before or there is none.
-  virtual PlayEnd finish_play(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) = 0;
+  // accepted. A user has at most one play per sub level: a new set replaces the last one, and
+  // has a new id (ids are never used twice).
+  virtual std::int64_t start_play(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) = 0;
+  // The user's play of the sub level, or the user's play of that id.
+  virtual std::optional<Play> current_play(std::int32_t user_id, std::int32_t sub_level_id) = 0;
+  virtual std::optional<Play> find_play(std::int32_t user_id, std::int64_t play_id) = 0;
+  virtual void mark_play_paid(std::int64_t play_id, std::int64_t now) = 0;
 
   virtual std::optional<DailyState> daily(std::int32_t user_id, std::int64_t day) = 0;
   virtual void save_daily(std::int32_t user_id, const DailyState& state) = 0;
   virtual std::optional<VipState> vip(std::int32_t user_id) = 0;
   virtual void save_vip(std::int32_t user_id, const VipState& state) = 0;
 
-  // Coin prizes the service awarded, claimable once each by a PLUS coin update.
-  virtual void add_prize(std::int32_t user_id, PrizeSource source, std::int32_t coins, std::int64_t now) = 0;
-  // Claims the oldest unclaimed prize of exactly `coins`; false when there is none.
-  virtual bool claim_prize(std::int32_t user_id, std::int32_t coins, std::int64_t now) = 0;
+  // Prizes the service awarded, each claimed once: owed until mark_claimed, or claimed at once
+  // when `award.claimed` is set (a prize the game credits itself). Returns the new award's id;
+  // `award.award_id` is not read.
+  virtual std::int64_t add_award(std::int32_t user_id, const Award& award, std::int64_t now) = 0;
+  virtual std::optional<Award> find_award(std::int32_t user_id, std::int64_t award_id) = 0;
+  // The oldest owed coin prize of exactly `coins`, for a PLUS coin update without an award id.
+  virtual std::optional<Award> owed_coin_award(std::int32_t user_id, std::int32_t coins) = 0;
+  // Owed prizes, oldest first.
+  virtual std::vector<Award> owed_awards(std::int32_t user_id) = 0;
+  virtual void mark_claimed(std::int64_t award_id, std::int64_t now) = 0;
+
+  // The ledger. add_entry refuses (StoreError) a second entry of the same user, kind and key.
+  virtual void add_entry(const LedgerEntry& entry) = 0;
+  virtual std::optional<LedgerEntry> find_entry(std::int32_t user_id, LedgerKind kind, std::string_view key) = 0;
+  // Entries of the kind made after `since`.
+  virtual RecentEntries recent_entries(std::int32_t user_id, LedgerKind kind, std::int64_t since) = 0;
 };
 
 // How much of a store's pool is in use, for the operators' metrics.

@@ -13,7 +13,7 @@ const std::array<std::string WebManager::*, protocol::endpoint_count> WebManager
     &WebManager::LoginLink,        &WebManager::MainLevelLink,      &WebManager::SubLevelLink,
     &WebManager::QuestionLink,     &WebManager::LevelCompleteLink,  &WebManager::CoinUpdateLink,
     &WebManager::DailyCheckInLink, &WebManager::CheckDailyRewardLink, &WebManager::DailyTimerLink,
-    &WebManager::UpdateDailyTimerLink,
+    &WebManager::UpdateDailyTimerLink, &WebManager::ClaimPrizeLink,     &WebManager::OwedPrizesLink,
 };
 
 void WebManager::on_create() {

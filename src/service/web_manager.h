@@ -33,6 +33,8 @@ class WebManager : public engine::Controller {
   std::string CheckDailyRewardLink;
   std::string DailyTimerLink;
   std::string UpdateDailyTimerLink;
+  std::string ClaimPrizeLink;
+  std::string OwedPrizesLink;
 
   // Fills the addresses from the platform::Settings in the scene's services; a key that is
   // missing keeps its default path ("login", "main_levels", ...), APILink the empty text.

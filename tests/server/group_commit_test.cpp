@@ -78,7 +78,7 @@ TEST(GroupCommit, KillNineLosesNoAnsweredWrite) {
   std::vector<int> answered(players, 0);
   std::vector<std::int32_t> ids(players, 0);
   {
-    ServiceProcess service(service_args(dir.path() / "data"));
+    ServiceProcess service(service_args(dir.path() / "data", unbounded_completions()));
     std::atomic<bool> killed = false;
     std::vector<std::thread> threads;
     for (int p = 0; p < players; ++p) {
@@ -100,7 +100,7 @@ TEST(GroupCommit, KillNineLosesNoAnsweredWrite) {
     killed = true;
     for (auto& t : threads) t.join();
   }
-  ServiceProcess again(service_args(dir.path() / "data"));
+  ServiceProcess again(service_args(dir.path() / "data", unbounded_completions()));
   int total = 0;
   for (int p = 0; p < players; ++p) {
     Player player(again.port());

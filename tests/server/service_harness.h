@@ -47,6 +47,9 @@ class ScriptedRandom final : public server::RandomSource {
 // 2026-03-10 12:00:00 UTC, a plain weekday noon.
 inline constexpr std::int64_t test_noon = 1773144000;
 
+// Longer than a play of any fixture sub level must last to be paid (2 questions, 1 s each).
+inline constexpr std::int64_t play_seconds = 10;
+
 // The service's log lines, kept for a test to read.
 class LogCapture {
  public:

@@ -81,8 +81,15 @@ std::string ServiceProcess::log() const {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<std::string> service_args(const std::filesystem::path& data_dir) {
-  return {"--port", "0", "--data-dir", data_dir.string(), "--content", fixture("pack").string()};
+std::vector<std::string> service_args(const std::filesystem::path& data_dir, const nlohmann::json& settings) {
+  std::filesystem::create_directories(data_dir.parent_path());
+  const std::filesystem::path file = data_dir.parent_path() / (data_dir.filename().string() + "-settings.json");
+  std::ofstream(file) << settings.dump();
+  return {"--port", "0", "--data-dir", data_dir.string(), "--content", fixture("pack").string(), "--settings", file.string()};
+}
+
+nlohmann::json unbounded_completions() {
+  return {{"service.min_seconds_per_question", 0}, {"service.completion_limit", 0}};
 }
 
 }  // namespace bv::test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace bv::test {
 
 class ServiceProcess {
@@ -32,7 +34,12 @@ class ServiceProcess {
   std::filesystem::path log_file_;
 };
 
-// The arguments that start the service on the test pack with this data folder on a free port.
-std::vector<std::string> service_args(const std::filesystem::path& data_dir);
+// The arguments that start the service on the test pack with this data folder on a free port,
+// with these settings (written to a file beside the data folder).
+std::vector<std::string> service_args(const std::filesystem::path& data_dir,
+                                      const nlohmann::json& settings = nlohmann::json::object());
+
+// Settings under which plays may be completed as fast as a test likes.
+nlohmann::json unbounded_completions();
 
 }  // namespace bv::test

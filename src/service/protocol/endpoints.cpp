@@ -14,6 +14,8 @@ const std::array<EndpointInfo, endpoint_count>& endpoints() {
       {Endpoint::CheckDailyReward, "CheckDailyRewardLink", "check_daily_reward", "success", StatusStyle::Number},
       {Endpoint::DailyTimer, "DailyTimerLink", "daily_timer", "error", StatusStyle::ErrorFlag},
       {Endpoint::UpdateDailyTimer, "UpdateDailyTimerLink", "update_daily_timer", "error", StatusStyle::ErrorFlag},
+      {Endpoint::ClaimPrize, "ClaimPrizeLink", "claim_prize", "success", StatusStyle::Number},
+      {Endpoint::OwedPrizes, "OwedPrizesLink", "owed_prizes", "success", StatusStyle::Number},
   }};
   return table;
 }

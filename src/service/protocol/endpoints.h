@@ -17,9 +17,11 @@ enum class Endpoint {
   CheckDailyReward,
   DailyTimer,
   UpdateDailyTimer,
+  ClaimPrize,
+  OwedPrizes,
 };
 
-inline constexpr std::size_t endpoint_count = 10;
+inline constexpr std::size_t endpoint_count = 12;
 
 // How an answer says it was refused: a number key at 0, or "error" set to true.
 enum class StatusStyle { Number, ErrorFlag };
