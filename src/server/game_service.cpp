@@ -11,7 +11,7 @@
 #include "server/content_loader.h"
 #include "server/resource_manifest.h"
 #include "server/service_metrics.h"
-#include "server/sqlite_store.h"
+#include "server/store_factory.h"
 #include "service/protocol/codec.h"
 
 namespace bv::server {
@@ -68,7 +68,7 @@ struct GameService::Parts {
   ServiceSettings settings;
   LogSink log;
   ContentPack pack;
-  std::unique_ptr<SqliteStore> store;
+  std::unique_ptr<Store> store;
   std::shared_ptr<const Clock> clock;
   std::shared_ptr<RandomSource> random;
   std::unique_ptr<AccountLimiter> accounts;
@@ -127,7 +127,9 @@ std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSin
   SocketGuard handed(settings.listen_socket);
   auto p = std::make_unique<Parts>();
   p->log = std::move(log);
-  if (settings.data_dir.empty()) throw std::runtime_error("the service needs a data folder (data_dir)");
+  if (settings.data_dir.empty() && settings.store_url.empty()) {
+    throw std::runtime_error("the service needs a data folder (data_dir) or a store (store.url)");
+  }
   RuleSettings rules;
   try {
     rules.time_zone = TimeZone::parse(settings.time_zone);
@@ -158,8 +160,10 @@ std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSin
   p->say("Service content : " + content_dir.string() + " (" + std::to_string(p->pack.main_levels().size()) +
          " main levels, " + std::to_string(p->pack.sub_level_count()) + " sub levels, " +
          std::to_string(p->pack.question_count()) + " questions)");
-  p->store = SqliteStore::open(settings.data_dir);
-  p->say("Service storage : " + p->store->file().string());
+  OpenedStore opened = open_store(settings);
+  p->say("Service storage : " + opened.where);
+  p->sessions = open_sessions(settings, opened);
+  p->store = std::move(opened.store);
 
   HttpServerSettings http;
   http.bind = settings.bind;
@@ -178,7 +182,6 @@ std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSin
   p->random = settings.random ? settings.random : std::make_shared<SystemRandom>();
   p->accounts = std::make_unique<AccountLimiter>(settings.account_limit, settings.account_window_s);
   p->rules = std::make_unique<GameRules>(p->pack, links, *p->store, *p->clock, *p->random, *p->accounts, rules);
-  p->sessions = std::make_unique<SessionTable>(SessionLimits{settings.session_idle_s, settings.max_sessions});
 
   p->context.reset(new ApiContext{*p->rules, *p->sessions, *p->clock, p->pack, std::move(paths),
                                   std::move(manifest_path), {}, pack_pictures(p->pack), p->log, {}, {}, {}});

@@ -75,6 +75,12 @@ ServiceSettings service_settings_from_json(const json& flat) {
   s.threads = static_cast<int>(read_integer(flat, "service.threads", s.threads, 0, 1024));
   s.workers = static_cast<int>(read_integer(flat, "service.workers", s.workers, 1, 1024));
   s.access_log = read_bool(flat, "service.access_log", s.access_log);
+  s.store_url = read_string(flat, "store.url", s.store_url);
+  s.store_pool_size = static_cast<int>(read_integer(flat, "store.pool_size", s.store_pool_size, 1, 1024));
+  s.sessions = read_string(flat, "service.sessions", s.sessions);
+  if (!s.sessions.empty() && s.sessions != "memory" && s.sessions != "store") {
+    throw std::invalid_argument("setting \"service.sessions\" must be \"memory\" or \"store\"");
+  }
   s.drain_time = std::chrono::seconds(read_integer(
       flat, "service.drain_s", std::chrono::duration_cast<std::chrono::seconds>(s.drain_time).count(), 0, 3600));
   s.manifest_path = read_string(flat, "service.manifest_path", s.manifest_path);

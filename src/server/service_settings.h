@@ -26,7 +26,12 @@ struct ServiceSettings {
   int listen_socket = -1;
   std::string public_address;      // front of picture addresses; empty: the service's own base_url()
   std::filesystem::path content_dir = "content";
-  std::filesystem::path data_dir;  // required: where the service keeps its database
+  std::filesystem::path data_dir;  // where the service keeps its SQLite database; required unless store_url names one
+  // The store: empty for the SQLite file in data_dir; the path of an SQLite file; or a
+  // "postgresql://" address, which several service processes may share.
+  std::string store_url;
+  int store_pool_size = 16;  // PostgreSQL connections kept at most
+  std::string sessions;      // "memory", "store", or empty: in the store on PostgreSQL, in memory on SQLite
   std::int32_t starting_coins = 100;
   std::int32_t level_award = 100;
   std::string time_zone = "UTC";  // "UTC" or a fixed offset such as "+05:30"

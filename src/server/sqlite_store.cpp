@@ -249,6 +249,50 @@ class SqliteTx final : public StoreTx {
     return RecentEntries{q.integer(0), q.integer(1)};
   }
 
+  void add_session(std::string_view token_hash, std::int32_t user_id, std::int64_t now) override {
+    Statement(db_, "INSERT INTO sessions (token_hash, user_id, last_used) VALUES (?1, ?2, ?3)")
+        .bind(1, token_hash)
+        .bind(2, user_id)
+        .bind(3, now)
+        .run();
+  }
+
+  std::optional<StoredSession> find_session(std::string_view token_hash) override {
+    Statement q(db_, "SELECT user_id, last_used FROM sessions WHERE token_hash = ?1");
+    q.bind(1, token_hash);
+    if (!q.step()) return std::nullopt;
+    return StoredSession{static_cast<std::int32_t>(q.integer(0)), q.integer(1)};
+  }
+
+  void touch_session(std::string_view token_hash, std::int64_t now) override {
+    Statement(db_, "UPDATE sessions SET last_used = MAX(last_used, ?2) WHERE token_hash = ?1").bind(1, token_hash).bind(2, now).run();
+  }
+
+  void trim_sessions(std::int32_t user_id, std::int64_t keep, std::int64_t expired_at) override {
+    Statement(db_, "DELETE FROM sessions WHERE last_used <= ?1").bind(1, expired_at).run();
+    Statement(db_,
+              "DELETE FROM sessions WHERE user_id = ?1 AND token_hash NOT IN ("
+              "SELECT token_hash FROM sessions WHERE user_id = ?1 ORDER BY last_used DESC, token_hash LIMIT ?2)")
+        .bind(1, user_id)
+        .bind(2, keep)
+        .run();
+  }
+
+  std::int64_t live_sessions(std::int64_t expired_at) override {
+    Statement q(db_, "SELECT COUNT(*) FROM sessions WHERE last_used > ?1");
+    q.bind(1, expired_at);
+    q.step();
+    return q.integer(0);
+  }
+
+  void drop_least_used_sessions(std::int64_t count) override {
+    Statement(db_,
+              "DELETE FROM sessions WHERE token_hash IN ("
+              "SELECT token_hash FROM sessions ORDER BY last_used, token_hash LIMIT ?1)")
+        .bind(1, count)
+        .run();
+  }
+
  private:
   SqliteDb& db_;
 };
@@ -293,10 +337,15 @@ SqliteStore::SqliteStore(std::filesystem::path file)
     : file_(std::move(file)), writes_([this](const auto& batch) { commit(batch); }, max_batch) {}
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& data_dir) {
+  return open_file(data_dir / file_name);
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::open_file(const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.parent_path();
   std::error_code ec;
-  std::filesystem::create_directories(data_dir, ec);
-  if (ec) throw StoreError("cannot create data folder " + data_dir.string() + ": " + ec.message());
-  std::unique_ptr<SqliteStore> store(new SqliteStore(data_dir / file_name));
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  if (ec) throw StoreError("cannot create data folder " + folder.string() + ": " + ec.message());
+  std::unique_ptr<SqliteStore> store(new SqliteStore(file));
   std::unique_ptr<SqliteDb> db = store->connect();
   db->exec("PRAGMA journal_mode = WAL");
   migrate(*db, store->file_);

@@ -21,6 +21,8 @@ class SqliteStore final : public Store {
   // Creates the folder and the file when missing and brings the schema up to date.
   // Throws StoreError when the folder is not writable or the data is of a newer schema.
   static std::unique_ptr<SqliteStore> open(const std::filesystem::path& data_dir);
+  // The same for a database file named in full (its folder is made when missing).
+  static std::unique_ptr<SqliteStore> open_file(const std::filesystem::path& file);
 
   static constexpr const char* file_name = "service.sqlite3";
   const std::filesystem::path& file() const { return file_; }

@@ -81,6 +81,12 @@ struct RecentEntries {
   std::int64_t first_at = 0;
 };
 
+// A login session kept in the store, found by the hash of its token.
+struct StoredSession {
+  std::int32_t user_id = 0;
+  std::int64_t last_used = 0;
+};
+
 class StoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -131,6 +137,18 @@ class StoreTx {
   virtual std::optional<LedgerEntry> find_entry(std::int32_t user_id, LedgerKind kind, std::string_view key) = 0;
   // Entries of the kind made after `since`.
   virtual RecentEntries recent_entries(std::int32_t user_id, LedgerKind kind, std::int64_t since) = 0;
+
+  // Sessions kept in the store (when several processes share it), by the hash of the token.
+  virtual void add_session(std::string_view token_hash, std::int32_t user_id, std::int64_t now) = 0;
+  virtual std::optional<StoredSession> find_session(std::string_view token_hash) = 0;
+  virtual void touch_session(std::string_view token_hash, std::int64_t now) = 0;
+  // Drops every session last used at or before `expired_at`, and the user's sessions beyond
+  // the `keep` used most recently.
+  virtual void trim_sessions(std::int32_t user_id, std::int64_t keep, std::int64_t expired_at) = 0;
+  // Sessions last used after `expired_at`.
+  virtual std::int64_t live_sessions(std::int64_t expired_at) = 0;
+  // Drops the `count` sessions unused longest.
+  virtual void drop_least_used_sessions(std::int64_t count) = 0;
 };
 
 // How much of a store's pool is in use, for the operators' metrics.
