@@ -171,6 +171,7 @@ std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSin
   http.listen_socket = handed.get();
   http.threads = settings.threads;
   http.workers = settings.workers;
+  http.trusted_proxies = settings.trusted_proxies;
   http.max_body_bytes = settings.max_body_bytes;
   handed.release();  // the server takes the socket over, and closes it when it fails
   p->server = HttpServer::bind(http);

@@ -1,5 +1,6 @@
 #include "server/http_connection.h"
 
+#include <algorithm>
 #include <array>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
@@ -37,6 +38,15 @@ int refusal_status(const beast::error_code& ec) {
 
 HttpResponse bare(int status, std::string text) { return HttpResponse{status, "text/plain", std::move(text), {}}; }
 
+// The last address a trusted proxy put in X-Forwarded-For: the client it took the request from.
+std::string forwarded_for(std::string_view header, const std::string& proxy) {
+  const std::string_view last = header.substr(header.rfind(',') == std::string_view::npos ? 0 : header.rfind(',') + 1);
+  const auto first = last.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return proxy;
+  const auto end = last.find_last_not_of(" \t");
+  return std::string(last.substr(first, end - first + 1));
+}
+
 HttpResponse run_handler(const HttpHandler& handler, const HttpRequest& request) {
   try {
     return handler(request);
@@ -59,6 +69,8 @@ void Connection::start() {
     self->socket_.set_option(tcp::no_delay(true), ec);
     const auto peer = self->socket_.remote_endpoint(ec);
     if (!ec) self->peer_ = peer.address().to_string();
+    const auto& proxies = self->settings().trusted_proxies;
+    self->peer_is_proxy_ = std::find(proxies.begin(), proxies.end(), self->peer_) != proxies.end();
     self->next_request(true);
   });
 }
@@ -173,6 +185,7 @@ void Connection::serve() {
     request_.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
   }
   request_.body = std::move(message.body());
+  if (peer_is_proxy_) request_.peer = forwarded_for(request_.header("X-Forwarded-For"), peer_);
   version_ = message.version();
   keep_alive_ = message.keep_alive();
   request_end_ = SteadyClock::now();

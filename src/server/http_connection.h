@@ -49,6 +49,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   boost::beast::flat_buffer buffer_;
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
   std::string peer_;     // the client's address, as text
+  bool peer_is_proxy_ = false;
   HttpRequest request_;  // the one being answered; a worker has it while its handler runs
   unsigned version_ = 11;
   bool keep_alive_ = false;

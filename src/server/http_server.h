@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/http_exchange.h"
 #include "server/worker_pool.h"
@@ -38,6 +39,9 @@ struct HttpServerSettings {
   std::chrono::milliseconds body_timeout{30000};   // the whole body, from the end of the head
   std::chrono::milliseconds write_timeout{30000};  // the whole answer
   unsigned keep_alive_requests = 10000;            // then the connection is closed
+  // Proxies (nginx) whose X-Forwarded-For is believed: a request from one of these addresses
+  // has as its peer the last address of that header.
+  std::vector<std::string> trusted_proxies;
 };
 
 // Answers one complete request. Exceptions it lets out become a bare 500.

@@ -31,6 +31,19 @@ std::int64_t read_integer(const json& settings, const char* key, std::int64_t fa
   return value;
 }
 
+std::vector<std::string> read_strings(const json& settings, const char* key, std::vector<std::string> fallback) {
+  const auto it = settings.find(key);
+  if (it == settings.end() || it->is_null()) return fallback;
+  const auto wrong = std::invalid_argument(std::string("setting \"") + key + "\" must be a list of strings");
+  if (!it->is_array()) throw wrong;
+  std::vector<std::string> out;
+  for (const auto& item : *it) {
+    if (!item.is_string()) throw wrong;
+    out.push_back(item.get<std::string>());
+  }
+  return out;
+}
+
 bool read_bool(const json& settings, const char* key, bool fallback) {
   const auto it = settings.find(key);
   if (it == settings.end() || it->is_null()) return fallback;
@@ -78,6 +91,7 @@ ServiceSettings service_settings_from_json(const json& flat) {
   s.store_url = read_string(flat, "store.url", s.store_url);
   s.store_pool_size = static_cast<int>(read_integer(flat, "store.pool_size", s.store_pool_size, 1, 1024));
   s.sessions = read_string(flat, "service.sessions", s.sessions);
+  s.trusted_proxies = read_strings(flat, "service.trusted_proxies", s.trusted_proxies);
   if (!s.sessions.empty() && s.sessions != "memory" && s.sessions != "store") {
     throw std::invalid_argument("setting \"service.sessions\" must be \"memory\" or \"store\"");
   }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -32,6 +33,7 @@ struct ServiceSettings {
   std::string store_url;
   int store_pool_size = 16;  // PostgreSQL connections kept at most
   std::string sessions;      // "memory", "store", or empty: in the store on PostgreSQL, in memory on SQLite
+  std::vector<std::string> trusted_proxies;  // addresses whose X-Forwarded-For names the client
   std::int32_t starting_coins = 100;
   std::int32_t level_award = 100;
   std::string time_zone = "UTC";  // "UTC" or a fixed offset such as "+05:30"

@@ -262,6 +262,21 @@ TEST(HttpServer, DrainStopsWithinItsTime) {
   EXPECT_TRUE(trickler.closed_within(1s));
 }
 
+// A request's peer is the connection's address; behind a trusted proxy, the last address the
+// proxy put in X-Forwarded-For. From anyone else the header changes nothing.
+TEST(HttpServer, APeerIsTakenFromForwardedForOnlyBehindATrustedProxy) {
+  for (const bool trusted : {false, true}) {
+    auto settings = test_settings();
+    if (trusted) settings.trusted_proxies = {"10.9.9.9", "127.0.0.1"};
+    auto server = server::HttpServer::bind(settings);
+    server->serve([](const HttpRequest& r) { return HttpResponse{200, "text/plain", "peer=" + r.peer + ";", {}}; }, {});
+    RawConnection c(server->port());
+    ASSERT_TRUE(c.send(form_post("a", "", "X-Forwarded-For: 198.51.100.4, 192.0.2.7 \r\nConnection: close\r\n")));
+    const std::string answer = c.read_until_closed(2s);
+    EXPECT_NE(answer.find(trusted ? "peer=192.0.2.7;" : "peer=127.0.0.1;"), std::string::npos) << answer;
+  }
+}
+
 // stop() closes every connection, whatever its state, and returns at once.
 TEST(HttpServer, StopClosesEveryConnectionAtOnce) {
   auto server = echo_server(test_settings());
