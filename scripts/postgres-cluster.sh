@@ -29,7 +29,7 @@ stop_cluster() {
   local data
   data=$(cat "$state/data")
   if [ -d "$data" ]; then
-    "${as_owner[@]}" "$bin_dir/pg_ctl" -D "$data" -m fast -w stop >/dev/null 2>&1
+    "${as_owner[@]}" "$bin_dir/pg_ctl" -D "$data/cluster" -m fast -w stop >/dev/null 2>&1
     rm -rf "$data"
   fi
   rm -f "$state/data" "$state/url" "$state/port"
