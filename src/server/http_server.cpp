@@ -58,7 +58,9 @@ HttpServer::Core::Core(HttpServerSettings s) : settings(std::move(s)), sweep_eve
   for (int i = 0; i < settings.threads; ++i) loops.push_back(std::make_unique<Loop>());
   acceptor.emplace(loops.front()->ioc.get_executor());
   accept_retry.emplace(loops.front()->ioc.get_executor());
-  if (settings.workers > 0) workers = std::make_unique<WorkerPool>(static_cast<std::size_t>(settings.workers));
+  if (settings.workers > 0) {
+    workers = std::make_unique<WorkerPool>(static_cast<std::size_t>(settings.workers), settings.worker_nice);
+  }
 }
 
 bool HttpServer::Core::enrol(Loop& loop, Connection* c, std::weak_ptr<Connection> handle) {

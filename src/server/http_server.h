@@ -29,6 +29,10 @@ struct HttpServerSettings {
   int listen_socket = -1;  // a socket already bound and listening, served on instead; taken over
   int threads = 0;  // event loops, a thread each; 0: one per core this process may run on, at least 2
   int workers = 0;  // threads for the blocking requests; 0: none, every request is answered on its loop
+  // The workers run this many nice steps below the loops, so a busy core goes to the loops
+  // first and the requests they answer themselves (the main level list) never queue behind
+  // storage work.
+  int worker_nice = 10;
   std::size_t max_body_bytes = 65536;
   std::size_t max_head_bytes = 16384;  // request line and headers
   // A request's line and headers must all be in within this time of its first byte (of the

@@ -2,6 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "server/sqlite_schema.h"
@@ -334,7 +340,36 @@ void roll_back(SqliteDb& db) {
 }  // namespace
 
 SqliteStore::SqliteStore(std::filesystem::path file)
-    : file_(std::move(file)), writes_([this](const auto& batch) { commit(batch); }, max_batch) {}
+    : file_(std::move(file)), writes_([this](const auto& batch) { commit(batch); }, max_batch, [this] { sync(); }) {}
+
+SqliteStore::~SqliteStore() {
+  if (wal_fd_ >= 0) ::close(wal_fd_);
+}
+
+// fdatasync of the WAL file, through a descriptor of our own (the sync is the file's, whichever
+// descriptor asks); opened again should SQLite ever make the file anew.
+void SqliteStore::sync() {
+  int fd = -1;
+  const std::filesystem::path wal = file_.string() + "-wal";
+  {
+    const std::lock_guard lock(sync_mutex_);
+    if (!failed_.empty()) throw StoreError(failed_);
+    struct stat now {};
+    struct stat held {};
+    if (wal_fd_ >= 0 && (::stat(wal.c_str(), &now) != 0 || ::fstat(wal_fd_, &held) != 0 || now.st_ino != held.st_ino)) {
+      ::close(wal_fd_);
+      wal_fd_ = -1;
+    }
+    if (wal_fd_ < 0) wal_fd_ = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = wal_fd_;
+  }
+  if (fd < 0) throw StoreError("storage: cannot open " + wal.string() + " to sync it: " + std::strerror(errno));
+  if (::fdatasync(fd) == 0) return;
+  const std::lock_guard lock(sync_mutex_);
+  failed_ = "storage: " + wal.string() + " could not be synced (" + std::strerror(errno) +
+            "); no write is taken until the service restarts";
+  throw StoreError(failed_);
+}
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& data_dir) {
   return open_file(data_dir / file_name);
@@ -349,6 +384,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open_file(const std::filesystem::path&
   std::unique_ptr<SqliteDb> db = store->connect();
   db->exec("PRAGMA journal_mode = WAL");
   migrate(*db, store->file_);
+  db->exec("PRAGMA synchronous = NORMAL");  // the batch syncs after the commit
   store->writer_ = std::move(db);
   return store;
 }
@@ -412,7 +448,14 @@ void SqliteStore::write(const std::function<void(StoreTx&)>& work) { writes_.run
 // rolled back to its savepoint and fails alone; when SQLite gave up the whole transaction, or
 // the commit fails, every write of the batch fails and nothing of it is kept.
 void SqliteStore::commit(const std::vector<WriteQueue::Entry*>& batch) {
-  if (!writer_) writer_ = connect();
+  {
+    const std::lock_guard lock(sync_mutex_);
+    if (!failed_.empty()) throw StoreError(failed_);
+  }
+  if (!writer_) {
+    writer_ = connect();
+    writer_->exec("PRAGMA synchronous = NORMAL");  // the batch syncs after the commit
+  }
   SqliteDb& db = *writer_;
   const auto fail_all = [&](const std::exception_ptr& error) {
     for (WriteQueue::Entry* e : batch) {

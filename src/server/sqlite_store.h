@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "server/sqlite_handle.h"
@@ -11,11 +12,14 @@
 
 namespace bv::server {
 
-// The Store in one SQLite file (WAL journal, full sync). Reads run on a pool of connections of
-// their own, each in its snapshot, so they never wait for a write. Writes commit in groups on
-// one connection: the writes that arrive while a batch commits go together into the next
-// transaction, each in a savepoint of its own, so one sync serves them all and a write that
-// fails undoes only itself.
+// The Store in one SQLite file (WAL journal). Reads run on a pool of connections of their own,
+// each in its snapshot, so they never wait for a write. Writes commit in groups on one
+// connection: the writes that arrive while a batch commits go together into the next
+// transaction, each in a savepoint of its own, so a write that fails undoes only itself. A
+// batch is synced to disk (the WAL file, as a full-sync commit would) after SQLite's write
+// lock is let go, so the next batch commits meanwhile; no write is answered before its sync.
+// A read may see a batch in the moment between its commit and its sync. A sync that fails
+// stops every later write: the disk's state is not known any more.
 class SqliteStore final : public Store {
  public:
   // Creates the folder and the file when missing and brings the schema up to date.
@@ -27,6 +31,7 @@ class SqliteStore final : public Store {
   static constexpr const char* file_name = "service.sqlite3";
   const std::filesystem::path& file() const { return file_; }
   int schema_version() const;
+  ~SqliteStore() override;
 
   void write(const std::function<void(StoreTx&)>& work) override;
   void read(const std::function<void(StoreTx&)>& work) override;
@@ -38,12 +43,16 @@ class SqliteStore final : public Store {
   std::unique_ptr<SqliteDb> acquire();
   void release(std::unique_ptr<SqliteDb> db);
   void commit(const std::vector<WriteQueue::Entry*>& batch);
+  void sync();
 
   std::filesystem::path file_;
   mutable std::mutex mutex_;  // guards idle_ and reading_
   std::vector<std::unique_ptr<SqliteDb>> idle_;
   std::size_t reading_ = 0;
   std::unique_ptr<SqliteDb> writer_;  // only the batch being committed uses it
+  std::mutex sync_mutex_;            // guards wal_fd_ and failed_
+  int wal_fd_ = -1;
+  std::string failed_;  // why writes stopped; empty while they go on
   WriteQueue writes_;
 };
 

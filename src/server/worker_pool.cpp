@@ -1,10 +1,13 @@
 #include "server/worker_pool.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace bv::server {
 
-WorkerPool::WorkerPool(std::size_t threads) {
+WorkerPool::WorkerPool(std::size_t threads, int nice) {
   threads_.reserve(threads);
-  for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
+  for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this, nice] { run(nice); });
 }
 
 WorkerPool::~WorkerPool() { join(); }
@@ -34,7 +37,12 @@ void WorkerPool::join() {
   }
 }
 
-void WorkerPool::run() {
+void WorkerPool::run(int nice) {
+  if (nice > 0) {
+    // Linux keeps a nice value per thread; failing to lower it only costs latency elsewhere.
+    const id_t self = static_cast<id_t>(::gettid());
+    (void)::setpriority(PRIO_PROCESS, self, ::getpriority(PRIO_PROCESS, self) + nice);
+  }
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return ending_ || !queue_.empty(); });

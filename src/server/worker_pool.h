@@ -23,7 +23,9 @@ struct WorkerLoad {
 
 class WorkerPool {
  public:
-  explicit WorkerPool(std::size_t threads);
+  // `nice`: how much lower the workers' scheduling priority is than the caller's (Linux nice
+  // steps), so that threads which must answer at once win a busy core.
+  explicit WorkerPool(std::size_t threads, int nice = 0);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
@@ -35,7 +37,7 @@ class WorkerPool {
   void join();
 
  private:
-  void run();
+  void run(int nice);
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;

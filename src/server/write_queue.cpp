@@ -3,52 +3,91 @@
 #include <algorithm>
 
 namespace bv::server {
+namespace {
 
-WriteQueue::WriteQueue(Commit commit, std::size_t max_batch) : commit_(std::move(commit)), max_batch_(max_batch) {}
+void tell(WriteQueue::Entry& e, bool WriteQueue::Entry::*flag) {
+  {
+    const std::lock_guard lock(e.mutex);
+    e.*flag = true;
+  }
+  e.wake.notify_one();
+}
 
-// Each writer sleeps on its own condition and is woken once: when its batch has committed, or
-// when it is the oldest waiting and the batch before has committed, to lead the next one.
+}  // namespace
+
+WriteQueue::WriteQueue(Commit commit, std::size_t max_batch, Sync sync)
+    : commit_(std::move(commit)), max_batch_(max_batch), sync_(std::move(sync)) {}
+
+void WriteQueue::commit_batch(std::vector<std::shared_ptr<Entry>>& batch) {
+  std::vector<Entry*> entries;
+  for (const auto& e : batch) entries.push_back(e.get());
+  try {
+    commit_(entries);
+  } catch (...) {
+    for (Entry* e : entries) {
+      if (!e->error) e->error = std::current_exception();
+    }
+  }
+  ++batches_;
+  writes_ += batch.size();
+}
+
+// Each writer is woken once: when its batch has committed (and synced), or when it is the
+// oldest waiting and the batch before has committed, to lead the next one. The next leader is
+// told first, before the sync, and nobody is woken under the queue's lock, so the next batch
+// commits while this one syncs. Entries are shared, so one is still there while its writer is
+// being told.
 void WriteQueue::run(const Work& work) {
-  Entry mine;
-  mine.work = &work;
-  std::unique_lock lock(mutex_);
-  waiting_.push_back(&mine);
-  if (!committing_) {
+  const auto mine = std::make_shared<Entry>();
+  mine->work = &work;
+  bool lead = false;
+  {
+    const std::lock_guard lock(mutex_);
+    waiting_.push_back(mine);
+    lead = !committing_;
     committing_ = true;
-    mine.leads = true;
   }
   for (;;) {
-    mine.wake.wait(lock, [&] { return mine.done || mine.leads; });
-    if (mine.done) break;
-    mine.leads = false;
-    const auto take = std::min(waiting_.size(), max_batch_);
-    std::vector<Entry*> batch(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(take));
-    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(take));
-    lock.unlock();
-    try {
-      commit_(batch);
-    } catch (...) {
-      for (Entry* e : batch) {
-        if (!e->error) e->error = std::current_exception();
+    if (!lead) {
+      std::unique_lock lock(mine->mutex);
+      mine->wake.wait(lock, [&] { return mine->done || mine->leads; });
+      if (mine->done) break;
+      mine->leads = false;
+    }
+    std::vector<std::shared_ptr<Entry>> batch;
+    {
+      const std::lock_guard lock(mutex_);
+      const auto take = static_cast<std::ptrdiff_t>(std::min(waiting_.size(), max_batch_));
+      batch.assign(waiting_.begin(), waiting_.begin() + take);
+      waiting_.erase(waiting_.begin(), waiting_.begin() + take);
+    }
+    commit_batch(batch);
+    std::shared_ptr<Entry> next;
+    {
+      const std::lock_guard lock(mutex_);
+      if (waiting_.empty()) {
+        committing_ = false;
+      } else {
+        next = waiting_.front();
       }
     }
-    ++batches_;
-    writes_ += batch.size();
-    lock.lock();
-    // Woken under the lock, so no writer returns (and its entry goes) before it is told.
-    for (Entry* e : batch) {
-      e->done = true;
-      e->wake.notify_one();
+    lead = next == mine;
+    if (next && !lead) tell(*next, &Entry::leads);
+    if (sync_) {
+      try {
+        sync_();
+      } catch (...) {
+        for (const auto& e : batch) {
+          if (!e->error) e->error = std::current_exception();
+        }
+      }
     }
-    if (waiting_.empty()) {
-      committing_ = false;
-    } else {
-      waiting_.front()->leads = true;
-      waiting_.front()->wake.notify_one();
+    for (const auto& e : batch) {
+      if (e != mine) tell(*e, &Entry::done);
     }
+    if (!lead && std::find(batch.begin(), batch.end(), mine) != batch.end()) break;
   }
-  lock.unlock();
-  if (mine.error) std::rethrow_exception(mine.error);
+  if (mine->error) std::rethrow_exception(mine->error);
 }
 
 }  // namespace bv::server

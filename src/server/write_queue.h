@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -22,14 +23,19 @@ class WriteQueue {
   struct Entry {
     const Work* work = nullptr;
     std::exception_ptr error;  // set by the commit when this write failed (alone or with its batch)
-    bool done = false;         // the rest is the queue's, under its lock
-    bool leads = false;
+    // The writer sleeps on its own lock, so waking it takes nobody else's.
+    std::mutex mutex;
     std::condition_variable wake;
+    bool done = false;
+    bool leads = false;
   };
   // Commits the batch in one transaction; fills in the error of each entry that did not commit.
   using Commit = std::function<void(const std::vector<Entry*>& batch)>;
+  // Makes what was committed durable; throws when it cannot. It runs after the next batch was
+  // given its leader, so that batch commits while this one syncs; empty: the commit syncs.
+  using Sync = std::function<void()>;
 
-  WriteQueue(Commit commit, std::size_t max_batch);
+  WriteQueue(Commit commit, std::size_t max_batch, Sync sync = {});
 
   // Runs `work` in the next batch and returns once that batch has committed; rethrows what
   // `work` threw, or the commit's error.
@@ -39,10 +45,13 @@ class WriteQueue {
   [[nodiscard]] std::uint64_t writes() const { return writes_; }
 
  private:
+  void commit_batch(std::vector<std::shared_ptr<Entry>>& batch);
+
   Commit commit_;
   std::size_t max_batch_;
-  std::mutex mutex_;
-  std::vector<Entry*> waiting_;
+  Sync sync_;
+  std::mutex mutex_;  // guards waiting_ and committing_
+  std::vector<std::shared_ptr<Entry>> waiting_;
   bool committing_ = false;
   std::atomic<std::uint64_t> batches_ = 0;
   std::atomic<std::uint64_t> writes_ = 0;
