@@ -45,6 +45,15 @@ bool out_of_resources(const error_code& ec) {
          ec.value() == ENFILE;
 }
 
+// The loop's connections, held while something is done to each (which may end them).
+std::vector<std::shared_ptr<Connection>> connections_of(const Loop& loop) {
+  std::vector<std::shared_ptr<Connection>> all;
+  for (const auto& [raw, handle] : loop.live) {
+    if (auto c = handle.lock()) all.push_back(std::move(c));
+  }
+  return all;
+}
+
 int family_of(int fd) {
   sockaddr_storage address{};
   socklen_t size = sizeof address;
@@ -83,11 +92,9 @@ void HttpServer::Core::sweep(Loop& loop) {
     loop.sweeping = false;
     if (ec || stopping) return;
     const auto now = SteadyClock::now();
-    std::vector<std::shared_ptr<Connection>> late;
-    for (const auto& [raw, handle] : loop.live) {
-      if (auto c = handle.lock(); c && c->past_deadline(now)) late.push_back(std::move(c));
+    for (const auto& c : connections_of(loop)) {
+      if (c->past_deadline(now)) c->shut();
     }
-    for (const auto& c : late) c->shut();
     if (!loop.live.empty()) sweep(loop);
   });
 }
@@ -199,11 +206,7 @@ void HttpServer::drain(std::chrono::milliseconds within) {
   if (c.serving) {
     net::post(c.loops.front()->ioc, [&c] { c.close_acceptor(); });
     c.on_every_loop([](Loop& loop) {
-      std::vector<std::shared_ptr<Connection>> all;
-      for (const auto& [raw, handle] : loop.live) {
-        if (auto s = handle.lock()) all.push_back(std::move(s));
-      }
-      for (const auto& s : all) s->shut_if_idle();
+      for (const auto& s : connections_of(loop)) s->shut_if_idle();
     });
     while (c.open > 0 && SteadyClock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -221,12 +224,7 @@ void HttpServer::stop() {
   }
   net::post(c.loops.front()->ioc, [&c] { c.close_acceptor(); });
   c.on_every_loop([](Loop& loop) {
-    std::vector<std::shared_ptr<Connection>> all;
-    for (const auto& [raw, handle] : loop.live) {
-      if (auto s = handle.lock()) all.push_back(std::move(s));
-    }
-    for (const auto& s : all) s->shut();
-    error_code ec;
+    for (const auto& s : connections_of(loop)) s->shut();
     loop.sweep.cancel();
   });
   // Handlers under way finish; their answers go back to the loops, which still run.

@@ -12,19 +12,6 @@ namespace {
 constexpr std::int64_t migration_lock = 0x4256'5343'4845'4d41;  // "BVSCHEMA"
 constexpr int device_lock_class = 0x4256;                       // "BV"
 
-std::string_view source_name(PrizeSource source) { return source == PrizeSource::Daily ? "daily" : "vip"; }
-
-std::string_view kind_name(LedgerKind kind) {
-  switch (kind) {
-    case LedgerKind::Opening: return "opening";
-    case LedgerKind::Signup: return "signup";
-    case LedgerKind::Purchase: return "purchase";
-    case LedgerKind::Prize: return "prize";
-    case LedgerKind::Level: return "level";
-  }
-  throw StoreError("storage: unknown ledger kind");
-}
-
 constexpr const char* account_columns = "user_id, device_id, coins, signup_time";
 constexpr const char* award_columns =
     "prize_id, source, reward_count, kind, amount, awarded_at, (claimed_at IS NOT NULL)::int";

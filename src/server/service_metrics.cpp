@@ -73,24 +73,28 @@ std::string ServiceMetrics::render(const MetricsGauges& g) const {
     line(out, name + "_sum{" + endpoint + "}", number(static_cast<double>(c.sum_ns.load(std::memory_order_relaxed)) / 1e9));
     line(out, name + "_count{" + endpoint + "}", std::to_string(count));
   }
-  help(out, "brainvale_http_open_connections", "gauge", "Client connections open now.");
-  line(out, "brainvale_http_open_connections", std::to_string(g.open_connections));
-  help(out, "brainvale_draining", "gauge", "1 while the service drains before it stops.");
-  line(out, "brainvale_draining", g.draining ? "1" : "0");
-  help(out, "brainvale_workers", "gauge", "Threads that answer the requests that use the storage.");
-  line(out, "brainvale_workers", std::to_string(g.workers));
-  help(out, "brainvale_workers_busy", "gauge", "Workers answering a request now.");
-  line(out, "brainvale_workers_busy", std::to_string(g.workers_busy));
-  help(out, "brainvale_workers_queued", "gauge", "Requests waiting for a worker.");
-  line(out, "brainvale_workers_queued", std::to_string(g.workers_queued));
-  help(out, "brainvale_store_connections", "gauge", "Storage connections open now.");
-  line(out, "brainvale_store_connections", std::to_string(g.store_connections));
-  help(out, "brainvale_store_connections_busy", "gauge", "Storage connections in a transaction now.");
-  line(out, "brainvale_store_connections_busy", std::to_string(g.store_busy));
-  help(out, "brainvale_store_commits_total", "counter", "Write transactions committed (a group of writes counts once).");
-  line(out, "brainvale_store_commits_total", std::to_string(g.store_commits));
-  help(out, "brainvale_store_writes_total", "counter", "Writes done, committed or failed.");
-  line(out, "brainvale_store_writes_total", std::to_string(g.store_writes));
+  struct Gauge {
+    const char* name;
+    const char* type;
+    const char* text;
+    std::uint64_t value;
+  };
+  const Gauge gauges[] = {
+      {"brainvale_http_open_connections", "gauge", "Client connections open now.", g.open_connections},
+      {"brainvale_draining", "gauge", "1 while the service drains before it stops.", g.draining ? 1u : 0u},
+      {"brainvale_workers", "gauge", "Threads that answer the requests that use the storage.", g.workers},
+      {"brainvale_workers_busy", "gauge", "Workers answering a request now.", g.workers_busy},
+      {"brainvale_workers_queued", "gauge", "Requests waiting for a worker.", g.workers_queued},
+      {"brainvale_store_connections", "gauge", "Storage connections open now.", g.store_connections},
+      {"brainvale_store_connections_busy", "gauge", "Storage connections in a transaction now.", g.store_busy},
+      {"brainvale_store_commits_total", "counter", "Write transactions committed (a group of writes counts once).",
+       g.store_commits},
+      {"brainvale_store_writes_total", "counter", "Writes done, committed or failed.", g.store_writes},
+  };
+  for (const Gauge& gauge : gauges) {
+    help(out, gauge.name, gauge.type, gauge.text);
+    line(out, gauge.name, std::to_string(gauge.value));
+  }
   return out;
 }
 

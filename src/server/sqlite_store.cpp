@@ -18,19 +18,6 @@ namespace {
 constexpr int busy_timeout_ms = 10000;
 constexpr std::size_t max_idle_connections = 32;
 
-std::string_view source_name(PrizeSource source) { return source == PrizeSource::Daily ? "daily" : "vip"; }
-
-std::string_view kind_name(LedgerKind kind) {
-  switch (kind) {
-    case LedgerKind::Opening: return "opening";
-    case LedgerKind::Signup: return "signup";
-    case LedgerKind::Purchase: return "purchase";
-    case LedgerKind::Prize: return "prize";
-    case LedgerKind::Level: return "level";
-  }
-  throw StoreError("storage: unknown ledger kind");
-}
-
 constexpr const char* award_columns = "prize_id, source, reward_count, kind, amount, awarded_at, claimed_at IS NOT NULL";
 
 Award award_from(const Statement& row) {

@@ -92,6 +92,10 @@ class StoreError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// How the stores write these down: "daily", "vip"; "opening", "signup", "purchase", ...
+std::string_view source_name(PrizeSource source);
+std::string_view kind_name(LedgerKind kind);
+
 // The operations of one transaction. Everything done through one StoreTx commits together
 // or not at all.
 class StoreTx {

@@ -10,7 +10,6 @@
 
 #include <atomic>
 #include <fstream>
-#include <latch>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -158,16 +157,11 @@ TEST_F(ManyProcesses, PlayersAreServedByEveryProcessAndRacingClaimsPayOnce) {
   const std::string award = std::to_string(spin.body.at("award_id").get<std::int64_t>());
   const std::int32_t before = sessions.front()->balance();
   std::atomic<int> paid = 0;
-  std::latch start(12);
-  std::vector<std::thread> threads;
-  for (auto& s : sessions) {
-    threads.emplace_back([&, p = s.get()] {
-      start.arrive_and_wait();
-      const Answer a = p->post(Endpoint::ClaimPrize, {{"user_id", std::to_string(p->user_id)}, {"award_id", award}});
-      if (a.status == 200 && a.body.value("success", 0) == 1 && !a.body.value("repeat", false)) ++paid;
-    });
-  }
-  for (auto& t : threads) t.join();
+  race(12, [&](int i) {
+    Player& p = *sessions[static_cast<std::size_t>(i)];
+    const Answer a = p.post(Endpoint::ClaimPrize, {{"user_id", std::to_string(p.user_id)}, {"award_id", award}});
+    if (a.status == 200 && a.body.value("success", 0) == 1 && !a.body.value("repeat", false)) ++paid;
+  });
   EXPECT_EQ(paid, 1);
   EXPECT_EQ(sessions.front()->balance(), before + spin.body.at("amount").get<std::int32_t>());
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <latch>
 #include <limits>
+#include <thread>
 #include <stdexcept>
 
 namespace bv::test {
@@ -99,6 +101,18 @@ std::int32_t Player::login(const std::string& device_id) {
   cookie = a.set_cookie.substr(0, a.set_cookie.find(';'));
   user_id = a.body.at("user").at("user_id").get<std::int32_t>();
   return user_id;
+}
+
+void race(int threads, const std::function<void(int)>& work) {
+  std::latch start(threads);
+  std::vector<std::thread> all;
+  for (int i = 0; i < threads; ++i) {
+    all.emplace_back([&, i] {
+      start.arrive_and_wait();
+      work(i);
+    });
+  }
+  for (auto& t : all) t.join();
 }
 
 std::vector<std::pair<std::string, std::string>> user_form(std::int32_t user_id) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -108,6 +109,9 @@ class Player {
  private:
   httplib::Client client_;
 };
+
+// Runs `work(i)` on `threads` threads, i from 0, all let go at once.
+void race(int threads, const std::function<void(int)>& work);
 
 // The form of an endpoint that only carries the user.
 std::vector<std::pair<std::string, std::string>> user_form(std::int32_t user_id);

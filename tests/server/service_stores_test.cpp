@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <latch>
 #include <thread>
 
 #include "server/pg_test_database.h"
@@ -36,18 +35,6 @@ class ServiceOnStore : public ::testing::TestWithParam<Kind> {
       out.back()->login(device);
     }
     return out;
-  }
-
-  static void race(int threads, const std::function<void(int)>& work) {
-    std::latch start(threads);
-    std::vector<std::thread> all;
-    for (int i = 0; i < threads; ++i) {
-      all.emplace_back([&, i] {
-        start.arrive_and_wait();
-        work(i);
-      });
-    }
-    for (auto& t : all) t.join();
   }
 
   TempDir dir_;

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <future>
-#include <latch>
 #include <memory>
 #include <thread>
 
@@ -60,18 +59,8 @@ class StoreContract : public ::testing::TestWithParam<Kind> {
 
   // Runs `work` on `threads` threads at once, each with a store connection open already.
   void race(int threads, const std::function<void(int)>& work) {
-    std::vector<std::thread> warm;
-    for (int i = 0; i < threads; ++i) warm.emplace_back([&] { store_->read([](StoreTx& tx) { (void)tx.find_user(0); }); });
-    for (auto& t : warm) t.join();
-    std::latch start(threads);
-    std::vector<std::thread> all;
-    for (int i = 0; i < threads; ++i) {
-      all.emplace_back([&, i] {
-        start.arrive_and_wait();
-        work(i);
-      });
-    }
-    for (auto& t : all) t.join();
+    bv::test::race(threads, [&](int) { store_->read([](StoreTx& tx) { (void)tx.find_user(0); }); });
+    bv::test::race(threads, work);
   }
 
   TempDir dir_;
