@@ -5,8 +5,8 @@
 #      sets beside that ceiling                                                (bars 0.8, 0.8)
 #   2. level completions on SQLite beside the service as it was (BASELINE, built from git) (5x)
 #   3. the main level list's p99 beside 64 clients creating accounts, beside its idle p99  (3x)
-#   4. question sets on PostgreSQL: four processes beside one (3x), one beside the same
-#      process on SQLite (0.5)
+#   4. question sets on PostgreSQL (over its Unix socket): four processes beside one (3x), one
+#      beside the same process on SQLite (0.5)
 #   bench/run-service-scale.sh BUILD_DIR           e.g. build-rel, configured Release
 # Environment: CONNECTIONS (32), DURATION s (5), WARM_UP s (1), CREATORS (64), PARTS
 # ("http sqlite lists postgres"), BASELINE (89b2032: main before these changes), BASELINE_BUILD
@@ -136,7 +136,9 @@ if [[ " $parts " == *" postgres "* ]]; then
   "${pg_pin[@]}" bash "$source_dir/scripts/postgres-cluster.sh" start "$work/postgres" 400 >/dev/null
   cluster_started=1
   [ -f "$work/postgres/url" ] || { echo "PostgreSQL did not start: $(cat "$work/postgres/unavailable")" >&2; exit 1; }
-  pg_url=$(cat "$work/postgres/url")
+  # Over the cluster's Unix socket: on one machine loopback TCP would charge the service the
+  # kernel's work for both ends of every round trip.
+  pg_url=$(cat "$work/postgres/socket_url")
   pg_settings=$(settings_file pg "\"store.url\": \"$pg_url\", \"store.pool_size\": 32, \"service.access_log\": false")
   process_pin 0
   start_server pg1 "$service" --data-dir "$work/unused" --settings "$pg_settings"

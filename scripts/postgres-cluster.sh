@@ -3,7 +3,8 @@
 # with initdb in a temporary folder, run by pg_ctl as an unprivileged user (PostgreSQL refuses
 # to run as root; as root this script uses "nobody"), listening on a free loopback port only,
 # with a random password. Its state folder then holds:
-#   url          postgresql:// address of the database "brainvale" (password included)
+#   url          postgresql:// address of the database "brainvale" over TCP (password included)
+#   socket_url   the same over the cluster's Unix socket (in its folder)
 #   port, data   the port, and the cluster's folder
 # When the cluster cannot start, `start` still exits 0 and writes the reason to "unavailable",
 # so the tests that need it can say why they skip (and fail where skipping is not allowed).
@@ -32,7 +33,7 @@ stop_cluster() {
     "${as_owner[@]}" "$bin_dir/pg_ctl" -D "$data/cluster" -m fast -w stop >/dev/null 2>&1
     rm -rf "$data"
   fi
-  rm -f "$state/data" "$state/url" "$state/port"
+  rm -f "$state/data" "$state/url" "$state/socket_url" "$state/port"
 }
 
 case "$command" in
@@ -56,6 +57,7 @@ echo "$data" >"$state/data"
 password=$(head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n')
 printf '%s\n' "$password" >"$data/.pw"
 if [ "$(id -u)" -eq 0 ]; then chown -R nobody "$data" || unavailable "cannot hand $data to the user nobody"; fi
+chmod 711 "$data"  # others reach the socket in it, nothing else
 "${as_owner[@]}" "$bin_dir/initdb" -D "$data/cluster" -U brainvale --auth=scram-sha-256 --pwfile="$data/.pw" \
   -E UTF8 --locale=C.UTF-8 >"$data/initdb.log" 2>&1 || unavailable "initdb failed: $(tail -3 "$data/initdb.log" | tr '\n' ' ')"
 rm -f "$data/.pw"
@@ -71,5 +73,6 @@ done
 PGPASSWORD=$password "$bin_dir/psql" -h 127.0.0.1 -p "$port" -U brainvale -d postgres -qAt \
   -c "CREATE DATABASE brainvale" >/dev/null 2>&1 || unavailable "cannot create the database brainvale"
 echo "postgresql://brainvale:$password@127.0.0.1:$port/brainvale" >"$state/url"
+echo "postgresql://brainvale:$password@/brainvale?host=$data&port=$port" >"$state/socket_url"
 echo "$port" >"$state/port"
 echo "postgres-cluster: PostgreSQL $("$bin_dir/postgres" --version | sed "s/^postgres (PostgreSQL) //") on 127.0.0.1:$port, data in $data"

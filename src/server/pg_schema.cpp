@@ -112,8 +112,10 @@ INSERT INTO ledger (user_id, kind, coins, item, amount, balance, created_at)
   SELECT user_id, 'opening', coins, 0, 0, coins, CAST(EXTRACT(EPOCH FROM now()) AS BIGINT) FROM users ORDER BY user_id;
 )sql",
       R"sql(
+CREATE SEQUENCE sessions_session_id_seq;
 CREATE TABLE sessions (
-  token_hash TEXT    PRIMARY KEY,
+  session_id BIGINT  PRIMARY KEY DEFAULT nextval('sessions_session_id_seq'),
+  token_hash TEXT    NOT NULL UNIQUE,
   user_id    INTEGER NOT NULL REFERENCES users (user_id),
   last_used  BIGINT  NOT NULL
 );

@@ -249,7 +249,7 @@ class PgTx final : public StoreTx {
     db_.defer("DELETE FROM sessions WHERE last_used <= $1", {pg(expired_at)});
     db_.query(
         "DELETE FROM sessions WHERE user_id = $1 AND token_hash NOT IN ("
-        "SELECT token_hash FROM sessions WHERE user_id = $1 ORDER BY last_used DESC, token_hash LIMIT $2)",
+        "SELECT token_hash FROM sessions WHERE user_id = $1 ORDER BY last_used DESC, session_id DESC LIMIT $2)",
         {pg(user_id), pg(keep)});
   }
 
@@ -259,7 +259,7 @@ class PgTx final : public StoreTx {
 
   void drop_least_used_sessions(std::int64_t count) override {
     db_.query(
-        "DELETE FROM sessions WHERE token_hash IN (SELECT token_hash FROM sessions ORDER BY last_used, token_hash "
+        "DELETE FROM sessions WHERE token_hash IN (SELECT token_hash FROM sessions ORDER BY last_used, session_id "
         "LIMIT $1)",
         {pg(count)});
   }

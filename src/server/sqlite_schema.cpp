@@ -111,13 +111,15 @@ INSERT INTO ledger (user_id, kind, coins, item, amount, balance, created_at)
   SELECT user_id, 'opening', coins, 0, 0, coins, CAST(strftime('%s', 'now') AS INTEGER) FROM users;
 )sql",
       // Sessions kept in the store, for several processes on one store; a token is kept only
-      // as its SHA-256, so the table gives nobody a way in.
+      // as its SHA-256, so the table gives nobody a way in. Of sessions last used in the same
+      // second, the one opened later counts as used later.
       R"sql(
 CREATE TABLE sessions (
-  token_hash TEXT    PRIMARY KEY,
+  session_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  token_hash TEXT    NOT NULL UNIQUE,
   user_id    INTEGER NOT NULL REFERENCES users (user_id),
   last_used  INTEGER NOT NULL
-) WITHOUT ROWID;
+);
 CREATE INDEX sessions_by_use ON sessions (last_used);
 CREATE INDEX sessions_by_user ON sessions (user_id, last_used);
 )sql",

@@ -265,7 +265,7 @@ class SqliteTx final : public StoreTx {
     Statement(db_, "DELETE FROM sessions WHERE last_used <= ?1").bind(1, expired_at).run();
     Statement(db_,
               "DELETE FROM sessions WHERE user_id = ?1 AND token_hash NOT IN ("
-              "SELECT token_hash FROM sessions WHERE user_id = ?1 ORDER BY last_used DESC, token_hash LIMIT ?2)")
+              "SELECT token_hash FROM sessions WHERE user_id = ?1 ORDER BY last_used DESC, session_id DESC LIMIT ?2)")
         .bind(1, user_id)
         .bind(2, keep)
         .run();
@@ -281,7 +281,7 @@ class SqliteTx final : public StoreTx {
   void drop_least_used_sessions(std::int64_t count) override {
     Statement(db_,
               "DELETE FROM sessions WHERE token_hash IN ("
-              "SELECT token_hash FROM sessions ORDER BY last_used, token_hash LIMIT ?1)")
+              "SELECT token_hash FROM sessions ORDER BY last_used, session_id LIMIT ?1)")
         .bind(1, count)
         .run();
   }

@@ -41,7 +41,11 @@ const std::vector<Table>& tables() {
        "entry_id",
        "ledger_entry_id_seq",
        "entry_id"},
-      {"sessions", {"token_hash", "user_id", "last_used"}, "token_hash", nullptr, nullptr},
+      {"sessions",
+       {"session_id", "token_hash", "user_id", "last_used"},
+       "session_id",
+       "sessions_session_id_seq",
+       "session_id"},
   };
   return all;
 }

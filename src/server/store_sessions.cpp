@@ -7,12 +7,35 @@
 
 namespace bv::server {
 
+namespace {
+
+// Beyond this many remembered sessions the memory starts anew.
+constexpr std::size_t max_known = 100000;
+
+}  // namespace
+
 StoreSessions::StoreSessions(Store& store, SessionLimits limits, std::int64_t touch_after_s,
-                             std::uint64_t cap_check_every)
+                             std::uint64_t cap_check_every, std::int64_t cache_s)
     : store_(store),
       limits_(limits),
       touch_after_s_(std::clamp<std::int64_t>(touch_after_s, 0, limits.idle_s / 2)),
-      cap_check_every_(std::max<std::uint64_t>(1, cap_check_every)) {}
+      cap_check_every_(std::max<std::uint64_t>(1, cap_check_every)),
+      cache_s_(std::max<std::int64_t>(0, cache_s)) {}
+
+std::optional<StoreSessions::Known> StoreSessions::known(const std::string& hash, std::int64_t now) {
+  if (cache_s_ == 0) return std::nullopt;
+  const std::lock_guard lock(mutex_);
+  const auto it = known_.find(hash);
+  if (it == known_.end() || now - it->second.checked_at >= cache_s_ || now < it->second.checked_at) return std::nullopt;
+  return it->second;
+}
+
+void StoreSessions::remember(const std::string& hash, const Known& session) {
+  if (cache_s_ == 0) return;
+  const std::lock_guard lock(mutex_);
+  if (known_.size() >= max_known) known_.clear();
+  known_[hash] = session;
+}
 
 std::string StoreSessions::open(std::int32_t user_id, std::int64_t now) {
   std::string token = secure_token(32);  // 256 bits
@@ -33,11 +56,20 @@ std::string StoreSessions::open(std::int32_t user_id, std::int64_t now) {
 
 std::optional<std::int32_t> StoreSessions::user_of(std::string_view token, std::int64_t now) {
   const std::string hash = sha256_hex(token);
-  std::optional<StoredSession> found;
-  store_.read([&](StoreTx& tx) { found = tx.find_session(hash); });
-  if (!found || now - found->last_used >= limits_.idle_s) return std::nullopt;
-  if (now - found->last_used >= touch_after_s_) store_.write([&](StoreTx& tx) { tx.touch_session(hash, now); });
-  return found->user_id;
+  std::optional<Known> session = known(hash, now);
+  if (!session) {
+    std::optional<StoredSession> found;
+    store_.read([&](StoreTx& tx) { found = tx.find_session(hash); });
+    if (!found) return std::nullopt;
+    session = Known{found->user_id, found->last_used, now};
+  }
+  if (now - session->last_used >= limits_.idle_s) return std::nullopt;
+  if (now - session->last_used >= touch_after_s_) {
+    store_.write([&](StoreTx& tx) { tx.touch_session(hash, now); });
+    session->last_used = now;
+  }
+  remember(hash, *session);
+  return session->user_id;
 }
 
 std::size_t StoreSessions::size(std::int64_t now) {

@@ -35,6 +35,12 @@ class PgTestDatabase {
 // True when tests may not skip for want of PostgreSQL.
 bool postgres_required();
 
+// The stores a table of tests runs against, and their names in the tests' names.
+enum class StoreKind { Sqlite, Postgres };
+inline const char* store_kind_name(const ::testing::TestParamInfo<StoreKind>& info) {
+  return info.param == StoreKind::Sqlite ? "Sqlite" : "Postgres";
+}
+
 }  // namespace bv::test
 
 #define BV_REQUIRE_POSTGRES(db)                                                        \

@@ -14,12 +14,10 @@ namespace {
 
 using protocol::Endpoint;
 
-enum class Kind { Sqlite, Postgres };
-
-class ServiceOnStore : public ::testing::TestWithParam<Kind> {
+class ServiceOnStore : public ::testing::TestWithParam<StoreKind> {
  protected:
   void SetUp() override {
-    if (GetParam() == Kind::Postgres) {
+    if (GetParam() == StoreKind::Postgres) {
       pg_.emplace();
       BV_REQUIRE_POSTGRES(*pg_);
       harness_.settings.store_url = pg_->url();
@@ -101,8 +99,8 @@ TEST_P(ServiceOnStore, ParallelPurchasesNeverTakeTheBalanceBelowZero) {
   EXPECT_EQ(players.front()->balance(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, ServiceOnStore, ::testing::Values(Kind::Sqlite, Kind::Postgres),
-                         [](const auto& info) { return info.param == Kind::Sqlite ? "Sqlite" : "Postgres"; });
+INSTANTIATE_TEST_SUITE_P(Stores, ServiceOnStore, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         store_kind_name);
 
 // Two service processes (here two services in one process) on one PostgreSQL database: a
 // player logged in on one is served by the other, and a session outlives the service that

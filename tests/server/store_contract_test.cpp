@@ -24,12 +24,10 @@ namespace {
 using namespace std::chrono_literals;
 using server::StoreTx;
 
-enum class Kind { Sqlite, Postgres };
-
-class StoreContract : public ::testing::TestWithParam<Kind> {
+class StoreContract : public ::testing::TestWithParam<StoreKind> {
  protected:
   void SetUp() override {
-    if (GetParam() == Kind::Postgres) {
+    if (GetParam() == StoreKind::Postgres) {
       pg_.emplace();
       BV_REQUIRE_POSTGRES(*pg_);
     }
@@ -38,7 +36,7 @@ class StoreContract : public ::testing::TestWithParam<Kind> {
 
   void open() {
     store_.reset();
-    if (GetParam() == Kind::Postgres) {
+    if (GetParam() == StoreKind::Postgres) {
       store_ = server::PgStore::open(pg_->url(), 8);
     } else {
       store_ = server::SqliteStore::open(dir_.path());
@@ -251,7 +249,7 @@ TEST_P(StoreContract, SessionsAreKeptByHashTrimmedAndCounted) {
 TEST_P(StoreContract, SessionsInTheStoreKeepTheLimits) {
   const std::int32_t a = new_user("dev-x1");
   const std::int32_t b = new_user("dev-x2");
-  server::StoreSessions sessions(*store_, server::SessionLimits{100, 3, 2}, 0, 1);
+  server::StoreSessions sessions(*store_, server::SessionLimits{100, 3, 2}, 0, 1, 0);
   const std::string a1 = sessions.open(a, 1000);
   const std::string a2 = sessions.open(a, 1001);
   EXPECT_EQ(sessions.user_of(a1, 1002), a);  // a1 used after a2
@@ -268,6 +266,20 @@ TEST_P(StoreContract, SessionsInTheStoreKeepTheLimits) {
     EXPECT_FALSE(tx.find_session(b1)) << "a token is never stored as it is";
     EXPECT_TRUE(tx.find_session(server::sha256_hex(b1)));
   });
+}
+
+// Two processes' sessions on one store: a session one of them found is taken for a moment
+// without asking the store again, so one evicted by the other goes there only after it.
+TEST_P(StoreContract, ASessionFoundIsAskedForAgainAfterAMoment) {
+  const std::int32_t a = new_user("dev-y1");
+  server::StoreSessions here(*store_, server::SessionLimits{1000, 100, 1}, 0, 1, 2);
+  server::StoreSessions there(*store_, server::SessionLimits{1000, 100, 1}, 0, 1, 2);
+  const std::string first = there.open(a, 1000);
+  EXPECT_EQ(here.user_of(first, 1000), a);
+  there.open(a, 1000);  // a user keeps one session: the first is gone from the store
+  EXPECT_FALSE(there.user_of(first, 1000));
+  EXPECT_EQ(here.user_of(first, 1001), a) << "found a second ago";
+  EXPECT_FALSE(here.user_of(first, 1002)) << "asked again";
 }
 
 TEST_P(StoreContract, RacingClaimsOfOnePrizePayItOnce) {
@@ -373,15 +385,15 @@ TEST_P(StoreContract, DataOutlivesTheStoreAndTheSchemaIsCurrent) {
   EXPECT_EQ(coins(id), 42);
   const int expected = static_cast<int>(server::schema_migrations().size());
   ASSERT_EQ(static_cast<int>(server::pg_schema_migrations().size()), expected) << "the stores' migrations go together";
-  if (GetParam() == Kind::Postgres) {
+  if (GetParam() == StoreKind::Postgres) {
     EXPECT_EQ(dynamic_cast<server::PgStore&>(*store_).schema_version(), expected);
   } else {
     EXPECT_EQ(dynamic_cast<server::SqliteStore&>(*store_).schema_version(), expected);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::Values(Kind::Sqlite, Kind::Postgres),
-                         [](const auto& info) { return info.param == Kind::Sqlite ? "Sqlite" : "Postgres"; });
+INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         store_kind_name);
 
 }  // namespace
 }  // namespace bv::test
