@@ -69,7 +69,7 @@ CONF
 # Settings under which the bench's plays may be completed back to back, and accounts made
 # without limit (keys a service that does not know them ignores).
 unbounded_settings() {
-  printf '"service.min_seconds_per_question": 0, "service.completion_limit": 0, "service.account_limit": 0'
+  printf '"service.min_seconds_per_question": 0, "service.completion_burst": 0, "service.account_limit": 0'
 }
 
 cleanup() {

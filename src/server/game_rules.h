@@ -23,8 +23,8 @@ struct RuleSettings {
   TimeZone time_zone = TimeZone::parse("UTC");
   std::int64_t vip_cooldown_s = 14400;
   std::int32_t min_seconds_per_question = 1;
-  std::int32_t completion_limit = 12;  // 0: no limit
-  std::int64_t completion_window_s = 60;
+  std::int32_t completion_burst = 12;  // 0: no limit
+  std::int64_t completion_interval_s = 5;
 };
 
 // The login answer, unless the account it would create is refused: then `retry_after` says
@@ -79,9 +79,10 @@ class GameRules {
     std::string message;
     std::int64_t retry_after = 0;
   };
-  // Why a play may not be paid now: too short, or too many completions of late.
-  std::optional<Refusal> completion_bounds(StoreTx& tx, std::int32_t user_id, const Play& play,
-                                           std::size_t questions, std::int64_t now) const;
+  // Why a play may not be paid now: too short, or too many completions of late. When it may,
+  // the account's pace moves on for it.
+  std::optional<Refusal> completion_bounds(Account& account, const Play& play, std::size_t questions,
+                                           std::int64_t now) const;
   void purchase(StoreTx& tx, Account& account, const protocol::CoinUpdateRequest& request,
                 protocol::UpdateCoinWrapper& out);
   void claim_coins(StoreTx& tx, Account& account, std::int32_t coins, protocol::UpdateCoinWrapper& out);

@@ -140,8 +140,8 @@ std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSin
   rules.level_award = settings.level_award;
   rules.vip_cooldown_s = settings.vip_cooldown_s;
   rules.min_seconds_per_question = settings.min_seconds_per_question;
-  rules.completion_limit = settings.completion_limit;
-  rules.completion_window_s = settings.completion_window_s;
+  rules.completion_burst = settings.completion_burst;
+  rules.completion_interval_s = settings.completion_interval_s;
 
   std::unordered_map<std::string, protocol::Endpoint> paths;
   for (const auto& info : protocol::endpoints()) {

@@ -34,18 +34,26 @@ void answer_paid_before(LevelCompleteWrapper& out, const std::optional<LedgerEnt
 
 }  // namespace
 
-std::optional<GameRules::Refusal> GameRules::completion_bounds(StoreTx& tx, std::int32_t user_id, const Play& play,
+// The pace is a generic cell rate: each paid completion moves it one interval on from the later
+// of itself and now, and a completion pays while the pace is at most burst - 1 intervals ahead.
+std::optional<GameRules::Refusal> GameRules::completion_bounds(Account& account, const Play& play,
                                                                std::size_t questions, std::int64_t now) const {
   const std::int64_t shortest = static_cast<std::int64_t>(questions) * settings_.min_seconds_per_question;
   if (const std::int64_t lasted = now - play.started_at; lasted < shortest) {
     return Refusal{"Too quick: these " + std::to_string(questions) + " questions take at least " + seconds(shortest) + ".",
                    shortest - lasted};
   }
-  if (settings_.completion_limit <= 0) return std::nullopt;
-  const RecentEntries recent = tx.recent_entries(user_id, LedgerKind::Level, now - settings_.completion_window_s);
-  if (recent.count < settings_.completion_limit) return std::nullopt;
-  const std::int64_t wait = std::max<std::int64_t>(1, recent.first_at + settings_.completion_window_s - now);
-  return Refusal{"Too many levels in a short time: try again in " + seconds(wait) + ".", wait};
+  if (settings_.completion_burst <= 0) return std::nullopt;
+  const std::int64_t now_ms = now * 1000;
+  const std::int64_t interval_ms = settings_.completion_interval_s * 1000;
+  const std::int64_t from = std::max(account.completion_pace, now_ms);
+  const std::int64_t ahead = from - now_ms - (settings_.completion_burst - 1) * interval_ms;
+  if (ahead > 0) {
+    const std::int64_t wait = (ahead + 999) / 1000;
+    return Refusal{"Too many levels in a short time: try again in " + seconds(wait) + ".", wait};
+  }
+  account.completion_pace = from + interval_ms;
+  return std::nullopt;
 }
 
 LevelCompleteWrapper GameRules::level_complete(const LevelCompleteRequest& request) {
@@ -61,14 +69,12 @@ LevelCompleteWrapper GameRules::level_complete(const LevelCompleteRequest& reque
     std::optional<Play> play;
     if (request.play_id) {
       out.play_id = *request.play_id;
-      // The entry outlives the play's row, which the next question set of the sub level replaces.
-      if (auto entry = tx.find_entry(request.user_id, LedgerKind::Level, std::to_string(*request.play_id))) {
-        if (entry->item == request.sub_level_id) return answer_paid_before(out, entry);
-        out.message = "play " + std::to_string(*request.play_id) + " is not a play of sub level " +
-                      std::to_string(request.sub_level_id);
-        return;
-      }
       play = tx.find_play(request.user_id, *request.play_id);
+      if (!play) {
+        // A play the next question set of its sub level replaced: its entry says if it was paid.
+        const auto entry = tx.find_entry(request.user_id, LedgerKind::Level, std::to_string(*request.play_id));
+        if (entry && entry->item == request.sub_level_id) return answer_paid_before(out, entry);
+      }
       if (!play || play->sub_level_id != request.sub_level_id) {
         out.message = "no play " + std::to_string(*request.play_id) + " of sub level " +
                       std::to_string(request.sub_level_id) + " is under way";
@@ -87,16 +93,15 @@ LevelCompleteWrapper GameRules::level_complete(const LevelCompleteRequest& reque
       return answer_paid_before(out, tx.find_entry(request.user_id, LedgerKind::Level, std::to_string(play->play_id)));
     }
     const std::int64_t now = clock_.now();
-    if (const auto refused = completion_bounds(tx, request.user_id, *play, place->sub().questions.size(), now)) {
+    if (const auto refused = completion_bounds(account, *play, place->sub().questions.size(), now)) {
       out.message = refused->message;
       out.retry_after = as_int32(refused->retry_after);
       return;
     }
-    tx.mark_play_paid(play->play_id, now);
     tx.mark_completed(request.user_id, request.sub_level_id, now);
     const std::int64_t before = account.coins;
     account.coins = add_coins(account.coins, settings_.level_award);
-    tx.set_coins(request.user_id, account.coins);
+    tx.save_account(account);
     tx.add_entry(LedgerEntry{request.user_id, LedgerKind::Level, std::to_string(play->play_id), account.coins - before,
                              request.sub_level_id, 0, account.coins, now});
     out.Success = 1;
@@ -160,7 +165,7 @@ void GameRules::purchase(StoreTx& tx, Account& account, const CoinUpdateRequest&
   }
   const std::int64_t now = clock_.now();
   account.coins -= request.coin;
-  tx.set_coins(request.user_id, account.coins);
+  tx.save_account(account);
   // The coins and what they bought go in the same transaction: both or neither.
   tx.add_entry(LedgerEntry{request.user_id, LedgerKind::Purchase, key, -static_cast<std::int64_t>(request.coin),
                            request.item.value_or(0), amount, account.coins, now});
@@ -188,7 +193,7 @@ void GameRules::pay_award(StoreTx& tx, Account& account, const Award& award, std
   const std::int64_t before = account.coins;
   if (award.kind == static_cast<std::int32_t>(WinItems::COIN)) {
     account.coins = add_coins(account.coins, award.amount);
-    tx.set_coins(account.user_id, account.coins);
+    tx.save_account(account);
   }
   tx.mark_claimed(award.award_id, now);
   tx.add_entry(LedgerEntry{account.user_id, LedgerKind::Prize, std::to_string(award.award_id), account.coins - before,

@@ -56,19 +56,9 @@ CREATE INDEX prizes_unclaimed ON prizes (user_id, coins) WHERE claimed_at IS NUL
 ALTER TABLE plays ADD COLUMN paid_at BIGINT;
 )sql",
       R"sql(
-CREATE SEQUENCE plays_play_id_seq;
-CREATE TABLE plays_v3 (
-  play_id      BIGINT  PRIMARY KEY DEFAULT nextval('plays_play_id_seq'),
-  user_id      INTEGER NOT NULL REFERENCES users (user_id),
-  sub_level_id INTEGER NOT NULL,
-  started_at   BIGINT  NOT NULL,
-  paid_at      BIGINT,
-  UNIQUE (user_id, sub_level_id)
-);
-INSERT INTO plays_v3 (user_id, sub_level_id, started_at, paid_at)
-  SELECT user_id, sub_level_id, started_at, paid_at FROM plays ORDER BY started_at;
-DROP TABLE plays;
-ALTER TABLE plays_v3 RENAME TO plays;
+ALTER TABLE plays ADD COLUMN serial INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE users ADD COLUMN completion_pace BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN ledger_entries BIGINT NOT NULL DEFAULT 0;
 
 CREATE TABLE prizes_v3 (
   prize_id     BIGINT  PRIMARY KEY DEFAULT nextval('prizes_prize_id_seq'),
@@ -94,22 +84,19 @@ DROP TABLE prizes;
 ALTER TABLE prizes_v3 RENAME TO prizes;
 CREATE INDEX prizes_owed ON prizes (user_id, kind, amount) WHERE claimed_at IS NULL;
 
-CREATE SEQUENCE ledger_entry_id_seq;
 CREATE TABLE ledger (
-  entry_id   BIGINT  PRIMARY KEY DEFAULT nextval('ledger_entry_id_seq'),
   user_id    INTEGER NOT NULL REFERENCES users (user_id),
   kind       TEXT    NOT NULL CHECK (kind IN ('opening', 'signup', 'purchase', 'prize', 'level')),
-  op_key     TEXT,
+  op_key     TEXT    NOT NULL,
   coins      BIGINT  NOT NULL,
   item       INTEGER NOT NULL,
   amount     INTEGER NOT NULL,
   balance    BIGINT  NOT NULL CHECK (balance >= 0),
-  created_at BIGINT  NOT NULL
+  created_at BIGINT  NOT NULL,
+  PRIMARY KEY (user_id, kind, op_key)
 );
-CREATE UNIQUE INDEX ledger_keys ON ledger (user_id, kind, op_key) WHERE op_key IS NOT NULL;
-CREATE INDEX ledger_recent ON ledger (user_id, kind, created_at);
-INSERT INTO ledger (user_id, kind, coins, item, amount, balance, created_at)
-  SELECT user_id, 'opening', coins, 0, 0, coins, CAST(EXTRACT(EPOCH FROM now()) AS BIGINT) FROM users ORDER BY user_id;
+INSERT INTO ledger (user_id, kind, op_key, coins, item, amount, balance, created_at)
+  SELECT user_id, 'opening', 'opening', coins, 0, 0, coins, CAST(EXTRACT(EPOCH FROM now()) AS BIGINT) FROM users;
 )sql",
       R"sql(
 CREATE SEQUENCE sessions_session_id_seq;

@@ -12,15 +12,14 @@ namespace {
 constexpr std::int64_t migration_lock = 0x4256'5343'4845'4d41;  // "BVSCHEMA"
 constexpr int device_lock_class = 0x4256;                       // "BV"
 
-constexpr const char* account_columns = "user_id, device_id, coins, signup_time";
+constexpr const char* account_columns = "user_id, device_id, coins, signup_time, completion_pace";
 constexpr const char* award_columns =
     "prize_id, source, reward_count, kind, amount, awarded_at, (claimed_at IS NOT NULL)::int";
-constexpr const char* play_columns = "play_id, sub_level_id, started_at, paid_at";
 
 std::int32_t int32(const PgResult& r, int column, int row = 0) { return static_cast<std::int32_t>(r.integer(row, column)); }
 
 Account account_from(const PgResult& r, int row = 0) {
-  return Account{int32(r, 0, row), r.text(row, 1), r.integer(row, 2), r.text(row, 3)};
+  return Account{int32(r, 0, row), r.text(row, 1), r.integer(row, 2), r.text(row, 3), r.integer(row, 4)};
 }
 
 Award award_from(const PgResult& r, int row = 0) {
@@ -29,8 +28,6 @@ Award award_from(const PgResult& r, int row = 0) {
                int32(r, 4, row),  r.integer(row, 5),
                r.integer(row, 6) != 0};
 }
-
-Play play_from(const PgResult& r) { return Play{r.integer(0, 0), int32(r, 1), r.integer(0, 2), !r.is_null(0, 3)}; }
 
 std::string select(const char* columns, const char* rest) { return std::string("SELECT ") + columns + " " + rest; }
 
@@ -73,9 +70,10 @@ class PgTx final : public StoreTx {
     return account;
   }
 
-  void set_coins(std::int32_t user_id, std::int64_t coins) override {
-    lock(user_id);
-    db_.query("UPDATE users SET coins = $2 WHERE user_id = $1", {pg(user_id), pg(coins)});
+  void save_account(const Account& account) override {
+    lock(account.user_id);
+    db_.query("UPDATE users SET coins = $2, completion_pace = $3 WHERE user_id = $1",
+              {pg(account.user_id), pg(account.coins), pg(account.completion_pace)});
   }
 
   std::vector<std::int32_t> completed(std::int32_t user_id) override {
@@ -90,40 +88,38 @@ class PgTx final : public StoreTx {
     lock(user_id);
     db_.query(
         "INSERT INTO completions (user_id, sub_level_id, completed_at) VALUES ($1, $2, $3) "
-        "ON CONFLICT (user_id, sub_level_id) DO UPDATE SET completed_at = EXCLUDED.completed_at",
+        "ON CONFLICT (user_id, sub_level_id) DO NOTHING",
         {pg(user_id), pg(sub_level_id), pg(now)});
   }
 
   std::int64_t start_play(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) override {
     lock(user_id);
-    // A new set replaces the sub level's last play with a new id, as a new row would.
     const PgResult r = db_.query(
         "INSERT INTO plays (user_id, sub_level_id, started_at) VALUES ($1, $2, $3) "
-        "ON CONFLICT (user_id, sub_level_id) DO UPDATE SET play_id = nextval('plays_play_id_seq'), "
-        "started_at = EXCLUDED.started_at, paid_at = NULL RETURNING play_id",
+        "ON CONFLICT (user_id, sub_level_id) DO UPDATE SET started_at = EXCLUDED.started_at, paid_at = NULL, "
+        "serial = plays.serial + 1 RETURNING serial",
         {pg(user_id), pg(sub_level_id), pg(now)});
     if (r.rows() != 1) throw StoreError("storage: play not started");
-    return r.integer(0, 0);
+    return play_id_of(sub_level_id, r.integer(0, 0));
   }
 
   std::optional<Play> current_play(std::int32_t user_id, std::int32_t sub_level_id) override {
     lock(user_id);
-    const PgResult r = db_.query(select(play_columns, "FROM plays WHERE user_id = $1 AND sub_level_id = $2"),
-                                 {pg(user_id), pg(sub_level_id)});
+    // A play is paid when the ledger has its completion (or it was marked paid before the ledger).
+    const PgResult r = db_.query(
+        "SELECT p.serial, p.started_at, p.paid_at IS NOT NULL OR EXISTS ("
+        "SELECT 1 FROM ledger l WHERE l.user_id = p.user_id AND l.kind = 'level' "
+        "AND l.op_key = ((p.sub_level_id::bigint << 32) + p.serial)::text) "
+        "FROM plays p WHERE p.user_id = $1 AND p.sub_level_id = $2",
+        {pg(user_id), pg(sub_level_id)});
     if (r.rows() == 0) return std::nullopt;
-    return play_from(r);
+    return Play{play_id_of(sub_level_id, r.integer(0, 0)), sub_level_id, r.integer(0, 1), r.text(0, 2) == "t"};
   }
 
   std::optional<Play> find_play(std::int32_t user_id, std::int64_t play_id) override {
-    lock(user_id);
-    const PgResult r =
-        db_.query(select(play_columns, "FROM plays WHERE play_id = $1 AND user_id = $2"), {pg(play_id), pg(user_id)});
-    if (r.rows() == 0) return std::nullopt;
-    return play_from(r);
-  }
-
-  void mark_play_paid(std::int64_t play_id, std::int64_t now) override {
-    db_.query("UPDATE plays SET paid_at = $2 WHERE play_id = $1", {pg(play_id), pg(now)});
+    auto play = current_play(user_id, sub_level_of_play(play_id));
+    if (!play || play->play_id != play_id) return std::nullopt;
+    return play;
   }
 
   std::optional<DailyState> daily(std::int32_t user_id, std::int64_t day) override {
@@ -203,11 +199,20 @@ class PgTx final : public StoreTx {
 
   void add_entry(const LedgerEntry& e) override {
     lock(e.user_id);
+    std::string key = e.key;
+    if (key.empty()) {
+      // The account's count of keyless entries; keys the game makes have no "#" to meet it.
+      const PgResult n = db_.query(
+          "UPDATE users SET ledger_entries = ledger_entries + 1 WHERE user_id = $1 RETURNING ledger_entries",
+          {pg(e.user_id)});
+      if (n.rows() != 1) throw StoreError("storage: no account " + std::to_string(e.user_id) + " for a ledger entry");
+      key = "#" + std::to_string(n.integer(0, 0));
+    }
     db_.query(
         "INSERT INTO ledger (user_id, kind, op_key, coins, item, amount, balance, created_at) "
         "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
-        {pg(e.user_id), pg(kind_name(e.kind)), e.key.empty() ? PgValue{} : pg(e.key), pg(e.coins), pg(e.item),
-         pg(e.amount), pg(e.balance), pg(e.created_at)});
+        {pg(e.user_id), pg(kind_name(e.kind)), pg(key), pg(e.coins), pg(e.item), pg(e.amount), pg(e.balance),
+         pg(e.created_at)});
   }
 
   std::optional<LedgerEntry> find_entry(std::int32_t user_id, LedgerKind kind, std::string_view key) override {
@@ -218,14 +223,6 @@ class PgTx final : public StoreTx {
     if (r.rows() == 0) return std::nullopt;
     return LedgerEntry{user_id,         kind,           std::string(key), r.integer(0, 0), int32(r, 1),
                        int32(r, 2), r.integer(0, 3), r.integer(0, 4)};
-  }
-
-  RecentEntries recent_entries(std::int32_t user_id, LedgerKind kind, std::int64_t since) override {
-    lock(user_id);
-    const PgResult r = db_.query(
-        "SELECT COUNT(*), COALESCE(MIN(created_at), 0) FROM ledger WHERE user_id = $1 AND kind = $2 AND created_at > $3",
-        {pg(user_id), pg(kind_name(kind)), pg(since)});
-    return RecentEntries{r.integer(0, 0), r.integer(0, 1)};
   }
 
   void add_session(std::string_view token_hash, std::int32_t user_id, std::int64_t now) override {

@@ -76,8 +76,8 @@ ServiceSettings service_settings_from_json(const json& flat) {
   s.vip_cooldown_s = read_integer(flat, "service.vip_cooldown_s", s.vip_cooldown_s, 0, int32_max);
   s.min_seconds_per_question = static_cast<std::int32_t>(
       read_integer(flat, "service.min_seconds_per_question", s.min_seconds_per_question, 0, 3600));
-  s.completion_limit = static_cast<std::int32_t>(read_integer(flat, "service.completion_limit", s.completion_limit, 0, int32_max));
-  s.completion_window_s = read_integer(flat, "service.completion_window_s", s.completion_window_s, 1, int32_max);
+  s.completion_burst = static_cast<std::int32_t>(read_integer(flat, "service.completion_burst", s.completion_burst, 0, 100000));
+  s.completion_interval_s = read_integer(flat, "service.completion_interval_s", s.completion_interval_s, 0, 86400);
   s.session_idle_s = read_integer(flat, "service.session_idle_s", s.session_idle_s, 1, int32_max);
   s.max_sessions = static_cast<std::size_t>(
       read_integer(flat, "service.max_sessions", static_cast<std::int64_t>(s.max_sessions), 1, int32_max));

@@ -38,11 +38,12 @@ struct ServiceSettings {
   std::int32_t level_award = 100;
   std::string time_zone = "UTC";  // "UTC" or a fixed offset such as "+05:30"
   std::int64_t vip_cooldown_s = 14400;
-  // A level completion pays only for a play that lasted this long per question of its set,
-  // and at most completion_limit of them in any completion_window_s seconds (0: no limit).
+  // A level completion pays only for a play that lasted this long per question of its set;
+  // an account's completions pay at most completion_burst at once, then one every
+  // completion_interval_s seconds (burst 0: no limit).
   std::int32_t min_seconds_per_question = 1;
-  std::int32_t completion_limit = 12;
-  std::int64_t completion_window_s = 60;
+  std::int32_t completion_burst = 12;
+  std::int64_t completion_interval_s = 5;
   // Sessions unused this long expire; beyond max_sessions the one unused longest goes.
   std::int64_t session_idle_s = 30 * 24 * 3600;
   std::size_t max_sessions = 100000;

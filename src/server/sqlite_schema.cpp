@@ -54,21 +54,15 @@ CREATE INDEX prizes_unclaimed ON prizes (user_id, coins) WHERE claimed_at IS NUL
       R"sql(
 ALTER TABLE plays ADD COLUMN paid_at INTEGER;
 )sql",
-      // The ledger. Plays get ids (a completion names its play); prizes of every kind are
-      // kept, with the wheel's sector. The balances of existing accounts open their ledgers.
+      // The ledger, one row per coin or item movement, found by its key. A play's id is its sub
+      // level and its number among that sub level's plays (the serial), and it is paid once the
+      // ledger has its completion. Prizes of every kind are kept, with the wheel's sector; an
+      // account's completions keep their pace. The balances of existing accounts open their
+      // ledgers.
       R"sql(
-CREATE TABLE plays_v3 (
-  play_id      INTEGER PRIMARY KEY AUTOINCREMENT,
-  user_id      INTEGER NOT NULL REFERENCES users (user_id),
-  sub_level_id INTEGER NOT NULL,
-  started_at   INTEGER NOT NULL,
-  paid_at      INTEGER,
-  UNIQUE (user_id, sub_level_id)
-);
-INSERT INTO plays_v3 (user_id, sub_level_id, started_at, paid_at)
-  SELECT user_id, sub_level_id, started_at, paid_at FROM plays ORDER BY started_at;
-DROP TABLE plays;
-ALTER TABLE plays_v3 RENAME TO plays;
+ALTER TABLE plays ADD COLUMN serial INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE users ADD COLUMN completion_pace INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN ledger_entries INTEGER NOT NULL DEFAULT 0;
 
 CREATE TABLE prizes_v3 (
   prize_id     INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -95,20 +89,18 @@ ALTER TABLE prizes_v3 RENAME TO prizes;
 CREATE INDEX prizes_owed ON prizes (user_id, kind, amount) WHERE claimed_at IS NULL;
 
 CREATE TABLE ledger (
-  entry_id   INTEGER PRIMARY KEY AUTOINCREMENT,
   user_id    INTEGER NOT NULL REFERENCES users (user_id),
   kind       TEXT    NOT NULL CHECK (kind IN ('opening', 'signup', 'purchase', 'prize', 'level')),
-  op_key     TEXT,
+  op_key     TEXT    NOT NULL,
   coins      INTEGER NOT NULL,
   item       INTEGER NOT NULL,
   amount     INTEGER NOT NULL,
   balance    INTEGER NOT NULL CHECK (balance >= 0),
-  created_at INTEGER NOT NULL
-);
-CREATE UNIQUE INDEX ledger_keys ON ledger (user_id, kind, op_key) WHERE op_key IS NOT NULL;
-CREATE INDEX ledger_recent ON ledger (user_id, kind, created_at);
-INSERT INTO ledger (user_id, kind, coins, item, amount, balance, created_at)
-  SELECT user_id, 'opening', coins, 0, 0, coins, CAST(strftime('%s', 'now') AS INTEGER) FROM users;
+  created_at INTEGER NOT NULL,
+  PRIMARY KEY (user_id, kind, op_key)
+) WITHOUT ROWID;
+INSERT INTO ledger (user_id, kind, op_key, coins, item, amount, balance, created_at)
+  SELECT user_id, 'opening', 'opening', coins, 0, 0, coins, CAST(strftime('%s', 'now') AS INTEGER) FROM users;
 )sql",
       // Sessions kept in the store, for several processes on one store; a token is kept only
       // as its SHA-256, so the table gives nobody a way in. Of sessions last used in the same

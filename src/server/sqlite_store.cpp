@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <system_error>
 
@@ -30,12 +31,8 @@ Award award_from(const Statement& row) {
                row.integer(6) != 0};
 }
 
-Play play_from(const Statement& row) {
-  return Play{row.integer(0), static_cast<std::int32_t>(row.integer(1)), row.integer(2), !row.is_null(3)};
-}
-
 Account account_from(const Statement& row) {
-  return Account{static_cast<std::int32_t>(row.integer(0)), row.text(1), row.integer(2), row.text(3)};
+  return Account{static_cast<std::int32_t>(row.integer(0)), row.text(1), row.integer(2), row.text(3), row.integer(4)};
 }
 
 class SqliteTx final : public StoreTx {
@@ -43,14 +40,14 @@ class SqliteTx final : public StoreTx {
   explicit SqliteTx(SqliteDb& db) : db_(db) {}
 
   std::optional<Account> find_user(std::int32_t user_id) override {
-    Statement q(db_, "SELECT user_id, device_id, coins, signup_time FROM users WHERE user_id = ?1");
+    Statement q(db_, "SELECT user_id, device_id, coins, signup_time, completion_pace FROM users WHERE user_id = ?1");
     q.bind(1, user_id);
     if (!q.step()) return std::nullopt;
     return account_from(q);
   }
 
   std::optional<Account> find_device(std::string_view device_id) override {
-    Statement q(db_, "SELECT user_id, device_id, coins, signup_time FROM users WHERE device_id = ?1");
+    Statement q(db_, "SELECT user_id, device_id, coins, signup_time, completion_pace FROM users WHERE device_id = ?1");
     q.bind(1, device_id);
     if (!q.step()) return std::nullopt;
     return account_from(q);
@@ -60,7 +57,7 @@ class SqliteTx final : public StoreTx {
                       std::int64_t now) override {
     Statement q(db_,
                 "INSERT INTO users (device_id, coins, signup_time, created_at) VALUES (?1, ?2, ?3, ?4) "
-                "RETURNING user_id, device_id, coins, signup_time");
+                "RETURNING user_id, device_id, coins, signup_time, completion_pace");
     q.bind(1, device_id).bind(2, coins).bind(3, signup_time).bind(4, now);
     if (!q.step()) throw StoreError("storage: account not created");
     Account account = account_from(q);
@@ -68,8 +65,12 @@ class SqliteTx final : public StoreTx {
     return account;
   }
 
-  void set_coins(std::int32_t user_id, std::int64_t coins) override {
-    Statement(db_, "UPDATE users SET coins = ?2 WHERE user_id = ?1").bind(1, user_id).bind(2, coins).run();
+  void save_account(const Account& account) override {
+    Statement(db_, "UPDATE users SET coins = ?2, completion_pace = ?3 WHERE user_id = ?1")
+        .bind(1, account.user_id)
+        .bind(2, account.coins)
+        .bind(3, account.completion_pace)
+        .run();
   }
 
   std::vector<std::int32_t> completed(std::int32_t user_id) override {
@@ -81,9 +82,10 @@ class SqliteTx final : public StoreTx {
   }
 
   void mark_completed(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) override {
+    // A replay changes nothing here: the ledger has every completion's time.
     Statement(db_,
               "INSERT INTO completions (user_id, sub_level_id, completed_at) VALUES (?1, ?2, ?3) "
-              "ON CONFLICT (user_id, sub_level_id) DO UPDATE SET completed_at = excluded.completed_at")
+              "ON CONFLICT (user_id, sub_level_id) DO NOTHING")
         .bind(1, user_id)
         .bind(2, sub_level_id)
         .bind(3, now)
@@ -91,33 +93,38 @@ class SqliteTx final : public StoreTx {
   }
 
   std::int64_t start_play(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) override {
-    // REPLACE deletes the sub level's last play and inserts a new row, with a new id.
     Statement q(db_,
-                "INSERT OR REPLACE INTO plays (user_id, sub_level_id, started_at) VALUES (?1, ?2, ?3) "
-                "RETURNING play_id");
+                "INSERT INTO plays (user_id, sub_level_id, started_at) VALUES (?1, ?2, ?3) "
+                "ON CONFLICT (user_id, sub_level_id) DO UPDATE SET started_at = excluded.started_at, paid_at = NULL, "
+                "serial = serial + 1 RETURNING serial");
     q.bind(1, user_id).bind(2, sub_level_id).bind(3, now);
     if (!q.step()) throw StoreError("storage: play not started");
-    const std::int64_t id = q.integer(0);
+    const std::int64_t serial = q.integer(0);
     q.run();
-    return id;
+    return play_id_of(sub_level_id, serial);
   }
 
   std::optional<Play> current_play(std::int32_t user_id, std::int32_t sub_level_id) override {
-    Statement q(db_, "SELECT play_id, sub_level_id, started_at, paid_at FROM plays WHERE user_id = ?1 AND sub_level_id = ?2");
-    q.bind(1, user_id).bind(2, sub_level_id);
-    if (!q.step()) return std::nullopt;
-    return play_from(q);
+    Play play;
+    {
+      Statement q(db_, "SELECT serial, started_at, paid_at FROM plays WHERE user_id = ?1 AND sub_level_id = ?2");
+      q.bind(1, user_id).bind(2, sub_level_id);
+      if (!q.step()) return std::nullopt;
+      play = Play{play_id_of(sub_level_id, q.integer(0)), sub_level_id, q.integer(1), !q.is_null(2)};
+    }
+    // Paying a play writes its entry only: one page fewer per completion than marking the play.
+    if (!play.paid) {
+      Statement q(db_, "SELECT 1 FROM ledger WHERE user_id = ?1 AND kind = 'level' AND op_key = ?2");
+      q.bind(1, user_id).bind(2, std::to_string(play.play_id));
+      play.paid = q.step();
+    }
+    return play;
   }
 
   std::optional<Play> find_play(std::int32_t user_id, std::int64_t play_id) override {
-    Statement q(db_, "SELECT play_id, sub_level_id, started_at, paid_at FROM plays WHERE play_id = ?1 AND user_id = ?2");
-    q.bind(1, play_id).bind(2, user_id);
-    if (!q.step()) return std::nullopt;
-    return play_from(q);
-  }
-
-  void mark_play_paid(std::int64_t play_id, std::int64_t now) override {
-    Statement(db_, "UPDATE plays SET paid_at = ?2 WHERE play_id = ?1").bind(1, play_id).bind(2, now).run();
+    auto play = current_play(user_id, sub_level_of_play(play_id));
+    if (!play || play->play_id != play_id) return std::nullopt;
+    return play;
   }
 
   std::optional<DailyState> daily(std::int32_t user_id, std::int64_t day) override {
@@ -204,17 +211,29 @@ class SqliteTx final : public StoreTx {
   }
 
   void add_entry(const LedgerEntry& e) override {
-    Statement q(db_,
-                "INSERT INTO ledger (user_id, kind, op_key, coins, item, amount, balance, created_at) "
-                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-    q.bind(1, e.user_id).bind(2, kind_name(e.kind));
-    if (e.key.empty()) {
-      q.bind_null(3);
-    } else {
-      q.bind(3, e.key);
+    std::string key = e.key;
+    if (key.empty()) {
+      // The account's count of keyless entries; keys the game makes have no "#" to meet it.
+      Statement n(db_, "UPDATE users SET ledger_entries = ledger_entries + 1 WHERE user_id = ?1 RETURNING ledger_entries");
+      n.bind(1, e.user_id);
+      if (!n.step()) throw StoreError("storage: no account " + std::to_string(e.user_id) + " for a ledger entry");
+      char text[24] = "#";
+      const auto end = std::to_chars(text + 1, text + sizeof text, n.integer(0)).ptr;
+      key.assign(text, end);
+      n.run();
     }
-    q.bind(4, e.coins).bind(5, e.item).bind(6, e.amount).bind(7, e.balance).bind(8, e.created_at);
-    q.run();
+    Statement(db_,
+              "INSERT INTO ledger (user_id, kind, op_key, coins, item, amount, balance, created_at) "
+              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
+        .bind(1, e.user_id)
+        .bind(2, kind_name(e.kind))
+        .bind(3, key)
+        .bind(4, e.coins)
+        .bind(5, e.item)
+        .bind(6, e.amount)
+        .bind(7, e.balance)
+        .bind(8, e.created_at)
+        .run();
   }
 
   std::optional<LedgerEntry> find_entry(std::int32_t user_id, LedgerKind kind, std::string_view key) override {
@@ -231,15 +250,6 @@ class SqliteTx final : public StoreTx {
                        static_cast<std::int32_t>(q.integer(2)),
                        q.integer(3),
                        q.integer(4)};
-  }
-
-  RecentEntries recent_entries(std::int32_t user_id, LedgerKind kind, std::int64_t since) override {
-    Statement q(db_,
-                "SELECT COUNT(*), COALESCE(MIN(created_at), 0) FROM ledger "
-                "WHERE user_id = ?1 AND kind = ?2 AND created_at > ?3");
-    q.bind(1, user_id).bind(2, kind_name(kind)).bind(3, since);
-    q.step();
-    return RecentEntries{q.integer(0), q.integer(1)};
   }
 
   void add_session(std::string_view token_hash, std::int32_t user_id, std::int64_t now) override {

@@ -10,12 +10,15 @@
 
 namespace bv::server {
 
-// A player's account as stored.
+// A player's account as stored. `completion_pace` paces its paid level completions: the moment
+// (Unix milliseconds) by which those paid so far would have been paid one interval apart; 0 for
+// a new account.
 struct Account {
   std::int32_t user_id = 0;
   std::string device_id;
   std::int64_t coins = 0;
   std::string signup_time;
+  std::int64_t completion_pace = 0;
 };
 
 // The daily reward of one calendar day: the prize drawn for it and whether it was taken.
@@ -45,7 +48,8 @@ struct Award {
   bool claimed = false;
 };
 
-// A play: one question set handed out, paid once when its completion is accepted.
+// A play: one question set handed out, paid once: when the ledger has its Level entry (or, for
+// a play paid before the ledger began, when it was marked paid then).
 struct Play {
   std::int64_t play_id = 0;
   std::int32_t sub_level_id = 0;
@@ -67,18 +71,12 @@ enum class LedgerKind {
 struct LedgerEntry {
   std::int32_t user_id = 0;
   LedgerKind kind = LedgerKind::Opening;
-  std::string key;           // empty: an operation without a key
+  std::string key;           // empty: an operation without a key (the store gives it one of its own)
   std::int64_t coins = 0;    // the change to the balance
   std::int32_t item = 0;
   std::int32_t amount = 0;
   std::int64_t balance = 0;  // after the entry
   std::int64_t created_at = 0;
-};
-
-// Entries of one kind since a moment: how many, and when the first of them was made.
-struct RecentEntries {
-  std::int64_t count = 0;
-  std::int64_t first_at = 0;
 };
 
 // A login session kept in the store, found by the hash of its token.
@@ -91,6 +89,10 @@ class StoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// A play's id: its sub level and its number among the user's plays of that sub level.
+std::int64_t play_id_of(std::int32_t sub_level_id, std::int64_t serial);
+std::int32_t sub_level_of_play(std::int64_t play_id);
 
 // How the stores write these down: "daily", "vip"; "opening", "signup", "purchase", ...
 std::string_view source_name(PrizeSource source);
@@ -106,19 +108,20 @@ class StoreTx {
   virtual std::optional<Account> find_device(std::string_view device_id) = 0;
   virtual Account create_user(std::string_view device_id, std::string_view signup_time, std::int64_t coins,
                               std::int64_t now) = 0;
-  virtual void set_coins(std::int32_t user_id, std::int64_t coins) = 0;
+  // Writes the account's coins and completion pace.
+  virtual void save_account(const Account& account) = 0;
 
-  // Sub levels the user has completed at least once.
+  // Sub levels the user has completed at least once; mark_completed keeps the first time.
   virtual std::vector<std::int32_t> completed(std::int32_t user_id) = 0;
   virtual void mark_completed(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) = 0;
   // A play starts with each question set handed out; it is unpaid until its completion is
   // accepted. A user has at most one play per sub level: a new set replaces the last one, and
-  // has a new id (ids are never used twice).
+  // has a new id. An id names one play of one user, never used again for another of theirs.
   virtual std::int64_t start_play(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) = 0;
-  // The user's play of the sub level, or the user's play of that id.
+  // The user's play of the sub level; the user's play of that id while it is the sub level's
+  // play (nothing once a new set replaced it).
   virtual std::optional<Play> current_play(std::int32_t user_id, std::int32_t sub_level_id) = 0;
   virtual std::optional<Play> find_play(std::int32_t user_id, std::int64_t play_id) = 0;
-  virtual void mark_play_paid(std::int64_t play_id, std::int64_t now) = 0;
 
   virtual std::optional<DailyState> daily(std::int32_t user_id, std::int64_t day) = 0;
   virtual void save_daily(std::int32_t user_id, const DailyState& state) = 0;
@@ -139,8 +142,6 @@ class StoreTx {
   // The ledger. add_entry refuses (StoreError) a second entry of the same user, kind and key.
   virtual void add_entry(const LedgerEntry& entry) = 0;
   virtual std::optional<LedgerEntry> find_entry(std::int32_t user_id, LedgerKind kind, std::string_view key) = 0;
-  // Entries of the kind made after `since`.
-  virtual RecentEntries recent_entries(std::int32_t user_id, LedgerKind kind, std::int64_t since) = 0;
 
   // Sessions kept in the store (when several processes share it), by the hash of the token.
   virtual void add_session(std::string_view token_hash, std::int32_t user_id, std::int64_t now) = 0;

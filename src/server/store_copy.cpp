@@ -26,9 +26,13 @@ struct Table {
 // this list lacks stops the copy, so no data is left behind unseen.
 const std::vector<Table>& tables() {
   static const std::vector<Table> all{
-      {"users", {"user_id", "device_id", "coins", "signup_time", "created_at"}, "user_id", "users_user_id_seq", "user_id"},
+      {"users",
+       {"user_id", "device_id", "coins", "signup_time", "created_at", "completion_pace", "ledger_entries"},
+       "user_id",
+       "users_user_id_seq",
+       "user_id"},
       {"completions", {"user_id", "sub_level_id", "completed_at"}, "user_id, sub_level_id", nullptr, nullptr},
-      {"plays", {"play_id", "user_id", "sub_level_id", "started_at", "paid_at"}, "play_id", "plays_play_id_seq", "play_id"},
+      {"plays", {"user_id", "sub_level_id", "started_at", "paid_at", "serial"}, "user_id, sub_level_id", nullptr, nullptr},
       {"daily_rewards", {"user_id", "day", "reward_count", "checked_in"}, "user_id, day", nullptr, nullptr},
       {"vip_spins", {"user_id", "available_at", "reward_count"}, "user_id", nullptr, nullptr},
       {"prizes",
@@ -37,10 +41,10 @@ const std::vector<Table>& tables() {
        "prizes_prize_id_seq",
        "prize_id"},
       {"ledger",
-       {"entry_id", "user_id", "kind", "op_key", "coins", "item", "amount", "balance", "created_at"},
-       "entry_id",
-       "ledger_entry_id_seq",
-       "entry_id"},
+       {"user_id", "kind", "op_key", "coins", "item", "amount", "balance", "created_at"},
+       "user_id, kind, op_key",
+       nullptr,
+       nullptr},
       {"sessions",
        {"session_id", "token_hash", "user_id", "last_used"},
        "session_id",
@@ -104,7 +108,7 @@ std::int64_t copy_table(SqliteDb& db, PgConnection& target, const Table& t) {
 }
 
 // The next id of each sequence: past every id SQLite ever handed out (its AUTOINCREMENT
-// counter), not only the ones still there, so a replaced play's id is never used again.
+// counter), not only the ones still there, so an id is never used twice.
 void move_sequences(SqliteDb& db, PgConnection& target) {
   for (const Table& t : tables()) {
     if (t.sequence == nullptr) continue;

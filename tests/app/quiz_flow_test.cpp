@@ -98,9 +98,13 @@ bool second_level_open(const std::string& dumped) {
 
 TEST(QuizFlow, ATextAndAPictureLevelPlayedToTheEndPayTheirCoinsAndOpenTheNextLevelTwiceOver) {
   const auto dir = fresh_folder("quiz-flow");
+  // The script answers on the game's virtual clock, far quicker than the service's real one
+  // lets a play be paid.
+  const fs::path settings = dir / "quick-plays.json";
+  std::ofstream(settings) << R"({"service.min_seconds_per_question": 0})";
   int balance = -1;
   for (int start = 1; start <= 2; ++start) {
-    const GameRun run = run_game(dir, session_script());
+    const GameRun run = run_game(dir, session_script(), {"--settings", settings.string()});
     ASSERT_EQ(run.exit_code, 0) << "start " << start << ": " << run.err;
     const auto coins = lines_after(run.out, "coins");
     ASSERT_EQ(coins.size(), 3u) << run.out;

@@ -124,7 +124,7 @@ TEST(Durability, AFailedTransactionChangesNothing) {
   std::int32_t id = 0;
   store->write([&](server::StoreTx& tx) { id = tx.create_user("dev-T", "t", 100, 0).user_id; });
   EXPECT_THROW(store->write([&](server::StoreTx& tx) {
-    tx.set_coins(id, 5);
+    tx.save_account(server::Account{id, "dev-T", 5, "t", 0});
     tx.add_award(id, server::Award{0, server::PrizeSource::Vip, 1, 2, 500, 0, false}, 0);
     throw std::runtime_error("fails half way");
   }),

@@ -32,7 +32,7 @@ TEST(GroupCommit, WritesThatArriveTogetherShareACommitAndFailAlone) {
   std::promise<void> holding;
   auto first = std::async(std::launch::async, [&] {
     store->write([&](server::StoreTx& tx) {
-      tx.set_coins(ids[0], 1);
+      set_balance(tx, ids[0], 1);
       holding.set_value();
       released.wait();
     });
@@ -42,7 +42,7 @@ TEST(GroupCommit, WritesThatArriveTogetherShareACommitAndFailAlone) {
   for (int i = 1; i < writers; ++i) {
     rest.push_back(std::async(std::launch::async, [&, i] {
       store->write([&](server::StoreTx& tx) {
-        tx.set_coins(ids[i], 1000 + i);
+        set_balance(tx, ids[i], 1000 + i);
         if (i == 7) throw std::runtime_error("this one fails");
       });
     }));

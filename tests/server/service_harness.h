@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/game_service.h"
+#include "server/store.h"
 #include "service/protocol/endpoints.h"
 
 namespace bv::test {
@@ -99,6 +100,13 @@ class Player {
   Answer complete(std::int32_t main_level_id, std::int32_t sub_level_id, std::int32_t earn_coin = 100);
   Answer coins(std::int32_t coin, int type);  // type 1 PLUS, 2 MINUS
   Answer call(protocol::Endpoint endpoint);   // the endpoints whose form is only user_id
+  // The forms with the ledger's fields.
+  Answer complete_play(std::int32_t main_level_id, std::int32_t sub_level_id, std::int64_t play_id);
+  Answer purchase(const std::string& purchase_id, std::int32_t item, std::int32_t coin);
+  Answer claim(std::int64_t award_id);
+  Answer check_in_claiming_awards();
+  // The play id of an accepted question set; fails the test otherwise.
+  std::int64_t start_play(std::int32_t main_level_id, std::int32_t sub_level_id);
   std::vector<int> locks(std::int32_t main_level_id);
   std::int32_t balance();
 
@@ -109,6 +117,9 @@ class Player {
  private:
   httplib::Client client_;
 };
+
+// Writes `coins` as the account's balance, in the transaction.
+void set_balance(server::StoreTx& tx, std::int32_t user_id, std::int64_t coins);
 
 // Runs `work(i)` on `threads` threads, i from 0, all let go at once.
 void race(int threads, const std::function<void(int)>& work);

@@ -53,6 +53,9 @@ ServiceProcess::ServiceProcess(const std::vector<std::string>& args) {
   port_ = std::stoi(printed.substr(at + 10));
 }
 
+ServiceProcess::ServiceProcess(const std::filesystem::path& dir, const std::string& settings_json)
+    : ServiceProcess(service_args(dir / "data", nlohmann::json::parse(settings_json))) {}
+
 ServiceProcess::~ServiceProcess() {
   if (pid_ > 0) stop(SIGKILL);
   std::error_code ec;
@@ -89,7 +92,7 @@ std::vector<std::string> service_args(const std::filesystem::path& data_dir, con
 }
 
 nlohmann::json unbounded_completions() {
-  return {{"service.min_seconds_per_question", 0}, {"service.completion_limit", 0}};
+  return {{"service.min_seconds_per_question", 0}, {"service.completion_burst", 0}};
 }
 
 }  // namespace bv::test

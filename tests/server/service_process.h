@@ -16,6 +16,9 @@ class ServiceProcess {
   // Starts the program with these arguments and waits for the address it prints; throws
   // std::runtime_error when it does not print one within 10 s (its error output is in the message).
   explicit ServiceProcess(const std::vector<std::string>& args);
+  // On the test pack, with `settings_json` in a settings file in `dir` and the data folder
+  // `dir`/data.
+  ServiceProcess(const std::filesystem::path& dir, const std::string& settings_json);
   ~ServiceProcess();  // kills it when it still runs
   ServiceProcess(const ServiceProcess&) = delete;
   ServiceProcess& operator=(const ServiceProcess&) = delete;

@@ -88,14 +88,14 @@ TEST_P(StoreContract, AccountsAreFoundByIdAndByDeviceAndADeviceHasOne) {
 TEST_P(StoreContract, AFailedTransactionChangesNothing) {
   const std::int32_t id = new_user("dev-t", 100);
   EXPECT_THROW(store_->write([&](StoreTx& tx) {
-    tx.set_coins(id, 5);
+    set_balance(tx, id, 5);
     tx.add_award(id, server::Award{0, server::PrizeSource::Vip, 1, 2, 500, 0, false}, 10);
     throw std::runtime_error("fails half way");
   }),
                std::runtime_error);
   EXPECT_THROW(store_->write([&](StoreTx& tx) {
     tx.mark_completed(id, 101, 10);
-    tx.set_coins(id, -1);
+    set_balance(tx, id, -1);
   }),
                server::StoreError);
   store_->read([&](StoreTx& tx) {
@@ -103,20 +103,24 @@ TEST_P(StoreContract, AFailedTransactionChangesNothing) {
     EXPECT_TRUE(tx.owed_awards(id).empty());
     EXPECT_TRUE(tx.completed(id).empty());
   });
-  store_->write([&](StoreTx& tx) { tx.set_coins(id, 7); });
+  store_->write([&](StoreTx& tx) { set_balance(tx, id, 7); });
   EXPECT_EQ(coins(id), 7) << "the store works on after the failures";
 }
 
-TEST_P(StoreContract, PlaysGetNewIdsAndAreMarkedPaid) {
+// A replay replaces the sub level's play with a new id; a play is paid once the ledger holds
+// its completion under the play's id.
+TEST_P(StoreContract, PlaysGetNewIdsAndArePaidByTheirLedgerEntry) {
   const std::int32_t id = new_user("dev-p");
-  std::int64_t first = 0, second = 0, other = 0;
+  const std::int32_t other_user = new_user("dev-q");
+  std::int64_t first = 0, second = 0, other = 0, theirs = 0;
   store_->write([&](StoreTx& tx) {
     first = tx.start_play(id, 101, 10);
     other = tx.start_play(id, 102, 11);
+    theirs = tx.start_play(other_user, 101, 12);
   });
   store_->write([&](StoreTx& tx) {
-    tx.mark_play_paid(first, 20);
-    second = tx.start_play(id, 101, 30);  // a replay replaces the paid play
+    tx.add_entry({id, server::LedgerKind::Level, std::to_string(first), 100, 101, 0, 200, 20});
+    second = tx.start_play(id, 101, 30);
   });
   EXPECT_NE(first, second);
   EXPECT_NE(second, other);
@@ -128,9 +132,13 @@ TEST_P(StoreContract, PlaysGetNewIdsAndAreMarkedPaid) {
     EXPECT_FALSE(now->paid);
     EXPECT_FALSE(tx.find_play(id, first)) << "the replaced play is gone";
     EXPECT_EQ(tx.find_play(id, other)->sub_level_id, 102);
-    EXPECT_FALSE(tx.find_play(id + 1, other)) << "another user's play";
+    EXPECT_FALSE(tx.current_play(other_user, 101)->paid) << "another user's play of the sub level";
+    EXPECT_FALSE(tx.find_play(other_user, other)) << "another user's id";
+    EXPECT_TRUE(tx.find_play(other_user, theirs));
   });
-  store_->write([&](StoreTx& tx) { tx.mark_play_paid(second, 40); });
+  store_->write([&](StoreTx& tx) {
+    tx.add_entry({id, server::LedgerKind::Level, std::to_string(second), 100, 101, 0, 300, 40});
+  });
   store_->read([&](StoreTx& tx) { EXPECT_TRUE(tx.current_play(id, 101)->paid); });
 }
 
@@ -190,7 +198,7 @@ TEST_P(StoreContract, TheLedgerTakesEachKeyOnce) {
   store_->write([&](StoreTx& tx) {
     tx.add_entry(buy);
     tx.add_entry({id, server::LedgerKind::Level, "", 100, 101, 0, 170, 110});
-    tx.add_entry({id, server::LedgerKind::Level, "", 100, 101, 0, 270, 120});  // no key: may repeat
+    tx.add_entry({id, server::LedgerKind::Level, "", 100, 101, 0, 270, 120});  // no key: the store numbers it
   });
   EXPECT_THROW(store_->write([&](StoreTx& tx) { tx.add_entry(buy); }), server::StoreError);
   // The same key of another kind is another operation.
@@ -204,10 +212,7 @@ TEST_P(StoreContract, TheLedgerTakesEachKeyOnce) {
     EXPECT_EQ(found->balance, 70);
     EXPECT_EQ(found->created_at, 100);
     EXPECT_FALSE(tx.find_entry(id, server::LedgerKind::Purchase, "buy-2"));
-    const auto recent = tx.recent_entries(id, server::LedgerKind::Level, 105);
-    EXPECT_EQ(recent.count, 2);
-    EXPECT_EQ(recent.first_at, 110);
-    EXPECT_EQ(tx.recent_entries(id, server::LedgerKind::Level, 115).count, 1);
+    EXPECT_EQ(tx.find_entry(id, server::LedgerKind::Level, "#2")->balance, 270) << "keyless entries are numbered";
   });
 }
 
@@ -294,7 +299,7 @@ TEST_P(StoreContract, RacingClaimsOfOnePrizePayItOnce) {
         const auto prize = tx.find_award(id, award);
         if (!prize || prize->claimed) return;
         tx.mark_claimed(award, 20);
-        tx.set_coins(id, tx.find_user(id)->coins + prize->amount);
+        set_balance(tx, id, tx.find_user(id)->coins + prize->amount);
         ++paid;
       });
     } catch (const std::exception&) {
@@ -318,7 +323,7 @@ TEST_P(StoreContract, ParallelPurchasesOfOneAccountLoseNoUpdate) {
         store_->write([&](StoreTx& tx) {
           const std::int64_t balance = tx.find_user(id)->coins;
           if (balance < 7) return;
-          tx.set_coins(id, balance - 7);
+          set_balance(tx, id, balance - 7);
           ++bought;
         });
       } catch (const std::exception&) {
@@ -364,7 +369,7 @@ TEST_P(StoreContract, AReadDoesNotWaitForAWrite) {
   std::promise<void> holding;
   auto writer = std::async(std::launch::async, [&] {
     store_->write([&](StoreTx& tx) {
-      tx.set_coins(id, 5);
+      set_balance(tx, id, 5);
       holding.set_value();
       released.wait();
     });

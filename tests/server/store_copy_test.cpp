@@ -90,8 +90,8 @@ TEST(StoreCopy, TheServiceCarriesOnInPostgresqlWithEverythingTheSqliteStoreHeld)
                                                              {"type", "2"},
                                                              {"purchase_id", "copy-buy-" + std::to_string(p)}});
     EXPECT_TRUE(repeat.body.value("repeat", false)) << "the ledger came along: " << repeat.body.dump();
-    EXPECT_GT(player.questions(1, 101).body.at("play_id").get<std::int64_t>(), before[2].last_play)
-        << "play ids are never used twice";
+    EXPECT_GT(player.questions(1, 101).body.at("play_id").get<std::int64_t>(), before[p].last_play)
+        << "a player's play ids are never used twice";
   }
   Player first(*postgres.service);
   first.login("dev-copy-0");
