@@ -104,7 +104,11 @@ HttpResponse serve(const ApiContext& ctx, const HttpRequest& req, Answer&& answe
 template <class Request, class Answer>
 HttpResponse serve(const ApiContext& ctx, const HttpRequest& req, Answer (GameRules::*operation)(const Request&)) {
   return serve<Request>(ctx, req, [&](const Request& request) {
-    return json_answer(200, protocol::encode((ctx.rules.*operation)(request)));
+    const Answer answer = (ctx.rules.*operation)(request);
+    if constexpr (requires { answer.repeat; }) {
+      if (answer.repeat && ctx.repeated) ctx.repeated(static_cast<std::size_t>(Request::endpoint));
+    }
+    return json_answer(200, protocol::encode(answer));
   });
 }
 

@@ -36,6 +36,9 @@ struct ApiContext {
   // when it is; and the text of GET /metrics. Empty: those paths are not served.
   std::function<std::optional<std::string>()> health;
   std::function<std::string()> metrics;
+  // Told of each repeat of an answered operation (a purchase, a claim, a completion sent
+  // again), answered from the ledger: the endpoint's index in request_labels().
+  std::function<void(std::size_t endpoint)> repeated;
 };
 
 // The names requests are counted and logged under: the endpoints' own names (whatever path

@@ -185,12 +185,13 @@ std::unique_ptr<GameService> GameService::start(ServiceSettings settings, LogSin
   p->rules = std::make_unique<GameRules>(p->pack, links, *p->store, *p->clock, *p->random, *p->accounts, rules);
 
   p->context.reset(new ApiContext{*p->rules, *p->sessions, *p->clock, p->pack, std::move(paths),
-                                  std::move(manifest_path), {}, pack_pictures(p->pack), p->log, {}, {}, {}});
+                                  std::move(manifest_path), {}, pack_pictures(p->pack), p->log, {}, {}, {}, {}});
   p->context->manifest_json = protocol::encode(resource_manifest(p->pack, links)).dump();
   p->settings = std::move(settings);
   Parts& parts = *p;
   p->context->health = [&parts] { return parts.health(); };
   p->context->metrics = [&parts] { return parts.metrics_page(); };
+  p->context->repeated = [&parts](std::size_t endpoint) { parts.metrics.repeated(endpoint); };
   const ApiContext& context = *p->context;
   p->server->serve(HttpHandlers{
       [&context](const HttpRequest& request) { return answer_request(context, request); },

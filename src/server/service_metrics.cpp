@@ -45,6 +45,10 @@ void ServiceMetrics::observe(std::size_t label, int status, std::chrono::nanosec
   c.sum_ns.fetch_add(static_cast<std::uint64_t>(took.count() > 0 ? took.count() : 0), std::memory_order_relaxed);
 }
 
+void ServiceMetrics::repeated(std::size_t label) {
+  if (label < counts_.size()) counts_[label]->repeats.fetch_add(1, std::memory_order_relaxed);
+}
+
 std::string ServiceMetrics::render(const MetricsGauges& g) const {
   std::string out;
   help(out, "brainvale_http_requests_total", "counter", "Requests answered, by endpoint and HTTP status.");
@@ -55,6 +59,12 @@ std::string ServiceMetrics::render(const MetricsGauges& g) const {
       line(out, "brainvale_http_requests_total{endpoint=\"" + labels_[l] + "\",status=\"" + std::to_string(first_status + s) + "\"}",
            std::to_string(n));
     }
+  }
+  help(out, "brainvale_repeated_operations_total", "counter",
+       "Operations sent again after they were answered, answered from the ledger, by endpoint.");
+  for (std::size_t l = 0; l < labels_.size(); ++l) {
+    const std::uint64_t n = counts_[l]->repeats.load(std::memory_order_relaxed);
+    if (n > 0) line(out, "brainvale_repeated_operations_total{endpoint=\"" + labels_[l] + "\"}", std::to_string(n));
   }
   help(out, "brainvale_http_request_duration_seconds", "histogram",
        "Time from the end of a request to its answer, by endpoint.");

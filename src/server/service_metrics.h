@@ -36,6 +36,8 @@ class ServiceMetrics {
   explicit ServiceMetrics(std::vector<std::string> labels);
 
   void observe(std::size_t label, int status, std::chrono::nanoseconds took);
+  // A repeated operation answered from the ledger (an idempotency hit).
+  void repeated(std::size_t label);
   [[nodiscard]] std::string render(const MetricsGauges& gauges) const;
 
  private:
@@ -46,6 +48,7 @@ class ServiceMetrics {
     std::array<std::atomic<std::uint64_t>, bucket_bounds.size()> buckets{};  // not cumulative
     std::atomic<std::uint64_t> count = 0;
     std::atomic<std::uint64_t> sum_ns = 0;
+    std::atomic<std::uint64_t> repeats = 0;
   };
   std::vector<std::string> labels_;
   std::vector<std::unique_ptr<PerLabel>> counts_;

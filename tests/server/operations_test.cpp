@@ -44,8 +44,12 @@ TEST_F(Operations, TheHealthCheckSaysReadyWhileTheStorageAnswers) {
 TEST_F(Operations, TheMetricsPageCountsRequestsByEndpointAndStatus) {
   Player player(*harness.service);
   player.login("dev-M");
-  player.login("dev-M");
+  const std::int32_t id = player.login("dev-M");
   ASSERT_EQ(player.post_raw("/api/login", "signup_time=x").status, 400);
+  const std::vector<std::pair<std::string, std::string>> buy{
+      {"user_id", std::to_string(id)}, {"coin", "10"}, {"type", "2"}, {"purchase_id", "metrics-buy"}};
+  ASSERT_EQ(player.post(Endpoint::CoinUpdate, buy).body.at("sucess"), 1);
+  ASSERT_TRUE(player.post(Endpoint::CoinUpdate, buy).body.at("repeat").get<bool>());
   int status = 0;
   get(player, "/no\"such\nplace", &status);
   EXPECT_EQ(status, 404);
@@ -55,6 +59,7 @@ TEST_F(Operations, TheMetricsPageCountsRequestsByEndpointAndStatus) {
   EXPECT_EQ(sample(page, R"(brainvale_http_requests_total{endpoint="login",status="400"})"), 1);
   EXPECT_EQ(sample(page, R"(brainvale_http_requests_total{endpoint="other",status="404"})"), 1);
   EXPECT_EQ(page.find("such"), std::string::npos) << "a request's path reached the page";
+  EXPECT_EQ(sample(page, R"(brainvale_repeated_operations_total{endpoint="coin_update"})"), 1) << "a repeat answered from the ledger";
   EXPECT_EQ(sample(page, R"(brainvale_http_request_duration_seconds_count{endpoint="login"})"), 3);
   EXPECT_EQ(sample(page, R"(brainvale_http_request_duration_seconds_bucket{endpoint="login",le="+Inf"})"), 3);
   EXPECT_GE(sample(page, R"(brainvale_http_request_duration_seconds_bucket{endpoint="login",le="5"})"),
