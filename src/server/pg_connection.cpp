@@ -2,6 +2,8 @@
 
 #include <libpq-fe.h>
 
+#include <poll.h>
+
 #include <charconv>
 
 #include "server/store.h"
@@ -63,6 +65,19 @@ PgConnection::PgConnection(const std::string& url) {
 }
 
 bool PgConnection::broken() const { return PQstatus(conn_.get()) != CONNECTION_OK; }
+
+bool PgConnection::alive() {
+  try {
+    read_unread();
+  } catch (const StoreError&) {
+    return false;
+  }
+  pollfd fd{PQsocket(conn_.get()), POLLIN, 0};
+  // An idle connection has nothing to read: anything there is its end (or a notice).
+  if (fd.fd < 0 || ::poll(&fd, 1, 0) < 0) return false;
+  if ((fd.revents & (POLLIN | POLLHUP | POLLERR)) != 0 && PQconsumeInput(conn_.get()) == 0) return false;
+  return !broken();
+}
 
 bool PgConnection::in_transaction() const {
   const auto status = PQtransactionStatus(conn_.get());

@@ -58,6 +58,9 @@ class PgConnection {
   bool drop_deferred();
 
   [[nodiscard]] bool broken() const;
+  // False when the server has closed the connection meanwhile (it restarted, or went away):
+  // looked at without waiting, for a connection that sat idle in a pool.
+  [[nodiscard]] bool alive();
   [[nodiscard]] bool in_transaction() const;
 
  private:

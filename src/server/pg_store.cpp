@@ -338,13 +338,18 @@ int PgStore::schema_version() {
 
 std::unique_ptr<PgConnection> PgStore::acquire() {
   std::unique_lock lock(mutex_);
-  freed_.wait(lock, [this] { return !idle_.empty() || open_ < pool_size_; });
-  ++busy_;
-  if (!idle_.empty()) {
+  for (;;) {
+    freed_.wait(lock, [this] { return !idle_.empty() || open_ < pool_size_; });
+    if (idle_.empty()) break;
     std::unique_ptr<PgConnection> db = std::move(idle_.back());
     idle_.pop_back();
-    return db;
+    if (db->alive()) {
+      ++busy_;
+      return db;
+    }
+    --open_;  // the server closed it while it was idle: a new one instead
   }
+  ++busy_;
   ++open_;
   lock.unlock();
   try {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <regex>
 #include <stdexcept>
 
 namespace bv::test {
@@ -67,6 +68,16 @@ PgTestDatabase::~PgTestDatabase() {
   } catch (...) {
     // The cluster goes at the end of the run anyway.
   }
+}
+
+int PgTestDatabase::port() const {
+  std::smatch m;
+  if (!std::regex_search(url(), m, std::regex("@[^/:]+:([0-9]+)/"))) throw std::runtime_error("no port in the address");
+  return std::stoi(m[1]);
+}
+
+std::string PgTestDatabase::url_on_port(int port) const {
+  return std::regex_replace(url(), std::regex("(@[^/:]+:)[0-9]+/"), "$01" + std::to_string(port) + "/");
 }
 
 std::string PgTestDatabase::scalar(const std::string& sql) const { return run(url(), sql); }

@@ -21,6 +21,9 @@ class PgTestDatabase {
   [[nodiscard]] const std::string& why_not() const { return why_not_; }
   // The address with the schema first on the search path, so the store's tables go there.
   [[nodiscard]] const std::string& url() const { return *url_; }
+  // The cluster's port, and the address with another port in its place (a relay's).
+  [[nodiscard]] int port() const;
+  [[nodiscard]] std::string url_on_port(int port) const;
   // Runs one statement as the cluster's owner in the test's schema; its first value ("" when
   // none). Throws std::runtime_error on an error.
   [[nodiscard]] std::string scalar(const std::string& sql) const;

@@ -8,6 +8,7 @@
 
 #include "server/pg_test_database.h"
 #include "server/service_harness.h"
+#include "server/tcp_relay.h"
 
 namespace bv::test {
 namespace {
@@ -126,6 +127,36 @@ TEST(ManyServices, EveryServiceOnOneDatabaseServesEveryPlayer) {
   again.cookie = on_a.cookie;
   again.user_id = id;
   EXPECT_EQ(again.balance(), 70) << "the session outlived the service that opened it";
+}
+
+// The health check follows the database: ready while it answers, 503 while it is gone (a
+// request that needs it gets 500, and changes nothing), ready again once it is back, with no
+// failed request after that.
+TEST(StoreOutage, TheServiceFollowsItsDatabaseAwayAndBack) {
+  PgTestDatabase pg;
+  BV_REQUIRE_POSTGRES(pg);
+  TcpRelay relay(pg.port());
+  TempDir dir;
+  ServiceHarness harness(dir.path());
+  harness.settings.store_url = pg.url_on_port(relay.port());
+  harness.start();
+  Player player(*harness.service);
+  player.login("dev-outage");
+  const auto health = [&] { return player.http().Get("/healthz")->status; };
+  EXPECT_EQ(health(), 200);
+  std::vector<std::unique_ptr<Player>> others;
+  for (int i = 0; i < 8; ++i) {
+    others.push_back(std::make_unique<Player>(*harness.service));
+    others.back()->login("dev-outage-" + std::to_string(i));
+  }
+  race(8, [&](int i) { others[static_cast<std::size_t>(i)]->balance(); });  // connections open in the pool
+  relay.cut();
+  EXPECT_EQ(health(), 503);
+  EXPECT_EQ(player.coins(30, 2).status, 500);
+  relay.restore();
+  EXPECT_EQ(health(), 200);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(player.coins(1, 2).status, 200) << "request " << i << " after the database came back";
+  EXPECT_EQ(player.balance(), 90) << "the purchase while it was gone changed nothing";
 }
 
 }  // namespace
