@@ -7,10 +7,11 @@
 namespace bv::server {
 namespace {
 
-// Advisory lock keys of this service: one for migrations (a 64-bit key), and a class of
-// 32-bit pairs for device ids (the two forms never meet).
+// Advisory lock keys of this service: one for migrations (a 64-bit key), and classes of 32-bit
+// pairs for users and device ids (the two forms never meet).
 constexpr std::int64_t migration_lock = 0x4256'5343'4845'4d41;  // "BVSCHEMA"
 constexpr int device_lock_class = 0x4256;                       // "BV"
+constexpr int user_lock_class = 0x4257;
 
 constexpr const char* account_columns = "user_id, device_id, coins, signup_time, completion_pace";
 constexpr const char* award_columns =
@@ -36,25 +37,21 @@ class PgTx final : public StoreTx {
   PgTx(PgConnection& db, bool writing) : db_(db), writing_(writing) {}
 
   std::optional<Account> find_user(std::int32_t user_id) override {
-    const bool lock = writing_ && !locked_.contains(user_id);
-    const PgResult r = db_.query(select(account_columns, lock ? "FROM users WHERE user_id = $1 FOR UPDATE"
-                                                              : "FROM users WHERE user_id = $1"),
-                                 {pg(user_id)});
+    lock(user_id);
+    const PgResult r = db_.query(select(account_columns, "FROM users WHERE user_id = $1"), {pg(user_id)});
     if (r.rows() == 0) return std::nullopt;
-    if (writing_) locked_.insert(user_id);
     return account_from(r);
   }
 
   std::optional<Account> find_device(std::string_view device_id) override {
-    // A device without an account has no row to lock: its id is locked instead, so two first
+    // A device without an account has no user to lock: its id is locked instead, so two first
     // logins of one device make one account.
     if (writing_) db_.defer("SELECT pg_advisory_xact_lock($1, hashtext($2))", {pg(device_lock_class), pg(device_id)});
-    const PgResult r = db_.query(select(account_columns, writing_ ? "FROM users WHERE device_id = $1 FOR UPDATE"
-                                                                  : "FROM users WHERE device_id = $1"),
-                                 {pg(device_id)});
+    const PgResult r = db_.query(select(account_columns, "FROM users WHERE device_id = $1"), {pg(device_id)});
     if (r.rows() == 0) return std::nullopt;
     Account account = account_from(r);
-    if (writing_) locked_.insert(account.user_id);
+    // Read again once the user is locked: what was read before the lock may be old.
+    if (writing_ && !locked_.contains(account.user_id)) return find_user(account.user_id);
     return account;
   }
 
@@ -262,10 +259,11 @@ class PgTx final : public StoreTx {
   }
 
  private:
-  // In a write, the first step on a user locks the user's row, in the same round trip.
+  // In a write, the first step on a user takes the user's lock, in the same round trip: an
+  // advisory lock, which writes nothing (a row lock would cost a WAL record each time).
   void lock(std::int32_t user_id) {
     if (!writing_ || !locked_.insert(user_id).second) return;
-    db_.defer("SELECT 1 FROM users WHERE user_id = $1 FOR UPDATE", {pg(user_id)});
+    db_.defer("SELECT pg_advisory_xact_lock($1, $2)", {pg(user_lock_class), pg(user_id)});
   }
 
   PgConnection& db_;

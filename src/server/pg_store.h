@@ -14,9 +14,10 @@ namespace bv::server {
 
 // The Store on PostgreSQL, for several service processes on one database. A pool of
 // connections serves reads and writes side by side. A write runs in one transaction at READ
-// COMMITTED that locks its user's row before its first step on that user (a device's first
-// login takes a lock on the device id instead), so the writes of one user take turns while
-// other users' go on, and no read-modify-write loses an update. A read runs in a REPEATABLE
+// COMMITTED that takes its user's lock (a transaction-scoped advisory lock) before its first
+// step on that user, and a login the lock of its device id first, so the writes of one user take
+// turns while other users' go on, no read-modify-write loses an update, and two first logins of
+// one device make one account. A read runs in a REPEATABLE
 // READ, READ ONLY snapshot and never waits. A commit returns once PostgreSQL has made it
 // durable; PostgreSQL shares its syncs between the commits that arrive together.
 class PgStore final : public Store {
