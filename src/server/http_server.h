@@ -32,7 +32,7 @@ struct HttpServerSettings {
   // The workers run this many nice steps below the loops, so a busy core goes to the loops
   // first and the requests they answer themselves (the main level list) never queue behind
   // storage work.
-  int worker_nice = 10;
+  int worker_nice = 19;
   std::size_t max_body_bytes = 65536;
   std::size_t max_head_bytes = 16384;  // request line and headers
   // A request's line and headers must all be in within this time of its first byte (of the

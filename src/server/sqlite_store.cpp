@@ -337,20 +337,27 @@ void roll_back(SqliteDb& db) {
 }  // namespace
 
 SqliteStore::SqliteStore(std::filesystem::path file)
-    : file_(std::move(file)), writes_([this](const auto& batch) { commit(batch); }, max_batch, [this] { sync(); }) {}
+    : file_(std::move(file)),
+      writes_([this](const auto& batch) { return commit(batch); }, max_batch, [this](std::uint64_t mark) { sync(mark); }) {}
 
 SqliteStore::~SqliteStore() {
   if (wal_fd_ >= 0) ::close(wal_fd_);
 }
 
 // fdatasync of the WAL file, through a descriptor of our own (the sync is the file's, whichever
-// descriptor asks); opened again should SQLite ever make the file anew.
-void SqliteStore::sync() {
-  int fd = -1;
-  const std::filesystem::path wal = file_.string() + "-wal";
-  {
-    const std::lock_guard lock(sync_mutex_);
+// descriptor asks); opened again should SQLite ever make the file anew. The batches committed
+// while one sync runs share the next: one sync, started after they committed, covers them all.
+void SqliteStore::sync(std::uint64_t mark) {
+  std::unique_lock lock(sync_mutex_);
+  while (synced_ < mark) {
     if (!failed_.empty()) throw StoreError(failed_);
+    if (syncing_) {
+      synced_now_.wait(lock);
+      continue;
+    }
+    syncing_ = true;
+    const std::uint64_t covers = committed_;
+    const std::filesystem::path wal = file_.string() + "-wal";
     struct stat now {};
     struct stat held {};
     if (wal_fd_ >= 0 && (::stat(wal.c_str(), &now) != 0 || ::fstat(wal_fd_, &held) != 0 || now.st_ino != held.st_ino)) {
@@ -358,14 +365,21 @@ void SqliteStore::sync() {
       wal_fd_ = -1;
     }
     if (wal_fd_ < 0) wal_fd_ = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC);
-    fd = wal_fd_;
+    const int fd = wal_fd_;
+    lock.unlock();
+    const int done = fd < 0 ? -1 : ::fdatasync(fd);
+    const int error = errno;
+    lock.lock();
+    syncing_ = false;
+    synced_now_.notify_all();
+    if (fd < 0) throw StoreError("storage: cannot open " + wal.string() + " to sync it: " + std::strerror(error));
+    if (done != 0) {
+      failed_ = "storage: " + wal.string() + " could not be synced (" + std::strerror(error) +
+                "); no write is taken until the service restarts";
+      throw StoreError(failed_);
+    }
+    synced_ = std::max(synced_, covers);
   }
-  if (fd < 0) throw StoreError("storage: cannot open " + wal.string() + " to sync it: " + std::strerror(errno));
-  if (::fdatasync(fd) == 0) return;
-  const std::lock_guard lock(sync_mutex_);
-  failed_ = "storage: " + wal.string() + " could not be synced (" + std::strerror(errno) +
-            "); no write is taken until the service restarts";
-  throw StoreError(failed_);
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& data_dir) {
@@ -444,7 +458,7 @@ void SqliteStore::write(const std::function<void(StoreTx&)>& work) { writes_.run
 // One transaction for the batch, a savepoint for each write in it: a write that throws is
 // rolled back to its savepoint and fails alone; when SQLite gave up the whole transaction, or
 // the commit fails, every write of the batch fails and nothing of it is kept.
-void SqliteStore::commit(const std::vector<WriteQueue::Entry*>& batch) {
+std::uint64_t SqliteStore::commit(const std::vector<WriteQueue::Entry*>& batch) {
   {
     const std::lock_guard lock(sync_mutex_);
     if (!failed_.empty()) throw StoreError(failed_);
@@ -479,7 +493,10 @@ void SqliteStore::commit(const std::vector<WriteQueue::Entry*>& batch) {
     fail_all(std::current_exception());
     roll_back(db);
     if (in_transaction(db)) writer_.reset();  // in an unknown state: the next batch opens a new one
+    return 0;
   }
+  const std::lock_guard lock(sync_mutex_);
+  return ++committed_;
 }
 
 StoreUse SqliteStore::use() const {

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -42,17 +44,21 @@ class SqliteStore final : public Store {
   std::unique_ptr<SqliteDb> connect() const;
   std::unique_ptr<SqliteDb> acquire();
   void release(std::unique_ptr<SqliteDb> db);
-  void commit(const std::vector<WriteQueue::Entry*>& batch);
-  void sync();
+  std::uint64_t commit(const std::vector<WriteQueue::Entry*>& batch);
+  void sync(std::uint64_t mark);
 
   std::filesystem::path file_;
   mutable std::mutex mutex_;  // guards idle_ and reading_
   std::vector<std::unique_ptr<SqliteDb>> idle_;
   std::size_t reading_ = 0;
   std::unique_ptr<SqliteDb> writer_;  // only the batch being committed uses it
-  std::mutex sync_mutex_;            // guards wal_fd_ and failed_
+  std::mutex sync_mutex_;  // guards what follows
+  std::condition_variable synced_now_;
   int wal_fd_ = -1;
-  std::string failed_;  // why writes stopped; empty while they go on
+  std::string failed_;          // why writes stopped; empty while they go on
+  std::uint64_t committed_ = 0;  // batches committed so far
+  std::uint64_t synced_ = 0;     // of those, the ones a finished sync covers
+  bool syncing_ = false;
   WriteQueue writes_;
 };
 

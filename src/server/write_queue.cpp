@@ -18,11 +18,12 @@ void tell(WriteQueue::Entry& e, bool WriteQueue::Entry::*flag) {
 WriteQueue::WriteQueue(Commit commit, std::size_t max_batch, Sync sync)
     : commit_(std::move(commit)), max_batch_(max_batch), sync_(std::move(sync)) {}
 
-void WriteQueue::commit_batch(std::vector<std::shared_ptr<Entry>>& batch) {
+std::uint64_t WriteQueue::commit_batch(std::vector<std::shared_ptr<Entry>>& batch) {
   std::vector<Entry*> entries;
   for (const auto& e : batch) entries.push_back(e.get());
+  std::uint64_t mark = 0;
   try {
-    commit_(entries);
+    mark = commit_(entries);
   } catch (...) {
     for (Entry* e : entries) {
       if (!e->error) e->error = std::current_exception();
@@ -30,6 +31,7 @@ void WriteQueue::commit_batch(std::vector<std::shared_ptr<Entry>>& batch) {
   }
   ++batches_;
   writes_ += batch.size();
+  return mark;
 }
 
 // Each writer is woken once: when its batch has committed (and synced), or when it is the
@@ -61,7 +63,7 @@ void WriteQueue::run(const Work& work) {
       batch.assign(waiting_.begin(), waiting_.begin() + take);
       waiting_.erase(waiting_.begin(), waiting_.begin() + take);
     }
-    commit_batch(batch);
+    const std::uint64_t mark = commit_batch(batch);
     std::shared_ptr<Entry> next;
     {
       const std::lock_guard lock(mutex_);
@@ -73,9 +75,9 @@ void WriteQueue::run(const Work& work) {
     }
     lead = next == mine;
     if (next && !lead) tell(*next, &Entry::leads);
-    if (sync_) {
+    if (sync_ && mark != 0) {
       try {
-        sync_();
+        sync_(mark);
       } catch (...) {
         for (const auto& e : batch) {
           if (!e->error) e->error = std::current_exception();

@@ -30,10 +30,12 @@ class WriteQueue {
     bool leads = false;
   };
   // Commits the batch in one transaction; fills in the error of each entry that did not commit.
-  using Commit = std::function<void(const std::vector<Entry*>& batch)>;
-  // Makes what was committed durable; throws when it cannot. It runs after the next batch was
-  // given its leader, so that batch commits while this one syncs; empty: the commit syncs.
-  using Sync = std::function<void()>;
+  // Returns a mark of what it committed for the sync (0: nothing to sync).
+  using Commit = std::function<std::uint64_t(const std::vector<Entry*>& batch)>;
+  // Makes what the commit of that mark wrote durable; throws when it cannot. It runs after the
+  // next batch was given its leader, so that batch commits while this one syncs; empty: the
+  // commit syncs.
+  using Sync = std::function<void(std::uint64_t mark)>;
 
   WriteQueue(Commit commit, std::size_t max_batch, Sync sync = {});
 
@@ -45,7 +47,7 @@ class WriteQueue {
   [[nodiscard]] std::uint64_t writes() const { return writes_; }
 
  private:
-  void commit_batch(std::vector<std::shared_ptr<Entry>>& batch);
+  std::uint64_t commit_batch(std::vector<std::shared_ptr<Entry>>& batch);
 
   Commit commit_;
   std::size_t max_batch_;
