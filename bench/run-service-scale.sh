@@ -63,6 +63,15 @@ row_value() {
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
 verdict() { awk -v r="$1" -v bar="$2" -v dir="$3" 'BEGIN { ok = (dir == "min") ? r >= bar : r <= bar; print (ok ? "met" : "not met") }'; }
+# CPU seconds the PostgreSQL cluster has used so far: its postmaster and all its children.
+pg_cpu_s() {
+  local master ticks
+  master=$(head -1 "$(cat "$work/postgres/data")/cluster/postmaster.pid")
+  ticks=$(getconf CLK_TCK)
+  { echo "$master"; ps -o pid= --ppid "$master"; } | while read -r p; do
+    [ -r "/proc/$p/stat" ] && awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$p/stat"
+  done | awk -v t="$ticks" '{ s += $1 } END { printf "%.2f", s / t }'
+}
 settings_file() {  # settings_file NAME EXTRA-JSON
   printf '{"service.threads": 0, %s%s}\n' "$(unbounded_settings)" "${2:+, $2}" >"$work/$1.json"
   echo "$work/$1.json"
@@ -142,7 +151,9 @@ if [[ " $parts " == *" postgres "* ]]; then
   pg_settings=$(settings_file pg "\"store.url\": \"$pg_url\", \"store.pool_size\": 32, \"service.access_log\": false")
   process_pin 0
   start_server pg1 "$service" --data-dir "$work/unused" --settings "$pg_settings"
+  before=$(pg_cpu_s)
   measure pg1 pg_load_pin --service "$server_url" --service-pid "$server_pid" --only "question set" | sed 's/^question set   /1 process, PG  /'
+  echo "PostgreSQL: $(awk -v a="$before" -v b="$(pg_cpu_s)" -v s="$duration" -v w="$warm_up" 'BEGIN { printf "%.2f", (b - a) / (s + w) }') cores"
   kill "$server_pid"; wait "$server_pid" 2>/dev/null || true
   urls=()
   for core in 0 1 2 3; do
@@ -150,7 +161,9 @@ if [[ " $parts " == *" postgres "* ]]; then
     start_server "pg4-$core" "$service" --data-dir "$work/unused" --settings "$pg_settings"
     urls+=("$server_url")
   done
+  before=$(pg_cpu_s)
   measure pg4 pg_load_pin --service "$(IFS=,; echo "${urls[*]}")" --only "question set" | tail -1 | sed 's/^question set   /4 processes, PG/'
+  echo "PostgreSQL: $(awk -v a="$before" -v b="$(pg_cpu_s)" -v s="$duration" -v w="$warm_up" 'BEGIN { printf "%.2f", (b - a) / (s + w) }') cores"
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   process_pin 0
   start_server sqlite1 "$service" --data-dir "$work/data-sqlite1" --settings "$(settings_file sqlite1 '"service.access_log": false')"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws a picture of every screen into docs/screens/: the headless game plays its way through
 # the screens on its built-in service and the bundled pack, taking a shot of each. Builds the
-# game first when it is missing. Later screens add a few lines to the script below.
+# game first when it is missing. Later screens add a few lines to the script below. The web
+# page's screens (web-*.png) come from its browser test: SCREENS=docs/screens bash tests/web/run.sh
 #   bash scripts/make-screens.sh            (BUILD_DIR=... to use another build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -161,10 +161,11 @@ int run(const Options& o) {
               "max ms", "errors", "starved", "/ceiling", "cpu us/op", "cores");
   const double ceiling_rps = rows.front().name == "ceiling" ? rows.front().result.per_second : 0;
   for (const Row& row : rows) print_row(row, ceiling_rps, o.seconds);
-  if (!o.only.empty()) return 0;
-  std::printf("(a pair is a question set and its level complete: 2 requests, so /ceiling counts it twice;\n"
-              " starved: connections that finished nothing in the window (fewer server workers than connections,\n"
-              " or a request held up longer than the window); cpu us/op and cores: the server process's CPU in the window)\n");
+  if (o.only.empty()) {
+    std::printf("(a pair is a question set and its level complete: 2 requests, so /ceiling counts it twice;\n"
+                " starved: connections that finished nothing in the window (fewer server workers than connections,\n"
+                " or a request held up longer than the window); cpu us/op and cores: the server process's CPU in the window)\n");
+  }
   const auto row = [&](const std::string& name) -> const LatencySummary* {
     for (const Row& r : rows) {
       if (r.name == name) return &r.result;
@@ -172,8 +173,8 @@ int run(const Options& o) {
     return nullptr;
   };
   const auto sound = [](const LatencySummary& r) { return r.errors == 0 && r.starved_connections == 0; };
-  if (const LatencySummary* q = row("question set")) {
-    const double ratio = ceiling_rps > 0 ? q->per_second / ceiling_rps : 0;
+  if (const LatencySummary* q = row("question set"); q && ceiling_rps > 0) {
+    const double ratio = q->per_second / ceiling_rps;
     std::printf("Bar (question set >= 70%% of the ceiling) : %.0f%% %s\n", ratio * 100,
                 ratio >= 0.7 && sound(*q) ? "met" : "not met");
   }

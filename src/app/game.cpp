@@ -6,56 +6,36 @@
 #include "platform/device/time_text.h"
 #include "platform/files/data_folders.h"
 #include "platform/files/sprite_files.h"
-#include "platform/device/url_opener.h"
-#include "platform/http/curl_http_client.h"
-#include "platform/net/reachability.h"
-#include "platform/share/file_share_sheet.h"
-#include "platform/toast/scene_toasts.h"
 
 namespace bv::app {
 
 namespace fs = std::filesystem;
 
-Game::Game(const AppOptions& options, char** environment, std::unique_ptr<frontend::FrontEnd> front_end)
-    : options_(options), front_end_(std::move(front_end)) {
+Game::Game(const AppOptions& options, char** environment, std::unique_ptr<frontend::FrontEnd> front_end,
+           std::unique_ptr<GamePlatform> platform)
+    : options_(options), front_end_(std::move(front_end)), platform_(std::move(platform)) {
   load_settings(environment);
   paths_ = resolve_data_paths(options_.data_dir);
   log_.open_file((paths_.data / "brainvale.log").string(), log_file_limit());
   log_.set_stderr_level(front_end_->stderr_level());
   log_.info("Brainvale : " BV_VERSION);
   log_.info("DataFolder : " + paths_.data.string());
-  if (settings_.get_string("APILink").empty()) bind_service();
+  if (settings_.get_string("APILink").empty()) {
+    settings_.set("APILink", platform_->bind_service(log_));
+    service_bound_ = true;
+  }
   load_ = std::async(std::launch::async, [this] { load(); });
 }
 
-// The service's address is known at once, from its socket: the scene is built against it
-// while the service is still to start. Requests wait in the socket's queue meanwhile.
-void Game::bind_service() {
-  auto socket = platform::ListeningSocket::loopback();
-  settings_.set("APILink", socket.base_url() + "api/");
-  log_.info("GameService : " + socket.base_url());
-  service_socket_ = std::move(socket);
-}
-
 void Game::launch_service() {
-  if (!service_socket_) return;
-  nlohmann::json settings = settings_.values();
-  std::filesystem::path data = paths_.data / "service";
-  service_start_ = std::async(std::launch::async, [this, settings = std::move(settings), data = std::move(data),
-                                                   socket = std::move(*service_socket_)]() mutable {
-    auto service = LocalService::start(BV_LOCAL_SERVICE_MODULE, settings, data, std::move(socket),
-                                       [this](std::string_view line) { log_.debug(line); });
-    log_.info("Start : service ready at " + std::to_string(elapsed_ms()) + " ms");
-    return service;
-  });
-  service_socket_.reset();
+  if (!service_bound_) return;
+  service_bound_ = false;
+  platform_->launch_service(settings_.values(), paths_.data / "service", log_,
+                            [this] { log_.info("Start : service ready at " + std::to_string(elapsed_ms()) + " ms"); });
 }
 
 // Takes the started service once it is ready (or at once with `wait`); rethrows what stopped it.
-void Game::take_service(bool wait) {
-  if (!service_start_.valid()) return;
-  if (wait || service_start_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) service_ = service_start_.get();
-}
+void Game::take_service(bool wait) { platform_->take_service(wait); }
 
 void Game::load() {
   front_end_->loading_started(log_);
@@ -106,7 +86,7 @@ void Game::open_devices() {
         "settings: http.connect_timeout_s, http.stall_timeout_s, http.total_timeout_s and http.max_body_bytes must be above 0");
   http.max_body_bytes = static_cast<std::size_t>(max_body);
   http.on_result = front_end_->waker();
-  http_ = platform::make_curl_http_client(http);
+  http_ = platform_->http_client(http);
   prefs_ = std::make_shared<engine::Prefs>((paths_.data / "prefs.sqlite").string(), log_);
   audio_ = front_end_->make_audio(assets(), log_);
 }
@@ -125,7 +105,7 @@ void Game::build_scene() {
   if (!device.problem().empty()) log_.warning("DeviceId : " + device.problem());
   services.put<platform::DeviceId>(std::make_shared<platform::DeviceId>(std::move(device)));
   services.put<platform::TimeText>(std::make_shared<platform::LocalTimeText>());
-  put_desktop_services(services);
+  platform_->put_services(*scene_, settings_, log_);
   // Answers, and a service that failed to start, are handed out on the frame thread.
   scene_->before_frame.attach([http = http_.get()] { http->poll(); });
   scene_->before_frame.attach([this] { take_service(false); });
@@ -135,24 +115,12 @@ void Game::build_scene() {
   front_end_->prepare(*scene_);
 }
 
-// The desktop's answers to what a phone's platform offers: toasts, the share, opening an
-// address and network reachability.
-void Game::put_desktop_services(engine::Services& services) {
-  auto toasts = std::make_shared<platform::SceneToasts>(*scene_, "Toast/message");
-  services.put<platform::Toasts>(toasts);
-  services.put<platform::ShareSheet>(std::make_shared<platform::FileShareSheet>(toasts, log_));
-  services.put<platform::UrlOpener>(std::make_shared<platform::UrlOpener>(log_));
-  auto reachability = platform::make_reachability(settings_.get_string("connectivity.force"));
-  if (!reachability)
-    throw platform::SettingsError("settings: connectivity.force must be \"\", \"online\" or \"offline\"");
-  services.put<platform::Reachability>(std::shared_ptr<platform::Reachability>(std::move(*reachability)));
-}
-
 int Game::run() {
   return front_end_->run({.assets = assets(),
                           .log = log_,
                           .started = started_,
                           .scene = [this]() -> engine::Scene& { return loaded(); },
+                          .scene_ready = [this] { return !load_.valid() || load_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
                           .start_service = [this] { launch_service(); },
                           .wait_for_service = [this] { take_service(true); }});
 }

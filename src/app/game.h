@@ -3,7 +3,8 @@
 // service's socket when no service address is configured, the loading thread (preference
 // store, HTTP client, audio and the scene with its controllers), the built-in service, and the
 // run. What differs between a window and a headless run is the front end's (frontend/front_end.h):
-// it says when the built-in service starts and how the game runs.
+// it says when the built-in service starts and how the game runs. What differs between the
+// desktop and a web page is the platform's (app/game_platform.h).
 // Members are destroyed in reverse order: the start-up threads are joined first, then the
 // scene goes, while everything it uses lives.
 #include <chrono>
@@ -14,7 +15,7 @@
 
 #include "app/app_options.h"
 #include "app/data_paths.h"
-#include "app/local_service.h"
+#include "app/game_platform.h"
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -28,7 +29,8 @@ namespace bv::app {
 class Game {
  public:
   // Throws std::runtime_error with a message for the player when something needed is missing.
-  Game(const AppOptions& options, char** environment, std::unique_ptr<frontend::FrontEnd> front_end);
+  Game(const AppOptions& options, char** environment, std::unique_ptr<frontend::FrontEnd> front_end,
+       std::unique_ptr<GamePlatform> platform);
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
@@ -37,13 +39,11 @@ class Game {
 
  private:
   void load_settings(char** environment);
-  void bind_service();
   void launch_service();
   void take_service(bool wait);
   void load();
   void open_devices();
   void build_scene();
-  void put_desktop_services(engine::Services& services);
   // Waits for the scene to load; rethrows what stopped it.
   engine::Scene& loaded();
   [[nodiscard]] std::filesystem::path assets() const;
@@ -54,15 +54,14 @@ class Game {
   AppOptions options_;
   engine::Log log_;
   std::unique_ptr<frontend::FrontEnd> front_end_;
+  std::unique_ptr<GamePlatform> platform_;  // holds the built-in service, which outlives the scene
   platform::Settings settings_;
   DataPaths paths_;
-  std::optional<platform::ListeningSocket> service_socket_;  // bound, until the service takes it
-  std::unique_ptr<LocalService> service_;
+  bool service_bound_ = false;
   std::shared_ptr<engine::Prefs> prefs_;
   std::shared_ptr<platform::HttpClient> http_;
   std::shared_ptr<engine::Audio> audio_;
   std::unique_ptr<engine::Scene> scene_;
-  std::future<std::unique_ptr<LocalService>> service_start_;
   std::future<void> load_;
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/app_options.h"
+#include "app/desktop_platform.h"
 #include "app/front_end_choice.h"
 #include "app/game.h"
 
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    bv::app::Game game(parsed.options, environ, bv::app::make_front_end(parsed.options));
+    bv::app::Game game(parsed.options, environ, bv::app::make_front_end(parsed.options), bv::app::make_desktop_platform());
     return game.run();
   } catch (const std::exception& e) {
     std::cerr << "brainvale: " << e.what() << '\n';

@@ -22,6 +22,8 @@ struct GameStart {
   std::chrono::steady_clock::time_point started;  // the program's start, for start-up log lines
   // Waits for the loading thread and gives its scene; throws what stopped the load.
   std::function<engine::Scene&()> scene;
+  // Whether the loading thread has finished, so that scene() returns (or throws) at once.
+  std::function<bool()> scene_ready;
   // Starts the built-in service on a thread of its own; does nothing when there is none or it
   // has started. Until then requests wait in its socket's queue.
   std::function<void()> start_service;

@@ -80,7 +80,7 @@ class FileCheck {
 // Reads a whole pack, collecting every problem instead of stopping at the first.
 class PackReader {
  public:
-  explicit PackReader(fs::path dir) : dir_(std::move(dir)) {}
+  PackReader(fs::path dir, bool picture_files) : dir_(std::move(dir)), picture_files_(picture_files) {}
 
   ContentLoad run() {
     std::vector<ContentMainLevel> levels;
@@ -253,7 +253,7 @@ class PackReader {
       return false;
     }
     std::error_code ec;
-    if (!fs::is_regular_file(dir_ / "pictures" / out, ec)) {
+    if (picture_files_ && !fs::is_regular_file(dir_ / "pictures" / out, ec)) {
       check.problem(where, "picture \"" + out + "\" not found in pictures/");
       return false;
     }
@@ -269,6 +269,7 @@ class PackReader {
   }
 
   fs::path dir_;
+  bool picture_files_;
   std::vector<ContentProblem> problems_;
   Seen main_ids_;
   Seen sub_ids_;
@@ -281,10 +282,12 @@ std::string ContentProblem::text() const {
   return path.empty() ? file + ": " + message : file + ": " + path + ": " + message;
 }
 
-ContentLoad load_content(const std::filesystem::path& pack_dir) { return PackReader(pack_dir).run(); }
+ContentLoad load_content(const std::filesystem::path& pack_dir, bool picture_files) {
+  return PackReader(pack_dir, picture_files).run();
+}
 
-ContentPack load_sound_content(const std::filesystem::path& pack_dir) {
-  ContentLoad load = load_content(pack_dir);
+ContentPack load_sound_content(const std::filesystem::path& pack_dir, bool picture_files) {
+  ContentLoad load = load_content(pack_dir, picture_files);
   if (load.problems.empty()) return std::move(load.pack);
   std::string message = "content pack " + pack_dir.string() + " has " + std::to_string(load.problems.size()) + " problem(s):";
   for (const auto& p : load.problems) message += "\n  " + p.text();

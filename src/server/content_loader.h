@@ -23,8 +23,10 @@ struct ContentLoad {
   std::vector<ContentProblem> problems;  // empty when the pack is sound
 };
 
-// Reads pack.json, every level file it lists, and checks the pictures they name.
-ContentLoad load_content(const std::filesystem::path& pack_dir);
+// Reads pack.json, every level file it lists, and checks the pictures they name (that they
+// are files in pictures/ too, unless `picture_files` is false: a pack whose pictures are
+// served from elsewhere, checked when that copy was made).
+ContentLoad load_content(const std::filesystem::path& pack_dir, bool picture_files = true);
 
 class ContentError : public std::runtime_error {
  public:
@@ -32,6 +34,6 @@ class ContentError : public std::runtime_error {
 };
 
 // load_content, refusing a pack with any problem.
-ContentPack load_sound_content(const std::filesystem::path& pack_dir);
+ContentPack load_sound_content(const std::filesystem::path& pack_dir, bool picture_files = true);
 
 }  // namespace bv::server

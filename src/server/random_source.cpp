@@ -1,7 +1,8 @@
 #include "server/random_source.h"
 
-#include <sys/random.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 #include <system_error>
@@ -10,15 +11,14 @@
 namespace bv::server {
 
 void secure_random_bytes(void* buffer, std::size_t size) {
+  // getentropy (glibc, musl, emscripten) gives at most 256 bytes a call.
+  constexpr std::size_t kMostPerCall = 256;
   auto* out = static_cast<unsigned char*>(buffer);
   while (size > 0) {
-    const ssize_t got = ::getrandom(out, size, 0);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), "getrandom");
-    }
-    out += got;
-    size -= static_cast<std::size_t>(got);
+    const std::size_t part = std::min(size, kMostPerCall);
+    if (::getentropy(out, part) != 0) throw std::system_error(errno, std::generic_category(), "getentropy");
+    out += part;
+    size -= part;
   }
 }
 

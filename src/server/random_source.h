@@ -21,7 +21,7 @@ class SystemRandom final : public RandomSource {
   std::int32_t draw(std::int32_t lo, std::int32_t hi) override;
 };
 
-// Fills the buffer from the kernel's cryptographic random source (getrandom); throws on failure.
+// Fills the buffer from the kernel's cryptographic random source (getentropy); throws on failure.
 void secure_random_bytes(void* buffer, std::size_t size);
 
 // A session token: `bytes` random bytes as lower-case hex.

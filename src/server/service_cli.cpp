@@ -35,6 +35,7 @@ ServiceCommand parse_service_command(const std::vector<std::string>& args) {
         {"--content", &ServiceCommand::content_dir},
         {"--settings", &ServiceCommand::settings_file},
         {"--check-content", &ServiceCommand::check_content},
+        {"--play", &ServiceCommand::play_dir},
     };
     std::optional<std::string>* text = nullptr;
     for (const auto& [name, member] : text_flags) {
@@ -61,6 +62,7 @@ std::string service_usage() {
          "  --content DIR        content pack folder (service.content_dir; default content)\n"
          "  --settings FILE      settings file (default config/settings.json)\n"
          "  --check-content DIR  report every problem of a content pack; exit 0 when sound, 1 if not\n"
+         "  --play DIR           serve the web game's folder (scripts/build-web.sh) at /play/ (service.play_dir)\n"
          "  --help               this text\n";
 }
 

@@ -15,6 +15,7 @@ struct ServiceCommand {
   std::optional<std::string> bind;
   std::optional<std::string> data_dir;
   std::optional<std::string> content_dir;
+  std::optional<std::string> play_dir;  // --play DIR: the web game's folder, served at /play/
 };
 
 // Throws std::invalid_argument with a message for an unknown flag or a bad value.

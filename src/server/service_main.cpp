@@ -57,6 +57,7 @@ bv::server::ServiceSettings settings_for(const ServiceCommand& command) {
   if (command.bind) s.bind = *command.bind;
   if (command.content_dir) s.content_dir = *command.content_dir;
   if (command.data_dir) s.data_dir = *command.data_dir;
+  if (command.play_dir) s.play_dir = *command.play_dir;
   if (s.data_dir.empty()) s.data_dir = default_data_dir();
   return s;
 }
@@ -80,6 +81,7 @@ int serve(const ServiceCommand& command) {
     }
   });
   std::cout << "Listening : " << service->base_url() << "\n" << "APILink : " << service->api_link() << std::endl;
+  if (command.play_dir) std::cout << "Play : " << service->base_url() << "play/" << std::endl;
   int signal = 0;
   sigwait(&stop_signals, &signal);
   // SIGTERM (a service manager, a deployment) lets the requests under way finish; SIGINT stops.

@@ -98,6 +98,7 @@ ServiceSettings service_settings_from_json(const json& flat) {
   s.drain_time = std::chrono::seconds(read_integer(
       flat, "service.drain_s", std::chrono::duration_cast<std::chrono::seconds>(s.drain_time).count(), 0, 3600));
   s.manifest_path = read_string(flat, "service.manifest_path", s.manifest_path);
+  s.play_dir = read_string(flat, "service.play_dir", s.play_dir.string());
   for (const auto& info : protocol::endpoints()) {
     auto& path = s.endpoint_paths[static_cast<std::size_t>(info.endpoint)];
     path = read_string(flat, std::string(info.setting).c_str(), path);

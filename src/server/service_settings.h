@@ -59,6 +59,7 @@ struct ServiceSettings {
   // Path of each endpoint below api/, in the order of protocol::Endpoint.
   std::array<std::string, protocol::endpoint_count> endpoint_paths = default_endpoint_paths();
   std::string manifest_path = "resources";  // GET api/<this>: the resource manifest
+  std::filesystem::path play_dir;  // the web game's folder, served at /play/; empty: none
 
   // Where the rules read time and draw prizes; empty means the system clock and the
   // kernel's random source. Tests put their own here.

@@ -51,7 +51,7 @@ void find_button(engine::Node& n, std::string_view text, ButtonSearch& s) {
     s.any_button = true;
     std::vector<std::string> texts;
     carried_texts(n, texts);
-    if (std::ranges::find(texts, text) != texts.end()) {
+    if (std::find(texts.begin(), texts.end(), text) != texts.end()) {
       s.match = &n;
       return;
     }

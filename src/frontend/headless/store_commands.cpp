@@ -40,7 +40,7 @@ std::string expect_pref(ScriptDriver& d, ScriptArgs& args) {
 // An optional '-' and digits only, within the store's integer range.
 std::optional<std::int32_t> whole_number(std::string_view s) {
   const std::string_view digits = s.starts_with('-') ? s.substr(1) : s;
-  if (digits.empty() || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
   std::int32_t v = 0;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;

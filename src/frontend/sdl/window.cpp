@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "frontend/sdl/event_feed.h"
 #include "frontend/sdl/frame_pacing.h"
-#include "frontend/sdl/frame_read.h"
-#include "frontend/sdl/pointer_map.h"
+#include "frontend/sdl/presenting_slot.h"
 #include "frontend/sdl/scene_renderer.h"
 #include "frontend/sdl/sdl_handles.h"
 #include "frontend/sdl/x11_errors.h"
@@ -63,66 +63,13 @@ RendererPtr make_renderer(SDL_Window& window, const WindowOptions& o, engine::Lo
   return RendererPtr{SDL_CreateRenderer(&window, -1, SDL_RENDERER_SOFTWARE)};
 }
 
-// Gives the scene's render slot back when the loop ends, whichever way it ends.
-struct RenderSlot {
-  engine::Scene& scene;
-  RenderSlot(engine::Scene& s, std::function<void()> fn) : scene(s) { scene.render = std::move(fn); }
-  ~RenderSlot() { scene.render = nullptr; }
-  RenderSlot(const RenderSlot&) = delete;
-  RenderSlot& operator=(const RenderSlot&) = delete;
-};
-
-// What the render slot and the loop tell each other about a frame.
-struct FrameNotes {
-  bool redraw = true;  // the window needs a full redraw whatever changed
-  bool drew = false;   // the last frame showed something new
-  bool log_times = false;  // log how long each drawn frame took
-};
-
 class Loop {
  public:
   Loop(engine::Scene& scene, SDL_Renderer& renderer, engine::Log& log, Uint64 opened, FrameNotes& notes)
-      : scene_(scene), renderer_(renderer), log_(log), opened_(opened), view_(scene.view_size()), notes_(notes) {}
+      : scene_(scene), feed_(scene, renderer), log_(log), opened_(opened), notes_(notes) {}
 
   // Hands one event to the scene; false when the window is to close.
-  bool handle(const SDL_Event& e) {
-    switch (e.type) {
-      case SDL_QUIT: return false;
-      case SDL_WINDOWEVENT:
-        notes_.redraw = true;  // exposed, resized, restored: the next frame draws in full
-        return e.window.event != SDL_WINDOWEVENT_CLOSE;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        // Touches arrive as finger events; SDL's copies of them as mouse events are skipped.
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-          pointer(e.type == SDL_MOUSEBUTTONDOWN ? engine::PointerPhase::down : engine::PointerPhase::up,
-                  logical_to_view({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, view_));
-        }
-        return true;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK)) {
-          pointer(engine::PointerPhase::move,
-                  logical_to_view({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, view_));
-        }
-        return true;
-      case SDL_MOUSEWHEEL:
-        if (e.wheel.which != SDL_TOUCH_MOUSEID) wheel(e.wheel);
-        return true;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERUP:
-      case SDL_FINGERMOTION: {
-        const auto phase = e.type == SDL_FINGERDOWN ? engine::PointerPhase::down
-                           : e.type == SDL_FINGERUP ? engine::PointerPhase::up
-                                                    : engine::PointerPhase::move;
-        pointer(phase, finger_to_view({e.tfinger.x, e.tfinger.y}, view_));
-        return true;
-      }
-      case SDL_KEYUP:
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) scene_.input().queue_back_key_release();
-        return true;
-      default: return true;
-    }
-  }
+  bool handle(const SDL_Event& e) { return feed_.handle(e, notes_.redraw); }
 
   // Runs frames until the window closes. After a frame in which something happened (an event,
   // a routine's wake, a new picture) the next one follows at the frame rate, so that changes
@@ -164,22 +111,10 @@ class Loop {
   }
 
  private:
-  void pointer(engine::PointerPhase phase, engine::Vec2 at) { scene_.input().queue_pointer(phase, at); }
-
-  void wheel(const SDL_MouseWheelEvent& w) {
-    const float notches = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -w.preciseY : w.preciseY;
-    if (notches == 0) return;  // a sideways turn
-    // Unlike clicks, SDL hands the wheel's position over in window units, not logical ones.
-    float x = 0, y = 0;
-    SDL_RenderWindowToLogical(&renderer_, w.mouseX, w.mouseY, &x, &y);
-    scene_.input().queue_wheel(logical_to_view({x, y}, view_), notches);
-  }
-
   engine::Scene& scene_;
-  SDL_Renderer& renderer_;
+  EventFeed feed_;
   engine::Log& log_;
   Uint64 opened_;
-  engine::Vec2 view_;
   FrameNotes& notes_;
   bool shown_ = false;
 };
@@ -238,21 +173,7 @@ int run_window(const std::function<engine::Scene&()>& loaded, const WindowOption
   SDL_RenderSetLogicalSize(renderer, static_cast<int>(view.x), static_cast<int>(view.y));
   FrameNotes notes;
   notes.log_times = options.frame_times;
-  // Draws and presents only frames that differ from the last one shown (or need a full redraw).
-  const RenderSlot slot(scene, [&] {
-    notes.drew = drawer.collect(scene, view);
-    drawer.set_fitted_ahead(nullptr);  // what the first frame did not take is not needed
-    const std::optional<int> grab = options.grab ? options.grab->wanted() : std::nullopt;
-    if (!notes.drew && !notes.redraw && !grab) return;
-    notes.redraw = false;
-    notes.drew = true;
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    drawer.submit();
-    // What is read is what is presented next: the back buffer is undefined once presented.
-    if (grab) options.grab->keep(read_lower_left(*renderer, *grab, log));
-    SDL_RenderPresent(renderer);
-  });
+  const PresentingSlot slot(scene, *renderer, drawer, options.grab, notes, log);
   const Uint32 wake_type = SDL_RegisterEvents(1);
   const WakerBinding binding(options.waker.get(), wake_type == static_cast<Uint32>(-1) ? 0 : wake_type);
   Loop loop(scene, *renderer, log, opened, notes);

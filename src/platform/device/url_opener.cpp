@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 extern char** environ;
@@ -28,7 +29,7 @@ bool openable_address(std::string_view address) {
   else return false;
   const auto host_end = rest.find_first_of("/?#");
   if (rest.substr(0, host_end).empty()) return false;
-  return std::ranges::none_of(address, [](char c) {
+  return std::none_of(address.begin(), address.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);
     return u <= 0x20 || u == 0x7f;
   });
@@ -62,7 +63,12 @@ std::string UrlOpener::spawn(const std::vector<std::string>& argv) {
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   pid_t pid = 0;
+#if defined(__EMSCRIPTEN__)
+  // A web page starts no programs; its opener is window.open (platform/web/window_open.h).
+  const int error = ENOSYS;
+#else
   const int error = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+#endif
   if (error != 0) return std::string("cannot start ") + argv[0] + ": " + std::strerror(error);
   children_.push_back(pid);
   return {};

@@ -24,11 +24,13 @@ WrittenPicture encode_and_write(const RgbPicture& picture, const std::filesystem
 
 }  // namespace
 
-PngFileWriter::~PngFileWriter() = default;
+PngFileWriter::~PngFileWriter() {
+  if (thread_.joinable()) thread_.join();
+}
 
 void PngFileWriter::write(RgbPicture picture, std::filesystem::path file, Done done) {
   if (thread_.joinable()) thread_.join();
-  thread_ = std::jthread([picture = std::move(picture), file = std::move(file), done = std::move(done)] {
+  thread_ = std::thread([picture = std::move(picture), file = std::move(file), done = std::move(done)] {
     done(encode_and_write(picture, file));
   });
 }

@@ -30,7 +30,7 @@ class PngFileWriter {
   void write(RgbPicture picture, std::filesystem::path file, Done done);
 
  private:
-  std::jthread thread_;
+  std::thread thread_;
 };
 
 }  // namespace bv::platform

@@ -8,7 +8,7 @@ namespace {
 
 bool plain_name(std::string_view name) {
   if (name == "." || name == "..") return false;
-  return std::ranges::none_of(name, [](char c) { return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
+  return std::none_of(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
 }
 
 }  // namespace

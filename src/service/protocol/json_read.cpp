@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "service/protocol/decode_error.h"
 
@@ -45,6 +48,17 @@ void read_int(std::int64_t value, Int& out, const JsonPath& at) {
   out = static_cast<Int>(value);
 }
 
+// The shortest text that reads back as `value`, as std::to_chars writes it (which not every
+// standard library offers for floating point). The game never changes the C locale.
+std::string shortest_text(double value) {
+  char text[32];
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  return text;
+}
+
 // The parsed value of 50.0, 1e2 or -0.0 is whole; its text is gone, so a value out of range
 // is shown as the number it stands for. Doubles beyond 2^63 do not convert, so the bounds are
 // compared as doubles (2^63 itself is just out of range).
@@ -53,10 +67,7 @@ void read_whole_double(double value, Int& out, const JsonPath& at) {
   if (value != std::trunc(value)) fail(at, "expected a " + std::string(width_name<Int>()) + " integer, got a non-integer number");
   if (value < static_cast<double>(std::numeric_limits<Int>::min()) ||
       value >= -static_cast<double>(std::numeric_limits<Int>::min())) {
-    char text[32];
-    const auto end = std::abs(value) < 1e18 ? std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(value))
-                                            : std::to_chars(text, text + sizeof text, value);
-    out_of_range<Int>(at, std::string_view(text, static_cast<std::size_t>(end.ptr - text)));
+    out_of_range<Int>(at, std::abs(value) < 1e18 ? std::to_string(static_cast<std::int64_t>(value)) : shortest_text(value));
   }
   out = static_cast<Int>(value);
 }
