@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <fstream>
+#include <latch>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -95,6 +97,31 @@ double requests_served(int port) {
   return total;
 }
 
+// A login through nginx, asked again while nginx answers 502 (a process went away with the
+// request, as the game would ask again); the user id, or 0.
+std::int32_t login_through_nginx(Player& player, const std::string& device) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const Answer a = player.post(Endpoint::Login, {{"device_id", device}, {"signup_time", "3/10/2026 12:00:00 PM"}});
+    if (a.status == 200 && a.body.is_object() && a.body.value("sucess", 0) == 2) {
+      player.cookie = a.set_cookie.substr(0, a.set_cookie.find(';'));
+      player.user_id = a.body.at("user").at("user_id").get<std::int32_t>();
+      return player.user_id;
+    }
+    std::this_thread::sleep_for(100ms);
+  }
+  return 0;
+}
+
+// The balance, through nginx, asked again while nginx answers 502; -1 when it never answers.
+std::int32_t balance_through_nginx(Player& player) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const Answer a = player.coins(std::numeric_limits<std::int32_t>::max(), 2);
+    if (a.status == 200 && a.body.is_object() && a.body.contains("user_coin")) return a.body.at("user_coin").get<std::int32_t>();
+    std::this_thread::sleep_for(100ms);
+  }
+  return -1;
+}
+
 class ManyProcesses : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -173,11 +200,13 @@ TEST_F(ManyProcesses, KillNineOfOneProcessLosesNoAnsweredWrite) {
   std::vector<int> answered(players, 0), failed(players, 0);
   std::vector<std::int32_t> ids(players, 0);
   std::atomic<bool> done = false;
+  std::latch logged_in(players);
   std::vector<std::thread> threads;
   for (int p = 0; p < players; ++p) {
     threads.emplace_back([&, p] {
       Player player(port_);
-      ids[p] = player.login("dev-kill-" + std::to_string(p));
+      ids[p] = login_through_nginx(player, "dev-kill-" + std::to_string(p));
+      logged_in.count_down();
       while (!done) {
         try {
           const Answer set = player.questions(1, 101);
@@ -197,6 +226,7 @@ TEST_F(ManyProcesses, KillNineOfOneProcessLosesNoAnsweredWrite) {
       }
     });
   }
+  logged_in.wait();
   std::this_thread::sleep_for(600ms);
   services_[1]->stop(SIGKILL);
   std::this_thread::sleep_for(800ms);
@@ -205,8 +235,8 @@ TEST_F(ManyProcesses, KillNineOfOneProcessLosesNoAnsweredWrite) {
   int total = 0;
   for (int p = 0; p < players; ++p) {
     Player player(port_);
-    ASSERT_EQ(player.login("dev-kill-" + std::to_string(p)), ids[p]);
-    const int paid = (player.balance() - 100) / 100;
+    ASSERT_EQ(login_through_nginx(player, "dev-kill-" + std::to_string(p)), ids[p]);
+    const int paid = (balance_through_nginx(player) - 100) / 100;
     EXPECT_GE(paid, answered[p]) << "player " << p << ": an answered completion was lost";
     EXPECT_LE(paid, answered[p] + failed[p]) << "player " << p;
     total += answered[p];
