@@ -1,8 +1,9 @@
 #include "server/account_limiter.h"
 
-#include <algorithm>
+#include <arpa/inet.h>
 
-#include <boost/asio/ip/address.hpp>
+#include <algorithm>
+#include <cstring>
 
 namespace bv::server {
 namespace {
@@ -11,16 +12,24 @@ constexpr std::size_t sweep_every = 1024;
 
 }  // namespace
 
+// The system's own address functions, so that the web build (which holds the service, without
+// Boost.Asio) reads addresses as the program does.
 std::string peer_key(std::string_view address) {
-  boost::system::error_code ec;
-  const auto parsed = boost::asio::ip::make_address(std::string(address), ec);
-  if (ec) return std::string(address);
-  if (parsed.is_v4()) return parsed.to_string();
-  const auto v6 = parsed.to_v6();
-  if (v6.is_v4_mapped()) return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, v6).to_string();
-  auto bytes = v6.to_bytes();
-  for (std::size_t i = 8; i < bytes.size(); ++i) bytes[i] = 0;
-  return boost::asio::ip::address_v6(bytes).to_string() + "/64";
+  const std::string text(address);
+  char out[INET6_ADDRSTRLEN] = {};
+  in_addr v4{};
+  if (::inet_pton(AF_INET, text.c_str(), &v4) == 1) {
+    return ::inet_ntop(AF_INET, &v4, out, sizeof out) ? std::string(out) : text;
+  }
+  in6_addr v6{};
+  if (::inet_pton(AF_INET6, text.c_str(), &v6) != 1) return text;
+  static constexpr unsigned char mapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+  if (std::memcmp(v6.s6_addr, mapped, sizeof mapped) == 0) {
+    std::memcpy(&v4, v6.s6_addr + 12, 4);
+    return ::inet_ntop(AF_INET, &v4, out, sizeof out) ? std::string(out) : text;
+  }
+  std::memset(v6.s6_addr + 8, 0, 8);
+  return ::inet_ntop(AF_INET6, &v6, out, sizeof out) ? std::string(out) + "/64" : text;
 }
 
 std::optional<std::int64_t> AccountLimiter::admit(std::string_view peer, std::int64_t now) {
