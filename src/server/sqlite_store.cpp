@@ -348,6 +348,7 @@ SqliteStore::~SqliteStore() {
 // descriptor asks); opened again should SQLite ever make the file anew. The batches committed
 // while one sync runs share the next: one sync, started after they committed, covers them all.
 void SqliteStore::sync(std::uint64_t mark) {
+  if (!wal_) return;  // the commit synced
   std::unique_lock lock(sync_mutex_);
   while (synced_ < mark) {
     if (!failed_.empty()) throw StoreError(failed_);
@@ -393,9 +394,14 @@ std::unique_ptr<SqliteStore> SqliteStore::open_file(const std::filesystem::path&
   if (ec) throw StoreError("cannot create data folder " + folder.string() + ": " + ec.message());
   std::unique_ptr<SqliteStore> store(new SqliteStore(file));
   std::unique_ptr<SqliteDb> db = store->connect();
-  db->exec("PRAGMA journal_mode = WAL");
+  {
+    // A file system without shared memory (the web build's) keeps SQLite's own journal: then
+    // each commit syncs itself, and there is no WAL file to sync after it.
+    Statement mode(*db, "PRAGMA journal_mode = WAL");
+    store->wal_ = mode.step() && mode.text(0) == "wal";
+  }
   migrate(*db, store->file_);
-  db->exec("PRAGMA synchronous = NORMAL");  // the batch syncs after the commit
+  if (store->wal_) db->exec("PRAGMA synchronous = NORMAL");  // the batch syncs after the commit
   store->writer_ = std::move(db);
   return store;
 }
@@ -465,7 +471,7 @@ std::uint64_t SqliteStore::commit(const std::vector<WriteQueue::Entry*>& batch) 
   }
   if (!writer_) {
     writer_ = connect();
-    writer_->exec("PRAGMA synchronous = NORMAL");  // the batch syncs after the commit
+    if (wal_) writer_->exec("PRAGMA synchronous = NORMAL");  // the batch syncs after the commit
   }
   SqliteDb& db = *writer_;
   const auto fail_all = [&](const std::exception_ptr& error) {

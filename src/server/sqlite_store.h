@@ -52,6 +52,7 @@ class SqliteStore final : public Store {
   std::vector<std::unique_ptr<SqliteDb>> idle_;
   std::size_t reading_ = 0;
   std::unique_ptr<SqliteDb> writer_;  // only the batch being committed uses it
+  bool wal_ = false;                  // in WAL mode: a batch is synced after its commit
   std::mutex sync_mutex_;  // guards what follows
   std::condition_variable synced_now_;
   int wal_fd_ = -1;
