@@ -8,7 +8,9 @@
 # SERVICE_THREADS (the service's and the ceiling's threads; 0: one per core they may use, so 2),
 # TRICKLERS (1000),
 # DATA_PARENT (folder for the temporary data folder; system temp), SERVICE_PROGRAM (another
-# brainvale-service to measure; the build's own by default), NGINX (0 leaves nginx out).
+# brainvale-service to measure; the build's own by default), NGINX (0 leaves nginx out),
+# BASELINE_CONTENT (a content pack folder: question sets are then also served from a second
+# service on that pack, in turns with the bundled pack, and the ratio printed; see bench/README.md).
 # nginx is installed from Debian here when missing (this script only; CI does not need it).
 set -euo pipefail
 build=${1:?usage: run-service-load.sh BUILD_DIR}
@@ -77,3 +79,21 @@ echo "Ceiling : fixed body of $body_bytes bytes (the question-set answer's size)
 [ "$use_nginx" = 1 ] && echo "nginx : $nginx_version, 2 worker processes, the same body"
 "${load_pin[@]}" "$build/bench/service_load/service_load" --service "$service_url" --ceiling "$ceiling_url" \
   --service-pid "$service_pid" --ceiling-pid "$ceiling_pid" "${nginx_args[@]}" --tricklers "$tricklers" --connections "$connections" --seconds "$duration" --warm-up "$warm_up"
+
+# Question sets from the bundled pack beside the same from another pack, in turns, one service
+# at a time on the server cores.
+if [ -n "${BASELINE_CONTENT:-}" ]; then
+  start_server baseline "${SERVICE_PROGRAM:-$build/src/server/brainvale-service}" --data-dir "$work/baseline-data" \
+    --settings "$work/settings.json" --content "$BASELINE_CONTENT"
+  baseline_url=$server_url
+  rate() {
+    "${load_pin[@]}" "$build/bench/service_load/service_load" --service "$1" --only "question set" \
+      --connections "$connections" --seconds "$duration" --warm-up "$warm_up" | awk '$1 == "question" && $2 == "set" {print $4}'
+  }
+  echo "Question sets, bundled pack ($(find "$source_dir/content/levels" -name '*.json' | wc -l) level files) beside $BASELINE_CONTENT, in turns:"
+  for turn in 1 2; do
+    bundled=$(rate "$service_url")
+    baseline=$(rate "$baseline_url")
+    echo "  turn $turn : bundled $bundled/s, baseline $baseline/s, ratio baseline/bundled $(awk -v a="$baseline" -v b="$bundled" 'BEGIN {printf "%.3f", a / b}')"
+  done
+fi

@@ -18,6 +18,9 @@ struct ContentQuestion {
   std::array<std::string, 4> options;
   std::string correct_ans;
   std::int32_t que_time = 0;
+  // Where the item comes from and under what licence; kept for the content linter, never served.
+  std::string source;
+  std::string licence;
 };
 
 struct ContentSubLevel {
@@ -38,6 +41,7 @@ struct ContentMainLevel {
   std::string color_code;
   std::string country;
   std::vector<ContentSubLevel> sub_levels;  // in play order; the first is open to everyone
+  std::string file;                          // the level file below the pack folder
 };
 
 // Where a sub level sits: its main level and its position there.
