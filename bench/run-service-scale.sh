@@ -12,7 +12,7 @@
 # ("http sqlite lists postgres"), BASELINE (89b2032: main before these changes), BASELINE_BUILD
 # (BUILD_DIR/baseline), DATA_PARENT (system temp). Cores, on a machine of 15 or more: the
 # SQLite servers on 0-1 and the load on 2-14; for PostgreSQL, each service process on a core
-# of its own (0-3), the cluster on 6-11 and the load on 12-14. With fewer cores nothing is
+# of its own (0-3), the cluster on 4-11 and the load on 12-14. With fewer cores nothing is
 # pinned, and the script says so.
 set -euo pipefail
 build=${1:?usage: run-service-scale.sh BUILD_DIR}
@@ -35,8 +35,8 @@ service=$build/src/server/brainvale-service
 cores=$(nproc)
 if [ "$cores" -ge 15 ]; then
   sqlite_pin=(taskset -c 0,1) load_pin=(taskset -c 2-14)
-  pg_pin=(taskset -c 6-11) pg_load_pin=(taskset -c 12-14)
-  placement="SQLite servers on cores 0-1, load on 2-14; PostgreSQL cluster on 6-11, each service process on one of 0-3, load on 12-14"
+  pg_pin=(taskset -c 4-11) pg_load_pin=(taskset -c 12-14)
+  placement="SQLite servers on cores 0-1, load on 2-14; PostgreSQL cluster on 4-11, each service process on one of 0-3, load on 12-14"
 else
   sqlite_pin=() load_pin=() pg_pin=() pg_load_pin=()
   placement="only $cores cores: nothing pinned, servers and load share them"
@@ -131,7 +131,7 @@ fi
 if [[ " $parts " == *" lists "* ]]; then
   PIN=("${sqlite_pin[@]}")
   echo
-  echo "== 3. The main level list (8 connections) idle, then beside $creators connections creating accounts"
+  echo "== 3. The main level list (4 connections, 1 ms between requests) idle, then beside $creators connections creating accounts"
   start_server lists "$service" --data-dir "$work/data-lists" --settings "$(settings_file lists '"service.access_log": false')"
   measure lists load_pin --service "$server_url" --service-pid "$server_pid" --only "main levels" --creators "$creators"
   kill "$server_pid"; wait "$server_pid" 2>/dev/null || true

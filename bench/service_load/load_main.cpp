@@ -9,7 +9,9 @@
 //       "trickling", "level complete", "main levels")
 //   --nginx URL adds the same fixed-body load on nginx serving the ceiling's body
 //   --tricklers N adds the question-set load again while N connections trickle request heads
-//   --creators N measures the main level list idle, then beside N connections creating accounts
+//   --creators N measures the main level list idle, then beside N connections creating accounts;
+//       the list's connections (--list-connections, 4) wait --list-pause-ms (1) after each answer,
+//       as players open it now and then, so the cores are the creators' to take
 //   --service URL,URL,... spreads the connections over several service processes on one store
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +35,8 @@ struct Options {
   std::string nginx;
   int tricklers = 0;
   int creators = 0;
-  int list_connections = 8;
+  int list_connections = 4;
+  double list_pause_ms = 1;
   int nginx_pid = 0;
   bool probe = false;
   int connections = 32;
@@ -72,6 +75,7 @@ Options parse(int argc, char** argv) {
     else if (flag == "--tricklers") o.tricklers = std::max(0, std::atoi(value.c_str()));
     else if (flag == "--creators") o.creators = std::max(0, std::atoi(value.c_str()));
     else if (flag == "--list-connections") o.list_connections = std::max(1, std::atoi(value.c_str()));
+    else if (flag == "--list-pause-ms") o.list_pause_ms = std::max(0.0, std::atof(value.c_str()));
     else if (flag == "--nginx-pid") o.nginx_pid = std::atoi(value.c_str());
     else if (flag == "--connections") o.connections = std::max(1, std::atoi(value.c_str()));
     else if (flag == "--seconds") o.seconds = std::max(0.1, std::atof(value.c_str()));
@@ -147,11 +151,14 @@ int run(const Options& o) {
   const std::string beside = "main levels, " + std::to_string(o.creators) + " creating";
   std::uint64_t created = 0;
   if (o.creators > 0 && wanted("main levels")) {
-    rows.push_back({"main levels", "requests", measure(main_levels_load(o.targets, o.list_connections)), 1});
+    LoadWindow paced = window;
+    paced.pause = std::chrono::microseconds(static_cast<long>(o.list_pause_ms * 1000));
+    const auto lists = [&] { return run_load(main_levels_load(o.targets, o.list_connections), paced, service_cpu); };
+    rows.push_back({"main levels", "requests", lists(), 1});
     BackgroundLoad creating(account_creation_load(o.targets, o.creators));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // all of them at it
     const std::uint64_t before = creating.done();
-    rows.push_back({beside, "requests", measure(main_levels_load(o.targets, o.list_connections)), 1});
+    rows.push_back({beside, "requests", lists(), 1});
     created = creating.done() - before;
   }
 
