@@ -141,7 +141,7 @@ fi
 
 if [[ " $parts " == *" postgres "* ]]; then
   echo
-  echo "== 4. Question sets on PostgreSQL: one process on core 0, four on cores 0-3; one on SQLite on core 0"
+  echo "== 4. Question sets on PostgreSQL: one process on core 0 ($connections connections), four on cores 0-3 ($((connections * 4))); one on SQLite on core 0"
   "${pg_pin[@]}" bash "$source_dir/scripts/postgres-cluster.sh" start "$work/postgres" 400 >/dev/null
   cluster_started=1
   [ -f "$work/postgres/url" ] || { echo "PostgreSQL did not start: $(cat "$work/postgres/unavailable")" >&2; exit 1; }
@@ -162,7 +162,10 @@ if [[ " $parts " == *" postgres "* ]]; then
     urls+=("$server_url")
   done
   before=$(pg_cpu_s)
-  measure pg4 pg_load_pin --service "$(IFS=,; echo "${urls[*]}")" --only "question set" | tail -1 | sed 's/^question set   /4 processes, PG/'
+  # Four times the players: the same 32 spread over four processes would wait on round trips,
+  # not on the processes.
+  measure pg4 pg_load_pin --service "$(IFS=,; echo "${urls[*]}")" --only "question set" --connections $((connections * 4)) |
+    tail -1 | sed 's/^question set   /4 processes, PG/'
   echo "PostgreSQL: $(awk -v a="$before" -v b="$(pg_cpu_s)" -v s="$duration" -v w="$warm_up" 'BEGIN { printf "%.2f", (b - a) / (s + w) }') cores"
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   process_pin 0
