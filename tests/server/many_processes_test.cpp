@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,6 +64,7 @@ class Nginx {
     const std::string program = nginx_program();
     pid_ = ::fork();
     if (pid_ == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // a test that dies leaves no nginx behind
       const std::string p = prefix.string(), c = (prefix / "nginx.conf").string();
       ::execl(program.c_str(), program.c_str(), "-p", p.c_str(), "-c", c.c_str(), "-g", "daemon off;", nullptr);
       ::_exit(127);
