@@ -17,16 +17,6 @@ namespace {
 using protocol::Endpoint;
 using SteadyClock = std::chrono::steady_clock;
 
-std::string path_of(Endpoint e) { return "/api/" + std::string(protocol::endpoint_info(e).default_path); }
-
-// One account of a ring: its session and its play under way.
-struct Account {
-  std::string cookie;
-  std::string questions_body;
-  protocol::LevelCompleteRequest complete;
-  SteadyClock::time_point started{};
-};
-
 // The play id without parsing the whole answer: the load generator's time is in every
 // operation's latency, and a closed loop runs slower for it whatever the service does.
 std::int64_t play_id_of(const std::string& body) {
@@ -47,6 +37,14 @@ bool accepted_completion(const std::optional<Reply>& reply) {
 }  // namespace
 
 struct HonestPlayLoad::Ring {
+  // One account of the ring: its session and its play under way.
+  struct Account {
+    std::string cookie;
+    std::string questions_body;
+    protocol::LevelCompleteRequest complete;
+    SteadyClock::time_point started{};
+  };
+
   LoadClient client;
   std::vector<Account> accounts;
   std::size_t next = 0;
@@ -58,7 +56,7 @@ struct HonestPlayLoad::Ring {
 
   bool start_play(Account& a) {
     client.set_cookie(a.cookie);
-    const auto reply = client.post(path_of(Endpoint::Question), a.questions_body);
+    const auto reply = client.post(api_path(Endpoint::Question), a.questions_body);
     if (!reply || reply->status != 200 || reply->body.find("\"success\":1") == std::string::npos) return false;
     a.started = SteadyClock::now();
     if (play_ids) a.complete.play_id = play_id_of(reply->body);
@@ -66,18 +64,12 @@ struct HonestPlayLoad::Ring {
   }
 
   void join(const std::string& device, LevelChoice level) {
-    const auto login = client.post(path_of(Endpoint::Login), form_body(protocol::LoginRequest{device, "2026-01-01 09:00:00"}.fields()));
+    const auto login = client.post(api_path(Endpoint::Login), form_body(protocol::LoginRequest{device, "2026-01-01 09:00:00"}.fields()));
     if (!login || login->status != 200) throw std::runtime_error("login of " + device + " was not accepted");
     Account a;
     a.cookie = cookie_pair(login->set_cookie);
     const auto user_id = nlohmann::json::parse(login->body).at("user").at("user_id").get<std::int32_t>();
-    protocol::QuestionRequest q;
-    q.device_id = device;
-    q.user_id = user_id;
-    q.current_time = "2026-01-01 09:00:05";
-    q.main_level_id = level.main_level_id;
-    q.sub_level_id = level.sub_level_id;
-    a.questions_body = form_body(q.fields());
+    a.questions_body = form_body(question_request(device, user_id, level).fields());
     a.complete.user_id = user_id;
     a.complete.main_level_id = level.main_level_id;
     a.complete.sub_level_id = level.sub_level_id;
@@ -94,7 +86,7 @@ struct HonestPlayLoad::Ring {
       std::this_thread::sleep_until(ripe);
     }
     client.set_cookie(a.cookie);
-    if (!accepted_completion(client.post(path_of(Endpoint::LevelComplete), form_body(a.complete.fields())))) return false;
+    if (!accepted_completion(client.post(api_path(Endpoint::LevelComplete), form_body(a.complete.fields())))) return false;
     return start_play(a);
   }
 };
@@ -114,7 +106,7 @@ HonestPlayLoad::HonestPlayLoad(const std::string& base_url, LevelChoice level, c
   }
   SteadyClock::time_point last_start{};
   for (const auto& ring : rings_) {
-    for (const Account& a : ring->accounts) last_start = std::max(last_start, a.started);
+    for (const Ring::Account& a : ring->accounts) last_start = std::max(last_start, a.started);
   }
   // Every ring starts from its oldest play; waiting for the newest makes each of them ripe.
   std::this_thread::sleep_until(last_start + plays.play_time);
@@ -134,16 +126,11 @@ std::size_t HonestPlayLoad::waits() const {
 
 std::size_t question_count(const std::string& base_url, LevelChoice level) {
   LoadClient client(base_url);
-  const auto login = client.post(path_of(Endpoint::Login), form_body(protocol::LoginRequest{"honest-scout", "t"}.fields()));
+  const auto login = client.post(api_path(Endpoint::Login), form_body(protocol::LoginRequest{"honest-scout", "t"}.fields()));
   if (!login || login->status != 200) throw std::runtime_error("the scout's login was not accepted");
   client.set_cookie(cookie_pair(login->set_cookie));
-  protocol::QuestionRequest q;
-  q.device_id = "honest-scout";
-  q.user_id = nlohmann::json::parse(login->body).at("user").at("user_id").get<std::int32_t>();
-  q.current_time = "t";
-  q.main_level_id = level.main_level_id;
-  q.sub_level_id = level.sub_level_id;
-  const auto set = client.post(path_of(Endpoint::Question), form_body(q.fields()));
+  const auto user_id = nlohmann::json::parse(login->body).at("user").at("user_id").get<std::int32_t>();
+  const auto set = client.post(api_path(Endpoint::Question), form_body(question_request("honest-scout", user_id, level).fields()));
   if (!set || set->status != 200) throw std::runtime_error("the scout's question set was not handed out");
   return nlohmann::json::parse(set->body).at("questionDetail").size();
 }

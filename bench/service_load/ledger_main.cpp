@@ -3,13 +3,17 @@
 // operation. bench/run-ledger-bench.sh runs it against two builds of the service in one run.
 //   service_ledger_load --service URL [--connections N] [--accounts N] [--seconds S] [--warm-up S]
 //                       [--play-ids] [--seconds-per-question S] [--service-pid P] [--label NAME]
+//                       [--start-at UNIX_MS]
 // --accounts is per connection; --play-ids completes by the question set's play id (a service
-// that knows it), otherwise by sub level as the first form does. Prints one "Result" line.
+// that knows it), otherwise by sub level as the first form does; --start-at holds the load
+// until that moment once its plays are under way, so that loads on several services measure
+// the same seconds. Prints one "Result" line.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "honest_plays.h"
 
@@ -25,6 +29,7 @@ struct Options {
   double warm_up = 1;
   double seconds_per_question = 1;
   int service_pid = 0;
+  std::int64_t start_at_ms = 0;
 };
 
 Options parse(int argc, char** argv) {
@@ -45,6 +50,7 @@ Options parse(int argc, char** argv) {
     else if (flag == "--warm-up") o.warm_up = std::max(0.0, std::atof(value.c_str()));
     else if (flag == "--seconds-per-question") o.seconds_per_question = std::max(0.0, std::atof(value.c_str()));
     else if (flag == "--service-pid") o.service_pid = std::atoi(value.c_str());
+    else if (flag == "--start-at") o.start_at_ms = std::atoll(value.c_str());
     else throw std::invalid_argument("unknown flag " + std::string(flag));
   }
   while (!o.service.empty() && o.service.back() == '/') o.service.pop_back();
@@ -60,6 +66,13 @@ int run(const Options& options) {
   // long enough whatever part of a second it started in.
   o.plays.play_time = std::chrono::milliseconds(static_cast<long>((static_cast<double>(questions) * o.seconds_per_question + 1) * 1000));
   HonestPlayLoad load(o.service, level, o.plays);
+  const auto start = std::chrono::system_clock::time_point(std::chrono::milliseconds(o.start_at_ms));
+  const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now() - start);
+  if (o.start_at_ms > 0 && late.count() > 0) {
+    std::fprintf(stderr, "Load %s : its plays were ready %lld ms after the start\n", o.label.c_str(),
+                 static_cast<long long>(late.count()));
+  }
+  std::this_thread::sleep_until(start);
   const LoadWindow window{std::chrono::milliseconds(static_cast<long>(o.warm_up * 1000)),
                           std::chrono::milliseconds(static_cast<long>(o.seconds * 1000))};
   const CpuProbe cpu = o.service_pid > 0 ? process_cpu(o.service_pid) : CpuProbe{};

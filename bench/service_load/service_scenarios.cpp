@@ -15,8 +15,6 @@ namespace {
 
 using protocol::Endpoint;
 
-std::string path_of(Endpoint e) { return "/api/" + std::string(protocol::endpoint_info(e).default_path); }
-
 // The answer counts only with the endpoint's acceptance in it, not just HTTP 200:
 // refusals of the rules are 200 too.
 bool accepted(const std::optional<Reply>& reply, std::string_view marker) {
@@ -35,7 +33,7 @@ class Player {
   }
 
   bool login() {
-    auto reply = client_.post(path_of(Endpoint::Login), login_body_);
+    auto reply = client_.post(api_path(Endpoint::Login), login_body_);
     if (!accepted(reply, login_ok)) return false;
     client_.set_cookie(cookie_pair(reply->set_cookie));
     user_id_ = nlohmann::json::parse(reply->body).at("user").at("user_id").get<std::int32_t>();
@@ -47,13 +45,7 @@ class Player {
   }
 
   void play(LevelChoice level) {
-    protocol::QuestionRequest q;
-    q.device_id = device_id_;
-    q.user_id = user_id_;
-    q.current_time = "2026-01-01 09:00:05";
-    q.main_level_id = level.main_level_id;
-    q.sub_level_id = level.sub_level_id;
-    questions_body_ = form_body(q.fields());
+    questions_body_ = form_body(question_request(device_id_, user_id_, level).fields());
     protocol::LevelCompleteRequest c;
     c.user_id = user_id_;
     c.main_level_id = level.main_level_id;
@@ -61,18 +53,18 @@ class Player {
     complete_body_ = form_body(c.fields());
   }
 
-  bool login_again() { return accepted(client_.post(path_of(Endpoint::Login), login_body_), login_ok); }
-  std::optional<Reply> fetch_questions() { return client_.post(path_of(Endpoint::Question), questions_body_); }
+  bool login_again() { return accepted(client_.post(api_path(Endpoint::Login), login_body_), login_ok); }
+  std::optional<Reply> fetch_questions() { return client_.post(api_path(Endpoint::Question), questions_body_); }
   bool question_set() { return accepted(fetch_questions(), questions_ok); }
   bool level_complete() {
-    return accepted(client_.post(path_of(Endpoint::LevelComplete), complete_body_), complete_ok);
+    return accepted(client_.post(api_path(Endpoint::LevelComplete), complete_body_), complete_ok);
   }
   bool any_answer() {
     auto reply = fetch_questions();
     return reply && reply->status == 200;
   }
   std::optional<Reply> post(Endpoint e, const protocol::FormFields& fields) {
-    return client_.post(path_of(e), form_body(fields));
+    return client_.post(api_path(e), form_body(fields));
   }
   std::int32_t user_id() const { return user_id_; }
   void set_user(std::int32_t user_id, const std::string& cookie) {
@@ -113,6 +105,18 @@ std::shared_ptr<Player> player_in(const std::string& base_url, const std::string
 }
 
 }  // namespace
+
+std::string api_path(Endpoint e) { return "/api/" + std::string(protocol::endpoint_info(e).default_path); }
+
+protocol::QuestionRequest question_request(const std::string& device_id, std::int32_t user_id, LevelChoice level) {
+  protocol::QuestionRequest q;
+  q.device_id = device_id;
+  q.user_id = user_id;
+  q.current_time = "2026-01-01 09:00:05";
+  q.main_level_id = level.main_level_id;
+  q.sub_level_id = level.sub_level_id;
+  return q;
+}
 
 LevelChoice first_open_level(const std::string& base_url) {
   Player scout(base_url, "load-scout");
@@ -170,7 +174,7 @@ std::vector<Operation> account_creation_load(const Targets& targets, int connect
     return [client, count, device] {
       const std::string body =
           form_body(protocol::LoginRequest{device + std::to_string(++*count), "2026-01-01 09:00:00"}.fields());
-      return accepted(client->post(path_of(Endpoint::Login), body), login_ok);
+      return accepted(client->post(api_path(Endpoint::Login), body), login_ok);
     };
   });
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "load_runner.h"
+#include "service/protocol/requests.h"
 
 namespace bv::load {
 
@@ -34,6 +35,12 @@ std::vector<Operation> main_levels_load(const Targets& targets, int connections)
 std::vector<Operation> account_creation_load(const Targets& targets, int connections);
 // The question-set request, as the service load sends it, to a server answering a fixed body.
 std::vector<Operation> fixed_body_load(const std::string& base_url, int connections, LevelChoice level);
+
+// The path of an endpoint below the service's address ("/api/login").
+std::string api_path(protocol::Endpoint endpoint);
+
+// The question-set request of a player for the level, as the game sends it.
+protocol::QuestionRequest question_request(const std::string& device_id, std::int32_t user_id, LevelChoice level);
 
 // Size of the question-set answer, for a fixed body of the same size.
 std::size_t question_set_bytes(const std::string& base_url, LevelChoice level);

@@ -3,7 +3,7 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 
 namespace bv::server {
 namespace {
@@ -12,24 +12,18 @@ constexpr std::size_t sweep_every = 1024;
 
 }  // namespace
 
-// The system's own address functions, so that the web build (which holds the service, without
-// Boost.Asio) reads addresses as the program does.
 std::string peer_key(std::string_view address) {
   const std::string text(address);
+  std::array<unsigned char, 16> bytes{};
   char out[INET6_ADDRSTRLEN] = {};
-  in_addr v4{};
-  if (::inet_pton(AF_INET, text.c_str(), &v4) == 1) {
-    return ::inet_ntop(AF_INET, &v4, out, sizeof out) ? std::string(out) : text;
+  if (::inet_pton(AF_INET, text.c_str(), bytes.data()) == 1) return text;
+  if (::inet_pton(AF_INET6, text.c_str(), bytes.data()) != 1) return text;
+  constexpr std::array<unsigned char, 12> v4_mapped{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+  if (std::equal(v4_mapped.begin(), v4_mapped.end(), bytes.begin())) {
+    return ::inet_ntop(AF_INET, bytes.data() + 12, out, sizeof out) ? out : text;
   }
-  in6_addr v6{};
-  if (::inet_pton(AF_INET6, text.c_str(), &v6) != 1) return text;
-  static constexpr unsigned char mapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
-  if (std::memcmp(v6.s6_addr, mapped, sizeof mapped) == 0) {
-    std::memcpy(&v4, v6.s6_addr + 12, 4);
-    return ::inet_ntop(AF_INET, &v4, out, sizeof out) ? std::string(out) : text;
-  }
-  std::memset(v6.s6_addr + 8, 0, 8);
-  return ::inet_ntop(AF_INET6, &v6, out, sizeof out) ? std::string(out) + "/64" : text;
+  std::fill(bytes.begin() + 8, bytes.end(), 0);
+  return ::inet_ntop(AF_INET6, bytes.data(), out, sizeof out) ? std::string(out) + "/64" : text;
 }
 
 std::optional<std::int64_t> AccountLimiter::admit(std::string_view peer, std::int64_t now) {

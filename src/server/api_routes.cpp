@@ -144,7 +144,9 @@ HttpResponse serve_questions(const ApiContext& ctx, const HttpRequest& req) {
       body.erase("play_id");
       return json_text(body);
     });
-    return HttpResponse{200, std::string(json_type), "{\"play_id\":" + std::to_string(play_id) + "," + kept.substr(1), {}};
+    std::string body = "{\"play_id\":" + std::to_string(play_id) + ",";
+    body.append(kept, 1);
+    return HttpResponse{200, std::string(json_type), std::move(body), {}};
   });
 }
 

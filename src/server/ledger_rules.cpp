@@ -40,8 +40,8 @@ std::optional<GameRules::Refusal> GameRules::completion_bounds(Account& account,
                                                                std::size_t questions, std::int64_t now) const {
   const std::int64_t shortest = static_cast<std::int64_t>(questions) * settings_.min_seconds_per_question;
   if (const std::int64_t lasted = now - play.started_at; lasted < shortest) {
-    return Refusal{"Too quick: these " + std::to_string(questions) + " questions take at least " + seconds(shortest) + ".",
-                   shortest - lasted};
+    const std::string what = questions == 1 ? "this question takes" : "these " + std::to_string(questions) + " questions take";
+    return Refusal{"Too quick: " + what + " at least " + seconds(shortest) + ".", shortest - lasted};
   }
   if (settings_.completion_burst <= 0) return std::nullopt;
   const std::int64_t now_ms = now * 1000;

@@ -96,6 +96,7 @@ std::unique_ptr<ServiceCore> ServiceCore::open(const ServiceSettings& settings, 
   p->public_address = settings.public_address;
   p->clock = settings.clock ? settings.clock : std::make_shared<SystemClock>();
   p->random = settings.random ? settings.random : std::make_shared<SystemRandom>();
+  p->accounts = std::make_unique<AccountLimiter>(settings.account_limit, settings.account_window_s);
 
   const std::filesystem::path content_dir = resolve_content_dir(settings.content_dir);
   p->pack = load_sound_content(content_dir, picture_files);
@@ -113,7 +114,6 @@ std::unique_ptr<ServiceCore> ServiceCore::open(const ServiceSettings& settings, 
   p->say("Service storage : " + storage.where);
   p->store = std::move(storage.store);
   p->sessions = std::move(storage.sessions);
-  p->accounts = std::make_unique<AccountLimiter>(settings.account_limit, settings.account_window_s);
   return std::unique_ptr<ServiceCore>(new ServiceCore(std::move(p)));
 }
 

@@ -105,20 +105,15 @@ class SqliteTx final : public StoreTx {
   }
 
   std::optional<Play> current_play(std::int32_t user_id, std::int32_t sub_level_id) override {
-    Play play;
-    {
-      Statement q(db_, "SELECT serial, started_at, paid_at FROM plays WHERE user_id = ?1 AND sub_level_id = ?2");
-      q.bind(1, user_id).bind(2, sub_level_id);
-      if (!q.step()) return std::nullopt;
-      play = Play{play_id_of(sub_level_id, q.integer(0)), sub_level_id, q.integer(1), !q.is_null(2)};
-    }
-    // Paying a play writes its entry only: one page fewer per completion than marking the play.
-    if (!play.paid) {
-      Statement q(db_, "SELECT 1 FROM ledger WHERE user_id = ?1 AND kind = 'level' AND op_key = ?2");
-      q.bind(1, user_id).bind(2, std::to_string(play.play_id));
-      play.paid = q.step();
-    }
-    return play;
+    // Paying a play writes its entry only (one page fewer per completion than marking the play),
+    // so the entry under the play's id is what says it was paid.
+    Statement q(db_,
+                "SELECT serial, started_at, paid_at IS NOT NULL OR EXISTS (SELECT 1 FROM ledger WHERE user_id = ?1 "
+                "AND kind = 'level' AND op_key = CAST(?2 * 4294967296 + serial AS TEXT)) "
+                "FROM plays WHERE user_id = ?1 AND sub_level_id = ?2");
+    q.bind(1, user_id).bind(2, sub_level_id);
+    if (!q.step()) return std::nullopt;
+    return Play{play_id_of(sub_level_id, q.integer(0)), sub_level_id, q.integer(1), q.integer(2) != 0};
   }
 
   std::optional<Play> find_play(std::int32_t user_id, std::int64_t play_id) override {

@@ -163,9 +163,7 @@ TEST(QuizFlow, AGeneratedTextSetAndAGeneratedPictureSetPlayToTheEnd) {
   const fs::path pack = pack_opening_generated_sets(dir / "pack", {1, 10});
   const json text_level = level_of(pack, 1), picture_level = level_of(pack, 10);
   ASSERT_TRUE(generated(text_level["sub_levels"][0]) && generated(picture_level["sub_levels"][0]));
-  // Plays paid however quickly the script answers on the game's virtual clock.
-  std::ofstream(dir / "settings.json") << json{{"service.content_dir", pack.string()},
-                                               {"service.min_seconds_per_question", 0}}.dump();
+  std::ofstream(dir / "settings.json") << json{{"service.content_dir", pack.string()}, {"service.min_seconds_per_question", 0}}.dump();
   const std::string script = session_script(text_level, picture_level);
   fs::create_directories(dir / "data");
   const GameRun run = run_game(dir / "data", script, {"--settings", (dir / "settings.json").string()});

@@ -3,14 +3,13 @@
 #include "fault_proxy.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <thread>
 
 #include "http/loopback_server.h"
+#include "process/child_process.h"
 
 namespace bv::test {
 namespace {
@@ -128,38 +127,18 @@ TEST(FaultProxy, StopsWhileClientsHoldConnectionsAndDelays) {
 // The program: a rule from the command line, the address on standard output, SIGTERM stops it.
 TEST(FaultProxy, RunsAsAProgram) {
   CountingServer server;
-  int out[2];
-  ASSERT_EQ(::pipe(out), 0);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::dup2(out[1], STDOUT_FILENO);
-    ::close(out[0]);
-    const std::string target = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
-    ::execl(BV_FAULT_PROXY_PROGRAM, BV_FAULT_PROXY_PROGRAM, "--target", target.c_str(), "--rule", "drop /api/op 1",
-            static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  std::string printed;
-  char chunk[256];
-  while (printed.find("APILink") == std::string::npos) {
-    const ssize_t n = ::read(out[0], chunk, sizeof chunk);
-    if (n <= 0) break;
-    printed.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(out[0]);
-  const auto at = printed.find("Listening : http://127.0.0.1:");
-  ASSERT_NE(at, std::string::npos) << printed;
-  httplib::Client client("127.0.0.1", std::stoi(printed.substr(at + 29)));
+  ChildProcess proxy(BV_FAULT_PROXY_PROGRAM,
+                     {"--target", "http://127.0.0.1:" + std::to_string(server.port()) + "/", "--rule", "drop /api/op 1"},
+                     "APILink");
+  ASSERT_NE(proxy.printed().find("Listening : http://127.0.0.1:"), std::string::npos) << proxy.printed();
+  httplib::Client client("127.0.0.1", proxy.port());
   EXPECT_FALSE(client.Post("/api/op", "", "text/plain")) << "the first answer is dropped";
   const auto second = client.Post("/api/op", "", "text/plain");
   ASSERT_TRUE(second);
   EXPECT_EQ(second->body, "n=2 body=");
-  ASSERT_EQ(::kill(pid, SIGTERM), 0);
-  int status = -1;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const auto status = proxy.stop();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
 }
 
 }  // namespace

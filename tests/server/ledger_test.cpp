@@ -20,6 +20,15 @@ namespace {
 
 using protocol::Endpoint;
 
+// One keyed operation as a player sends it, the status key of its answer and the balance once
+// it has been carried out.
+struct KeyedOperation {
+  const char* what;
+  std::function<Answer(Player&)> send;
+  const char* status_key;
+  std::int32_t balance_after;
+};
+
 // Items and prices of the shop: bomb 1 (300 coins for 5), life 2 (600 for 2), pass 3 (500 for 2).
 class Ledger : public ::testing::Test {
  protected:
@@ -245,18 +254,12 @@ TEST_F(Ledger, RacingCopiesOfEachKeyedOperationCountOnce) {
   const std::int64_t award = player->call(Endpoint::UpdateDailyTimer).body.at("award_id");  // 500 coins
   const std::int64_t play = player->start_play(1, 101);
   harness.clock->advance(play_seconds);
-  struct Case {
-    const char* what;
-    std::function<Answer(Player&)> send;
-    const char* status_key;
-    std::int32_t balance_after;
-  };
-  const Case cases[] = {
+  const KeyedOperation cases[] = {
       {"a purchase", [](Player& p) { return p.purchase("race-1", 2, 600); }, "sucess", 400},
       {"a prize claim", [&](Player& p) { return p.claim(award); }, "success", 900},
       {"a level completion", [&](Player& p) { return p.complete_play(1, 101, play); }, "Success", 1000},
   };
-  for (const Case& c : cases) {
+  for (const KeyedOperation& c : cases) {
     std::latch go(copies);
     std::atomic<int> accepted = 0;
     std::atomic<int> firsts = 0;
@@ -289,23 +292,17 @@ TEST_F(Ledger, AnOperationWhoseAnswerWasLostIsSentAgainAndCountsOnce) {
   const std::int64_t award = game.call(Endpoint::UpdateDailyTimer).body.at("award_id");  // 500 coins
   const std::int64_t play = game.start_play(1, 101);
   harness.clock->advance(play_seconds);
-  struct Case {
-    const char* what;
-    std::function<Answer(Player&)> send;
-    const char* status_key;
-    std::int32_t balance_after;
-    bool answered_before;  // a dropped answer; a cut one may still be under way when it is sent again
+  // A dropped answer was carried out before the copy; a cut one may still be under way.
+  const std::pair<KeyedOperation, bool> cases[] = {
+      {{"a purchase", [](Player& p) { return p.purchase("lost-1", 1, 300); }, "sucess", 700}, true},
+      {{"a prize claim", [&](Player& p) { return p.claim(award); }, "success", 1200}, false},
+      {{"a level completion", [&](Player& p) { return p.complete_play(1, 101, play); }, "Success", 1300}, true},
   };
-  const Case cases[] = {
-      {"a purchase", [](Player& p) { return p.purchase("lost-1", 1, 300); }, "sucess", 700, true},
-      {"a prize claim", [&](Player& p) { return p.claim(award); }, "success", 1200, false},
-      {"a level completion", [&](Player& p) { return p.complete_play(1, 101, play); }, "Success", 1300, true},
-  };
-  for (const Case& c : cases) {
+  for (const auto& [c, answered_before] : cases) {
     EXPECT_THROW(c.send(game), std::runtime_error) << c.what << ": its answer is lost";
     const Answer again = c.send(game);
     EXPECT_EQ(again.body.at(c.status_key), 1) << c.what;
-    if (c.answered_before) {
+    if (answered_before) {
       EXPECT_EQ(again.body.at("repeat"), true) << c.what << ": the first one was carried out";
     }
     EXPECT_EQ(again.body.at("user_coin"), c.balance_after) << c.what;

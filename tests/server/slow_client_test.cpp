@@ -1,8 +1,6 @@
 // The service keeps serving, and stops, whatever slow or idle clients hold open.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <future>
