@@ -1,5 +1,6 @@
 #include "service_scenarios.h"
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -85,6 +86,10 @@ nlohmann::json answer_of(const std::optional<Reply>& reply, std::string_view wha
   return nlohmann::json::parse(reply->body);
 }
 
+const std::string& target(const Targets& targets, int connection) {
+  return targets.at(static_cast<std::size_t>(connection) % targets.size());
+}
+
 template <class Make>
 std::vector<Operation> per_connection(int connections, Make make) {
   std::vector<Operation> out;
@@ -131,24 +136,46 @@ std::size_t question_set_bytes(const std::string& base_url, LevelChoice level) {
   return reply->body.size();
 }
 
-std::vector<Operation> login_load(const std::string& base_url, int connections) {
+std::vector<Operation> login_load(const Targets& targets, int connections) {
   return per_connection(connections, [&](int i) -> Operation {
-    auto p = std::make_shared<Player>(base_url, "load-login-" + std::to_string(i));
+    auto p = std::make_shared<Player>(target(targets, i), "load-login-" + std::to_string(i));
     return [p] { return p->login_again(); };
   });
 }
 
-std::vector<Operation> question_set_load(const std::string& base_url, int connections, LevelChoice level) {
+std::vector<Operation> question_set_load(const Targets& targets, int connections, LevelChoice level) {
   return per_connection(connections, [&](int i) -> Operation {
-    auto p = player_in(base_url, "load-questions-" + std::to_string(i), level);
+    auto p = player_in(target(targets, i), "load-questions-" + std::to_string(i), level);
     return [p] { return p->question_set(); };
   });
 }
 
-std::vector<Operation> level_complete_load(const std::string& base_url, int connections, LevelChoice level) {
+std::vector<Operation> level_complete_load(const Targets& targets, int connections, LevelChoice level) {
   return per_connection(connections, [&](int i) -> Operation {
-    auto p = player_in(base_url, "load-complete-" + std::to_string(i), level);
+    auto p = player_in(target(targets, i), "load-complete-" + std::to_string(i), level);
     return [p] { return p->question_set() && p->level_complete(); };
+  });
+}
+
+std::vector<Operation> main_levels_load(const Targets& targets, int connections) {
+  return per_connection(connections, [&](int i) -> Operation {
+    auto p = std::make_shared<Player>(target(targets, i), "load-lists-" + std::to_string(i));
+    return [p] { return accepted(p->post(Endpoint::MainLevel, {}), questions_ok); };
+  });
+}
+
+std::vector<Operation> account_creation_load(const Targets& targets, int connections) {
+  // Device names differ from run to run, so every login of every run is a first one.
+  const std::string run = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+  return per_connection(connections, [&](int i) -> Operation {
+    auto client = std::make_shared<LoadClient>(target(targets, i));
+    auto count = std::make_shared<std::int64_t>(0);
+    const std::string device = "load-new-" + run + "-" + std::to_string(i) + "-";
+    return [client, count, device] {
+      const std::string body =
+          form_body(protocol::LoginRequest{device + std::to_string(++*count), "2026-01-01 09:00:00"}.fields());
+      return accepted(client->post(api_path(Endpoint::Login), body), login_ok);
+    };
   });
 }
 

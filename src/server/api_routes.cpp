@@ -14,6 +14,9 @@ namespace {
 using protocol::Endpoint;
 
 constexpr std::string_view api_prefix = "/api/";
+constexpr std::string_view health_path = "/healthz";
+constexpr std::string_view metrics_path = "/metrics";
+enum class Extra : std::size_t { Resources, Pictures, Healthz, Metrics, Other };
 constexpr std::string_view pictures_prefix = "/pictures/";
 constexpr std::string_view json_type = "application/json";
 constexpr std::string_view form_type = "application/x-www-form-urlencoded";
@@ -101,7 +104,11 @@ HttpResponse serve(const ApiContext& ctx, const HttpRequest& req, Answer&& answe
 template <class Request, class Answer>
 HttpResponse serve(const ApiContext& ctx, const HttpRequest& req, Answer (GameRules::*operation)(const Request&)) {
   return serve<Request>(ctx, req, [&](const Request& request) {
-    return json_answer(200, protocol::encode((ctx.rules.*operation)(request)));
+    const Answer answer = (ctx.rules.*operation)(request);
+    if constexpr (requires { answer.repeat; }) {
+      if (answer.repeat && ctx.repeated) ctx.repeated(static_cast<std::size_t>(Request::endpoint));
+    }
+    return json_answer(200, protocol::encode(answer));
   });
 }
 
@@ -180,7 +187,22 @@ HttpResponse serve_picture(const ApiContext& ctx, const std::string& path) {
   return HttpResponse{200, std::string(*type), bytes.str(), {{"Cache-Control", "public, max-age=86400"}}};
 }
 
+HttpResponse serve_health(const ApiContext& ctx) {
+  std::optional<std::string> problem;
+  try {
+    problem = ctx.health();
+  } catch (const std::exception& e) {
+    problem = std::string("storage: ") + e.what();
+  }
+  if (problem && ctx.log) ctx.log("Service not ready : " + *problem);
+  return json_answer(problem ? 503 : 200, nlohmann::json{{"status", problem ? *problem : "ready"}});
+}
+
 HttpResponse route(const ApiContext& ctx, const HttpRequest& req) {
+  if (req.method == "GET" && req.path == health_path && ctx.health) return serve_health(ctx);
+  if (req.method == "GET" && req.path == metrics_path && ctx.metrics) {
+    return HttpResponse{200, "text/plain; version=0.0.4; charset=utf-8", ctx.metrics(), {}};
+  }
   const bool api = req.path.starts_with(api_prefix);
   if (req.method == "POST" && api) {
     const auto endpoint = endpoint_of(ctx, req.path);
@@ -215,6 +237,34 @@ HttpResponse answer_request(const ApiContext& ctx, const HttpRequest& req) {
   } catch (...) {
     return HttpResponse{500, "text/plain", "internal error", {}};
   }
+}
+
+const std::vector<std::string>& request_labels() {
+  static const std::vector<std::string> labels = [] {
+    std::vector<std::string> out;
+    for (const auto& info : protocol::endpoints()) out.emplace_back(info.default_path);
+    for (const char* extra : {"resources", "pictures", "healthz", "metrics", "other"}) out.emplace_back(extra);
+    return out;
+  }();
+  return labels;
+}
+
+std::size_t request_label(const ApiContext& ctx, const HttpRequest& req) {
+  const auto extra = [](Extra e) { return protocol::endpoint_count + static_cast<std::size_t>(e); };
+  if (const auto endpoint = endpoint_of(ctx, req.path)) return static_cast<std::size_t>(*endpoint);
+  if (req.path.starts_with(api_prefix) && req.path.substr(api_prefix.size()) == ctx.manifest_path) {
+    return extra(Extra::Resources);
+  }
+  if (req.path.starts_with(pictures_prefix)) return extra(Extra::Pictures);
+  if (req.path == health_path) return extra(Extra::Healthz);
+  if (req.path == metrics_path) return extra(Extra::Metrics);
+  return extra(Extra::Other);
+}
+
+bool may_block(const ApiContext& ctx, const HttpRequest& req) {
+  if (req.method == "GET") return req.path.starts_with(pictures_prefix) || req.path == health_path;
+  const auto endpoint = endpoint_of(ctx, req.path);
+  return req.method == "POST" && endpoint && *endpoint != Endpoint::MainLevel;
 }
 
 HttpResponse refuse_request(const ApiContext& ctx, int status, const HttpRequest& head) {

@@ -6,7 +6,7 @@ namespace bv::server {
 
 std::span<const char* const> schema_migrations() {
   // Append new migrations; never edit one that has shipped.
-  static constexpr std::array<const char*, 3> migrations{
+  static constexpr std::array<const char*, 4> migrations{
       R"sql(
 CREATE TABLE users (
   user_id     INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -101,6 +101,19 @@ CREATE TABLE ledger (
 ) WITHOUT ROWID;
 INSERT INTO ledger (user_id, kind, op_key, coins, item, amount, balance, created_at)
   SELECT user_id, 'opening', 'opening', coins, 0, 0, coins, CAST(strftime('%s', 'now') AS INTEGER) FROM users;
+)sql",
+      // Sessions kept in the store, for several processes on one store; a token is kept only
+      // as its SHA-256, so the table gives nobody a way in. Of sessions last used in the same
+      // second, the one opened later counts as used later.
+      R"sql(
+CREATE TABLE sessions (
+  session_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  token_hash TEXT    NOT NULL UNIQUE,
+  user_id    INTEGER NOT NULL REFERENCES users (user_id),
+  last_used  INTEGER NOT NULL
+);
+CREATE INDEX sessions_by_use ON sessions (last_used);
+CREATE INDEX sessions_by_user ON sessions (user_id, last_used);
 )sql",
   };
   return migrations;

@@ -2,7 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <system_error>
 
 #include "server/sqlite_schema.h"
@@ -12,19 +18,6 @@ namespace {
 
 constexpr int busy_timeout_ms = 10000;
 constexpr std::size_t max_idle_connections = 32;
-
-std::string_view source_name(PrizeSource source) { return source == PrizeSource::Daily ? "daily" : "vip"; }
-
-std::string_view kind_name(LedgerKind kind) {
-  switch (kind) {
-    case LedgerKind::Opening: return "opening";
-    case LedgerKind::Signup: return "signup";
-    case LedgerKind::Purchase: return "purchase";
-    case LedgerKind::Prize: return "prize";
-    case LedgerKind::Level: return "level";
-  }
-  throw StoreError("storage: unknown ledger kind");
-}
 
 constexpr const char* award_columns = "prize_id, source, reward_count, kind, amount, awarded_at, claimed_at IS NOT NULL";
 
@@ -37,14 +30,6 @@ Award award_from(const Statement& row) {
                row.integer(5),
                row.integer(6) != 0};
 }
-
-// A play id is its sub level in the high 32 bits and its serial, the count of the user's plays
-// of that sub level, in the low ones: unique per user without a counter of its own to write.
-std::int64_t play_id_of(std::int32_t sub_level_id, std::int64_t serial) {
-  return static_cast<std::int64_t>(sub_level_id) * (std::int64_t{1} << 32) + serial;
-}
-
-std::int32_t sub_level_of_play(std::int64_t play_id) { return static_cast<std::int32_t>(play_id >> 32); }
 
 Account account_from(const Statement& row) {
   return Account{static_cast<std::int32_t>(row.integer(0)), row.text(1), row.integer(2), row.text(3), row.integer(4)};
@@ -262,6 +247,50 @@ class SqliteTx final : public StoreTx {
                        q.integer(4)};
   }
 
+  void add_session(std::string_view token_hash, std::int32_t user_id, std::int64_t now) override {
+    Statement(db_, "INSERT INTO sessions (token_hash, user_id, last_used) VALUES (?1, ?2, ?3)")
+        .bind(1, token_hash)
+        .bind(2, user_id)
+        .bind(3, now)
+        .run();
+  }
+
+  std::optional<StoredSession> find_session(std::string_view token_hash) override {
+    Statement q(db_, "SELECT user_id, last_used FROM sessions WHERE token_hash = ?1");
+    q.bind(1, token_hash);
+    if (!q.step()) return std::nullopt;
+    return StoredSession{static_cast<std::int32_t>(q.integer(0)), q.integer(1)};
+  }
+
+  void touch_session(std::string_view token_hash, std::int64_t now) override {
+    Statement(db_, "UPDATE sessions SET last_used = MAX(last_used, ?2) WHERE token_hash = ?1").bind(1, token_hash).bind(2, now).run();
+  }
+
+  void trim_sessions(std::int32_t user_id, std::int64_t keep, std::int64_t expired_at) override {
+    Statement(db_, "DELETE FROM sessions WHERE last_used <= ?1").bind(1, expired_at).run();
+    Statement(db_,
+              "DELETE FROM sessions WHERE user_id = ?1 AND token_hash NOT IN ("
+              "SELECT token_hash FROM sessions WHERE user_id = ?1 ORDER BY last_used DESC, session_id DESC LIMIT ?2)")
+        .bind(1, user_id)
+        .bind(2, keep)
+        .run();
+  }
+
+  std::int64_t live_sessions(std::int64_t expired_at) override {
+    Statement q(db_, "SELECT COUNT(*) FROM sessions WHERE last_used > ?1");
+    q.bind(1, expired_at);
+    q.step();
+    return q.integer(0);
+  }
+
+  void drop_least_used_sessions(std::int64_t count) override {
+    Statement(db_,
+              "DELETE FROM sessions WHERE token_hash IN ("
+              "SELECT token_hash FROM sessions ORDER BY last_used, session_id LIMIT ?1)")
+        .bind(1, count)
+        .run();
+  }
+
  private:
   SqliteDb& db_;
 };
@@ -291,19 +320,84 @@ void migrate(SqliteDb& db, const std::filesystem::path& file) {
   }
 }
 
+// A batch holds at most this many writes, so its transaction stays short.
+constexpr std::size_t max_batch = 256;
+
+bool in_transaction(SqliteDb& db) { return sqlite3_get_autocommit(db.get()) == 0; }
+
+void roll_back(SqliteDb& db) {
+  if (in_transaction(db)) sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 }  // namespace
 
-SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {}
+SqliteStore::SqliteStore(std::filesystem::path file)
+    : file_(std::move(file)),
+      writes_([this](const auto& batch) { return commit(batch); }, max_batch, [this](std::uint64_t mark) { sync(mark); }) {}
+
+SqliteStore::~SqliteStore() {
+  if (wal_fd_ >= 0) ::close(wal_fd_);
+}
+
+// fdatasync of the WAL file, through a descriptor of our own (the sync is the file's, whichever
+// descriptor asks); opened again should SQLite ever make the file anew. The batches committed
+// while one sync runs share the next: one sync, started after they committed, covers them all.
+void SqliteStore::sync(std::uint64_t mark) {
+  if (!wal_) return;  // the commit synced
+  std::unique_lock lock(sync_mutex_);
+  while (synced_ < mark) {
+    if (!failed_.empty()) throw StoreError(failed_);
+    if (syncing_) {
+      synced_now_.wait(lock);
+      continue;
+    }
+    syncing_ = true;
+    const std::uint64_t covers = committed_;
+    const std::filesystem::path wal = file_.string() + "-wal";
+    struct stat now {};
+    struct stat held {};
+    if (wal_fd_ >= 0 && (::stat(wal.c_str(), &now) != 0 || ::fstat(wal_fd_, &held) != 0 || now.st_ino != held.st_ino)) {
+      ::close(wal_fd_);
+      wal_fd_ = -1;
+    }
+    if (wal_fd_ < 0) wal_fd_ = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = wal_fd_;
+    lock.unlock();
+    const int done = fd < 0 ? -1 : ::fdatasync(fd);
+    const int error = errno;
+    lock.lock();
+    syncing_ = false;
+    synced_now_.notify_all();
+    if (fd < 0) throw StoreError("storage: cannot open " + wal.string() + " to sync it: " + std::strerror(error));
+    if (done != 0) {
+      failed_ = "storage: " + wal.string() + " could not be synced (" + std::strerror(error) +
+                "); no write is taken until the service restarts";
+      throw StoreError(failed_);
+    }
+    synced_ = std::max(synced_, covers);
+  }
+}
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& data_dir) {
+  return open_file(data_dir / file_name);
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::open_file(const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.parent_path();
   std::error_code ec;
-  std::filesystem::create_directories(data_dir, ec);
-  if (ec) throw StoreError("cannot create data folder " + data_dir.string() + ": " + ec.message());
-  std::unique_ptr<SqliteStore> store(new SqliteStore(data_dir / file_name));
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  if (ec) throw StoreError("cannot create data folder " + folder.string() + ": " + ec.message());
+  std::unique_ptr<SqliteStore> store(new SqliteStore(file));
   std::unique_ptr<SqliteDb> db = store->connect();
-  db->exec("PRAGMA journal_mode = WAL");
+  {
+    // A file system without shared memory (the web build's) keeps SQLite's own journal: then
+    // each commit syncs itself, and there is no WAL file to sync after it.
+    Statement mode(*db, "PRAGMA journal_mode = WAL");
+    store->wal_ = mode.step() && mode.text(0) == "wal";
+  }
   migrate(*db, store->file_);
-  store->release(std::move(db));
+  if (store->wal_) db->exec("PRAGMA synchronous = NORMAL");  // the batch syncs after the commit
+  store->writer_ = std::move(db);
   return store;
 }
 
@@ -322,44 +416,93 @@ int SqliteStore::schema_version() const {
 std::unique_ptr<SqliteDb> SqliteStore::acquire() {
   {
     std::lock_guard lock(mutex_);
+    ++reading_;
     if (!idle_.empty()) {
       std::unique_ptr<SqliteDb> db = std::move(idle_.back());
       idle_.pop_back();
       return db;
     }
   }
-  return connect();
+  try {
+    return connect();
+  } catch (...) {
+    std::lock_guard lock(mutex_);
+    --reading_;
+    throw;
+  }
 }
 
 void SqliteStore::release(std::unique_ptr<SqliteDb> db) {
   std::lock_guard lock(mutex_);
-  if (idle_.size() < max_idle_connections) idle_.push_back(std::move(db));
+  --reading_;
+  // A connection left inside a transaction must not go back to the pool.
+  if (db && !in_transaction(*db) && idle_.size() < max_idle_connections) idle_.push_back(std::move(db));
 }
 
-void SqliteStore::run(const char* begin, const std::function<void(StoreTx&)>& work) {
+void SqliteStore::read(const std::function<void(StoreTx&)>& work) {
   std::unique_ptr<SqliteDb> db = acquire();
-  db->run(begin);
   try {
+    db->run("BEGIN");
     SqliteTx tx(*db);
     work(tx);
     db->run("COMMIT");
   } catch (...) {
-    // A connection left inside a transaction must not go back to the pool.
-    if (sqlite3_get_autocommit(db->get()) == 0) sqlite3_exec(db->get(), "ROLLBACK", nullptr, nullptr, nullptr);
-    if (sqlite3_get_autocommit(db->get()) != 0) release(std::move(db));
+    roll_back(*db);
+    release(std::move(db));
     throw;
   }
   release(std::move(db));
 }
 
-// Writers of this process take turns on a mutex rather than in SQLite's busy handler, which
-// sleeps in growing steps (1, 2, 5, 10 ms ...) and left the cores idle under load. Another
-// process on the same file still meets the busy handler.
-void SqliteStore::write(const std::function<void(StoreTx&)>& work) {
-  const std::lock_guard lock(write_mutex_);
-  run("BEGIN IMMEDIATE", work);
+void SqliteStore::write(const std::function<void(StoreTx&)>& work) { writes_.run(work); }
+
+// One transaction for the batch, a savepoint for each write in it: a write that throws is
+// rolled back to its savepoint and fails alone; when SQLite gave up the whole transaction, or
+// the commit fails, every write of the batch fails and nothing of it is kept.
+std::uint64_t SqliteStore::commit(const std::vector<WriteQueue::Entry*>& batch) {
+  {
+    const std::lock_guard lock(sync_mutex_);
+    if (!failed_.empty()) throw StoreError(failed_);
+  }
+  if (!writer_) {
+    writer_ = connect();
+    if (wal_) writer_->exec("PRAGMA synchronous = NORMAL");  // the batch syncs after the commit
+  }
+  SqliteDb& db = *writer_;
+  const auto fail_all = [&](const std::exception_ptr& error) {
+    for (WriteQueue::Entry* e : batch) {
+      if (!e->error) e->error = error;
+    }
+  };
+  try {
+    db.run("BEGIN IMMEDIATE");
+    for (WriteQueue::Entry* e : batch) {
+      db.run("SAVEPOINT write");
+      try {
+        SqliteTx tx(db);
+        (*e->work)(tx);
+        db.run("RELEASE write");
+      } catch (...) {
+        e->error = std::current_exception();
+        if (!in_transaction(db)) throw StoreError("storage: the transaction of a batch of writes was rolled back");
+        db.run("ROLLBACK TO write");
+        db.run("RELEASE write");
+      }
+    }
+    db.run("COMMIT");
+  } catch (...) {
+    fail_all(std::current_exception());
+    roll_back(db);
+    if (in_transaction(db)) writer_.reset();  // in an unknown state: the next batch opens a new one
+    return 0;
+  }
+  const std::lock_guard lock(sync_mutex_);
+  return ++committed_;
 }
 
-void SqliteStore::read(const std::function<void(StoreTx&)>& work) { run("BEGIN", work); }
+StoreUse SqliteStore::use() const {
+  std::lock_guard lock(mutex_);
+  return StoreUse{idle_.size() + reading_ + 1, reading_, writes_.batches(), writes_.writes()};
+}
 
 }  // namespace bv::server

@@ -79,11 +79,24 @@ struct LedgerEntry {
   std::int64_t created_at = 0;
 };
 
+// A login session kept in the store, found by the hash of its token.
+struct StoredSession {
+  std::int32_t user_id = 0;
+  std::int64_t last_used = 0;
+};
 
 class StoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// A play's id: its sub level and its number among the user's plays of that sub level.
+std::int64_t play_id_of(std::int32_t sub_level_id, std::int64_t serial);
+std::int32_t sub_level_of_play(std::int64_t play_id);
+
+// How the stores write these down: "daily", "vip"; "opening", "signup", "purchase", ...
+std::string_view source_name(PrizeSource source);
+std::string_view kind_name(LedgerKind kind);
 
 // The operations of one transaction. Everything done through one StoreTx commits together
 // or not at all.
@@ -129,16 +142,38 @@ class StoreTx {
   // The ledger. add_entry refuses (StoreError) a second entry of the same user, kind and key.
   virtual void add_entry(const LedgerEntry& entry) = 0;
   virtual std::optional<LedgerEntry> find_entry(std::int32_t user_id, LedgerKind kind, std::string_view key) = 0;
+
+  // Sessions kept in the store (when several processes share it), by the hash of the token.
+  virtual void add_session(std::string_view token_hash, std::int32_t user_id, std::int64_t now) = 0;
+  virtual std::optional<StoredSession> find_session(std::string_view token_hash) = 0;
+  virtual void touch_session(std::string_view token_hash, std::int64_t now) = 0;
+  // Drops every session last used at or before `expired_at`, and the user's sessions beyond
+  // the `keep` used most recently.
+  virtual void trim_sessions(std::int32_t user_id, std::int64_t keep, std::int64_t expired_at) = 0;
+  // Sessions last used after `expired_at`.
+  virtual std::int64_t live_sessions(std::int64_t expired_at) = 0;
+  // Drops the `count` sessions unused longest.
+  virtual void drop_least_used_sessions(std::int64_t count) = 0;
 };
 
-// The service's storage. write() runs `work` in one transaction that holds the write
-// lock from its start, so read-modify-write sequences never lose an update; an exception
-// from `work` rolls everything back and propagates. read() gives a consistent snapshot.
+// How much of a store's pool is in use, for the operators' metrics.
+struct StoreUse {
+  std::size_t connections = 0;  // open now
+  std::size_t busy = 0;         // in a transaction now
+  std::uint64_t commits = 0;    // write transactions committed (a batch counts once)
+  std::uint64_t writes = 0;     // write() calls committed or failed
+};
+
+// The service's storage. write() runs `work` as one transaction that no other write of the
+// same user interleaves with, so read-modify-write sequences never lose an update; it
+// returns once the write is durable. An exception from `work` undoes everything it did and
+// propagates. read() gives a consistent snapshot and never waits for a write.
 class Store {
  public:
   virtual ~Store() = default;
   virtual void write(const std::function<void(StoreTx&)>& work) = 0;
   virtual void read(const std::function<void(StoreTx&)>& work) = 0;
+  [[nodiscard]] virtual StoreUse use() const = 0;
 };
 
 }  // namespace bv::server

@@ -48,7 +48,7 @@ struct Service {
   server::AccountLimiter accounts{60, 3600};
   server::GameRules rules{pack, links, *store, clock, random, accounts, {}};
   server::SessionTable sessions;
-  server::ApiContext context{rules, sessions, clock, pack, {}, "resources", {}, {}, {}, {}};
+  server::ApiContext context{rules, sessions, clock, pack, {}, "resources", {}, {}, {}, {}, {}, {}, {}};
   std::string cookie;
 
   Service() {

@@ -1,6 +1,7 @@
 #include "process/child_process.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     ::dup2(out[1], STDOUT_FILENO);
     ::close(out[0]);
     ::execv(program.c_str(), argv.data());
@@ -42,11 +44,11 @@ int ChildProcess::port() const {
   return std::stoi(printed_.substr(at + host.size()));
 }
 
-std::optional<int> ChildProcess::stop(std::chrono::milliseconds limit) {
+std::optional<int> ChildProcess::stop(std::chrono::milliseconds limit, int signal) {
   if (pid_ <= 0) return std::nullopt;
   const pid_t pid = pid_;
   pid_ = -1;
-  ::kill(pid, SIGTERM);
+  ::kill(pid, signal);
   int status = 0;
   const auto until = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < until) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <latch>
 #include <limits>
+#include <thread>
 #include <stdexcept>
 
 namespace bv::test {
@@ -35,15 +37,28 @@ std::int32_t ScriptedRandom::draw(std::int32_t lo, std::int32_t hi) {
   return value;
 }
 
-ServiceHarness::ServiceHarness(const std::filesystem::path& data_dir, int threads) {
+ServiceHarness::ServiceHarness(const std::filesystem::path& data_dir, int workers) {
   settings.content_dir = fixture("pack");
   settings.data_dir = data_dir;
-  settings.threads = threads;
+  settings.threads = 2;
+  settings.workers = workers;
   settings.clock = clock;
   settings.random = random;
 }
 
-void ServiceHarness::start() { service = server::GameService::start(settings); }
+void LogCapture::add(std::string_view line) {
+  const std::lock_guard lock(mutex_);
+  lines_.emplace_back(line);
+}
+
+std::vector<std::string> LogCapture::lines() const {
+  const std::lock_guard lock(mutex_);
+  return lines_;
+}
+
+void ServiceHarness::start() {
+  service = server::GameService::start(settings, [log = log](std::string_view line) { log->add(line); });
+}
 
 void ServiceHarness::restart() {
   service.reset();
@@ -86,6 +101,25 @@ std::int32_t Player::login(const std::string& device_id) {
   cookie = a.set_cookie.substr(0, a.set_cookie.find(';'));
   user_id = a.body.at("user").at("user_id").get<std::int32_t>();
   return user_id;
+}
+
+void set_balance(server::StoreTx& tx, std::int32_t user_id, std::int64_t coins) {
+  auto account = tx.find_user(user_id);
+  if (!account) throw std::runtime_error("no account " + std::to_string(user_id));
+  account->coins = coins;
+  tx.save_account(*account);
+}
+
+void race(int threads, const std::function<void(int)>& work) {
+  std::latch start(threads);
+  std::vector<std::thread> all;
+  for (int i = 0; i < threads; ++i) {
+    all.emplace_back([&, i] {
+      start.arrive_and_wait();
+      work(i);
+    });
+  }
+  for (auto& t : all) t.join();
 }
 
 std::vector<std::pair<std::string, std::string>> user_form(std::int32_t user_id) {

@@ -6,9 +6,9 @@
 #include <future>
 #include <thread>
 
-#include "process/child_process.h"
 #include "server/raw_connection.h"
 #include "server/service_harness.h"
+#include "server/service_process.h"
 
 namespace bv::test {
 namespace {
@@ -77,14 +77,12 @@ TEST(SlowClients, StopDoesNotWaitForATricklingClient) {
 // The program: SIGTERM ends it cleanly although a client is trickling.
 TEST(SlowClients, SigtermStopsTheProgramWhileAClientTrickles) {
   TempDir dir;
-  ChildProcess service(BV_SERVICE_PROGRAM,
-                       {"--port", "0", "--data-dir", (dir.path() / "data").string(), "--content", fixture("pack").string()},
-                       "APILink");
+  ServiceProcess service(service_args(dir.path() / "data"));
   Tricklers trickler(service.port(), 1);
   std::this_thread::sleep_for(300ms);
-  const auto status = service.stop(5s);
-  ASSERT_TRUE(status) << "the service did not stop within 5 s of SIGTERM";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  const int status = service.stop(SIGTERM, 5000);
+  ASSERT_NE(status, -1) << "the service did not stop within 5 s of SIGTERM";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace
