@@ -64,6 +64,8 @@ struct Button {
   Hook<> on_click;
   // Drawn darker while the pointer holds it down.
   bool pressed = false;
+  // Keys that press it while it can be reached (engine/focus.h, engine/key_names.h).
+  std::vector<std::string> keys;
 };
 
 struct Particle {

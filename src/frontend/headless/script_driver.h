@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frontend/headless/headless_runner.h"
 #include "frontend/headless/script_args.h"
@@ -70,9 +71,13 @@ class ScriptDriver {
 };
 
 // The built-in commands, added by the driver's constructor.
-void add_run_commands(ScriptDriver& driver);    // frames, advance, until, key, log
+void add_run_commands(ScriptDriver& driver);    // frames, advance, wait, until, until-text, log
+void add_focus_commands(ScriptDriver& driver);  // key, expect-focus, tab-to, tab-to-text
 void add_node_commands(ScriptDriver& driver);   // tap, tap-text, scroll, text, expect-text, expect-shown, expect-hidden, dump
 void add_store_commands(ScriptDriver& driver);  // pref, expect-pref, set-pref, shot
+
+// The texts a node carries: its own, then its descendants', depth first.
+void carried_texts(const engine::Node& n, std::vector<std::string>& texts);
 
 // Reads a PATH argument and finds its node; sets `error` when the word or the node is missing.
 engine::Node* node_arg(ScriptDriver& driver, ScriptArgs& args, std::string& path, std::string& error);
