@@ -25,6 +25,7 @@
 #include "shell/loading_screen.h"
 #include "shell/main_screen.h"
 #include "shell/internet_check.h"
+#include "shell/language_choice.h"
 #include "shell/setting.h"
 #include "shell/share_card.h"
 #include "shell/show_toast.h"
@@ -54,6 +55,7 @@ engine::ControllerRegistry game_controllers() {
   r.add<LoadingScreen>("LoadingScreen");
   r.add<MainScreen>("MainScreen");
   r.add<Setting>("Setting");
+  r.add<LanguageChoice>("LanguageChoice");
   r.add<ShareCard>("ShareCard");
   r.add<ShowToast>("ShowToast");
   r.add<InternetCheck>("InternetCheck");

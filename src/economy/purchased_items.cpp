@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "i18n/messages.h"
 #include "ads/ads_manager.h"
 #include "economy/counter_panels.h"
 #include "engine/log.h"
@@ -108,7 +109,7 @@ void PurchasedItems::Purchased() {
     return;
   }
   if (CoinPanel::GetCoin(scene()) < *price) {
-    ShowToast::Toast(scene())(kNotEnough);
+    ShowToast::Toast(scene())(i18n::tr(scene(), kNotEnough));
     return;
   }
   purchases_.start(scene().routines(), BuyWithCoins(*price, Purchase{pItems, number_in(purchaseBycoin)}));

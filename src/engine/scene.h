@@ -10,6 +10,7 @@
 // are removed, repeatedly until none are left.
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +69,9 @@ class Scene {
   Hook<> before_frame;
   // Draws the frame; front ends that show the scene set it.
   std::function<void()> render;
+  // The player's language for a text of the scene file, which is English; set before loading
+  // (i18n/). Without it texts stay as written.
+  std::function<std::string(std::string_view)> translate;
 
   // True while something changes every frame (tweens, particles, routines polling, input).
   [[nodiscard]] bool animating() const;

@@ -147,6 +147,8 @@ void SceneLoader::read_widgets(Node& n, const json& spec, const std::string& at)
                if (k == "font") t.font = v.is_string() ? v.get<std::string>() : "game";
                if (k == "raycast") t.raycast = v.is_boolean() && v.get<bool>();
              });
+    t.source = t.text;
+    if (scene_.translate) t.text = scene_.translate(t.source);
     n.text = std::move(t);
   }
   if (auto it = spec.find("button"); it != spec.end()) {

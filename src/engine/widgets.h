@@ -57,6 +57,8 @@ struct Text {
   int min_size = 0;
   std::string font = "game";
   bool raycast = false;
+  // The text as the scene file wrote it (English), before the scene's translation.
+  std::string source{};
 };
 
 struct Button {

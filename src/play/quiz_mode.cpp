@@ -1,5 +1,6 @@
 #include "play/quiz_mode.h"
 
+#include "i18n/messages.h"
 #include "economy/counter_panels.h"
 #include "economy/purchase_items.h"
 #include "engine/node.h"
@@ -21,7 +22,7 @@ constexpr double kAfterWrong = 0.5;  // the wrong answer stays this long before 
 void open_purchase(engine::Scene& scene, purchaseItems item) { PurchasedItemsHooks::Open(scene)(item); }
 
 // The toast service logs the toast it shows.
-void toast(engine::Scene& scene, const std::string& message) { ShowToast::Toast(scene)(message); }
+void toast(engine::Scene& scene, const std::string& english) { ShowToast::Toast(scene)(i18n::tr(scene, english)); }
 
 void set_text(const engine::NodeRef& ref, const std::string& text) { ref->text->text = text; }
 
