@@ -53,7 +53,10 @@ PoFile parse_po(std::string_view text) {
   while (std::getline(lines, raw)) {
     ++number;
     const std::string_view line = trimmed(raw);
-    const auto fail = [&](const std::string& why) { po.error = "line " + std::to_string(number) + ": " + why; };
+    const auto fail = [&](const std::string& why) {
+      flush();  // an entry that was complete before the fault is kept
+      po.error = "line " + std::to_string(number) + ": " + why;
+    };
     if (line.empty() || line.front() == '#') continue;
     std::string_view rest = line;
     if (line.starts_with("msgctxt ")) {
