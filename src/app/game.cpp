@@ -6,6 +6,7 @@
 #include "engine/scene_loader.h"
 #include "i18n/language.h"
 #include "i18n/messages.h"
+#include "shell/text_size.h"
 #include "platform/device/device_id.h"
 #include "platform/device/time_text.h"
 #include "platform/files/data_folders.h"
@@ -111,6 +112,8 @@ void Game::build_scene() {
   services.put<platform::TimeText>(std::make_shared<platform::LocalTimeText>());
   platform_->put_services(*scene_, settings_, log_);
   put_messages();
+  scene_->set_text_scale(static_cast<float>(pick_text_size(prefs_->get_int(TextSizeChoice::kChosenKey),
+                                                           static_cast<int>(settings_.get_int("text_size", 100)))) / 100.0f);
   // Answers, and a service that failed to start, are handed out on the frame thread.
   frame_hooks_ += scene_->before_frame.attach([http = http_.get()] { http->poll(); });
   frame_hooks_ += scene_->before_frame.attach([this] { take_service(false); });

@@ -27,6 +27,7 @@
 #include "shell/internet_check.h"
 #include "shell/language_choice.h"
 #include "shell/setting.h"
+#include "shell/text_size.h"
 #include "shell/share_card.h"
 #include "shell/show_toast.h"
 #include "shell/sound_manager.h"
@@ -56,6 +57,7 @@ engine::ControllerRegistry game_controllers() {
   r.add<MainScreen>("MainScreen");
   r.add<Setting>("Setting");
   r.add<LanguageChoice>("LanguageChoice");
+  r.add<TextSizeChoice>("TextSizeChoice");
   r.add<ShareCard>("ShareCard");
   r.add<ShowToast>("ShowToast");
   r.add<InternetCheck>("InternetCheck");

@@ -55,6 +55,10 @@ class Scene {
   // scene goes away.
   [[nodiscard]] const std::shared_ptr<FrameQueue>& frame_queue() const { return frame_queue_; }
   [[nodiscard]] Vec2 view_size() const { return view_size_; }
+  // The player's text size: labels are drawn this many times their size (1, 1.25 or 1.5) and
+  // shrink to fit their rectangle (frontend/sdl/text_layout.h).
+  [[nodiscard]] float text_scale() const { return text_scale_; }
+  void set_text_scale(float scale) { text_scale_ = scale; }
 
   // Makes an active copy of a template node as the last child of `parent`.
   using Instantiator = std::function<std::shared_ptr<Node>(const Node& template_node)>;
@@ -102,6 +106,7 @@ class Scene {
   Services services_;
   Random random_{0x5eedULL};
   Vec2 view_size_;
+  float text_scale_ = 1;
   Instantiator instantiator_;
   std::vector<std::shared_ptr<Node>> destroy_queue_;
   std::vector<std::function<void()>> deferred_;

@@ -32,6 +32,7 @@ struct SceneRenderer::Pass {
   float scale_x, scale_y;  // the renderer's own scale from target units to pixels
   DrawClip clip;
   const engine::Node* ring;  // the focused button, ringed
+  float text_scale;          // the player's text size
 
   void add(CachedTexture t, const Quad& q) {
     self.items_.push_back({t.texture, t.serial, q, t.opaque, clip.set, clip.set ? clip.area : SDL_Rect{}});
@@ -99,7 +100,7 @@ struct SceneRenderer::Pass {
   void text(const engine::Text& t, const engine::NodeSpace& space) {
     if (t.text.empty() || t.color.a == 0) return;
     if (!reaches(make_quad(space.to_view, map, {0, 0, space.size.x, space.size.y}, {}, {}), clip.area)) return;
-    const RenderedText& r = self.texts_.get(t, space.size, pixels_per_unit);
+    const RenderedText& r = self.texts_.get(t, space.size, pixels_per_unit, text_scale);
     if (!r.texture) return;
     const engine::Vec2 size{static_cast<float>(r.width) / pixels_per_unit, static_cast<float>(r.height) / pixels_per_unit};
     const engine::Rect at = place_text(space.size, size, t.align);
@@ -136,7 +137,7 @@ bool SceneRenderer::collect(engine::Scene& scene, engine::Vec2 target) {
   SDL_RenderGetScale(&renderer_, &sx, &sy);
   const engine::Vec2 view = scene.view_size();
   const float pixels = std::max(0.05f, std::min(sx * target.x / view.x, sy * target.y / view.y));
-  Pass pass{*this, {view, target}, pixels, sx, sy, whole_target(target), scene.input().focus().ring()};
+  Pass pass{*this, {view, target}, pixels, sx, sy, whole_target(target), scene.input().focus().ring(), scene.text_scale()};
   engine::Node& root = scene.root();
   pass.node(root, root.space());
   textures_.end_frame();
