@@ -30,11 +30,11 @@ def sound_row():
 
 def choice_row(name, caption_text, controller_name, y):
     """A caption and a button that shows the current choice; a press takes the next one."""
-    caption = label("caption", caption_text, 36, INK, size=[220, 80], pos=[-110, 0])
+    caption = label("caption", caption_text, 36, INK, size=[200, 80], pos=[-125, 0])
     caption["text"]["min_size"] = 22
     shown = label("label", "", 34, stretch=True)
     shown["text"]["min_size"] = 22
-    button = {"name": name + "Button", "size": [240, 96], "pos": [110, 0], "image": image("Button/generic_blue"),
+    button = {"name": name + "Button", "size": [230, 96], "pos": [120, 0], "image": image("Button/generic_blue"),
               "button": {}, "children": [shown]}
     return {"name": name, "size": [460, 110], "pos": [0, y],
             "controllers": [controller(controller_name, {"button": name + "Button", "label": name + "Button/label"})],
