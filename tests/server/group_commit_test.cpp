@@ -104,7 +104,11 @@ TEST(GroupCommit, KillNineLosesNoAnsweredWrite) {
   int total = 0;
   for (int p = 0; p < players; ++p) {
     Player player(again.port());
-    ASSERT_EQ(player.login("kill-" + std::to_string(p)), ids[p]);
+    const auto id = player.login("kill-" + std::to_string(p));
+    // A login the kill cut off before its answer may still have made the account.
+    if (ids[p] != 0) {
+      ASSERT_EQ(id, ids[p]);
+    }
     const int paid = (player.balance() - 100) / 100;
     EXPECT_GE(paid, answered[p]) << "player " << p << ": an answered completion was lost";
     EXPECT_LE(paid, answered[p] + 1) << "player " << p;
