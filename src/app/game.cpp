@@ -6,11 +6,11 @@
 #include "engine/scene_loader.h"
 #include "i18n/language.h"
 #include "i18n/messages.h"
-#include "shell/text_size.h"
 #include "platform/device/device_id.h"
 #include "platform/device/time_text.h"
 #include "platform/files/data_folders.h"
 #include "platform/files/sprite_files.h"
+#include "shell/text_size.h"
 
 namespace bv::app {
 

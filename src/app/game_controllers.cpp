@@ -27,11 +27,11 @@
 #include "shell/internet_check.h"
 #include "shell/language_choice.h"
 #include "shell/setting.h"
-#include "shell/text_size.h"
 #include "shell/share_card.h"
 #include "shell/show_toast.h"
 #include "shell/sound_manager.h"
 #include "shell/splash_screen.h"
+#include "shell/text_size.h"
 #include "shell/ui_manager.h"
 
 namespace bv::app {

@@ -3,12 +3,12 @@
 #include <charconv>
 #include <string_view>
 
-#include "i18n/messages.h"
 #include "ads/ads_manager.h"
 #include "economy/counter_panels.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "i18n/messages.h"
 #include "service/protocol/codec.h"
 #include "service/protocol/coin_records.h"
 #include "service/web.h"

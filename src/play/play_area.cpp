@@ -1,12 +1,12 @@
 #include "play/play_area.h"
 
-#include "i18n/messages.h"
 #include "catalogue/sub_level.h"
 #include "catalogue/sub_level_answer.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
+#include "i18n/messages.h"
 #include "play/level_complete.h"
 #include "play/quiz_mode.h"
 #include "service/web.h"

@@ -1,10 +1,10 @@
 #include "play/quiz_mode.h"
 
-#include "i18n/messages.h"
 #include "economy/counter_panels.h"
 #include "economy/purchase_items.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "i18n/messages.h"
 #include "play/play_area.h"
 #include "service/web.h"
 #include "shell/show_toast.h"

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "i18n/messages.h"
 #include "engine/node.h"
 #include "engine/other_thread.h"
+#include "i18n/messages.h"
 #include "platform/files/data_folders.h"
 #include "platform/settings/settings.h"
 #include "platform/share/screen_capture.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "i18n/messages.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "i18n/messages.h"
 
 namespace bv::ads {
 
