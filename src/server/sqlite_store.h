@@ -36,6 +36,8 @@ class SqliteStore final : public Store {
   ~SqliteStore() override;
 
   void write(const std::function<void(StoreTx&)>& work) override;
+  // Answered once its batch has committed; the batch's sync follows at once.
+  void write_committed(const std::function<void(StoreTx&)>& work) override;
   void read(const std::function<void(StoreTx&)>& work) override;
   StoreUse use() const override;
 
