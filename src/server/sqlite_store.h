@@ -19,9 +19,9 @@ namespace bv::server {
 // connection: the writes that arrive while a batch commits go together into the next
 // transaction, each in a savepoint of its own, so a write that fails undoes only itself. A
 // batch is synced to disk (the WAL file, as a full-sync commit would) after SQLite's write
-// lock is let go, so the next batch commits meanwhile; no write is answered before its sync.
-// A read may see a batch in the moment between its commit and its sync. A sync that fails
-// stops every later write: the disk's state is not known any more.
+// lock is let go, so the next batch commits meanwhile; no write is answered before its sync
+// (but one of write_committed()). A read may see a batch in the moment between its commit and
+// its sync. A sync that fails stops every later write: the disk's state is not known any more.
 class SqliteStore final : public Store {
  public:
   // Creates the folder and the file when missing and brings the schema up to date.
