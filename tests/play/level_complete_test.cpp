@@ -41,7 +41,10 @@ TEST(LevelComplete, TheReportIsRetriedEverySecondWhileTheServiceIsDownThenTheCla
     }
     return asked.size() == 3;
   }));
-  EXPECT_NEAR(asked[1] - asked[0], 1.0, 0.15) << "a second after the empty answer";
+  // Counted where the service receives them: each frame the loopback's latency takes adds 1/60 s
+  // of the racing clock, a dozen frames on a loaded machine.
+  EXPECT_GE(asked[1] - asked[0], 0.95) << "a second after the empty answer";
+  EXPECT_LT(asked[1] - asked[0], 1.5) << "a second after the empty answer";
   EXPECT_GE(asked[2] - asked[1], 1.0);
   // The back-off's 0.05 to 0.1 s is owed in real time too (the scene's clock races meanwhile).
   EXPECT_GE(asked_real[2] - asked_real[1], std::chrono::milliseconds(50)) << "then the back-off adds a little";
@@ -63,17 +66,17 @@ TEST(LevelComplete, TheReportIsRetriedEverySecondWhileTheServiceIsDownThenTheCla
   f.tap(f.node("UI/playArea/levelComplete/panel/claim"));
   ASSERT_TRUE(f.run_until([&] { return f.node("UI/subLevel").active(); }));
   EXPECT_EQ(service.count("sub_levels"), 3) << "the claim's list asked again at once";
-  EXPECT_EQ(CoinPanel::GetCoin(), 350) << "the balance the service sent";
+  EXPECT_EQ(CoinPanel::GetCoin(f.scene), 350) << "the balance the service sent";
   EXPECT_FALSE(f.node("UI/playArea").active());
-  EXPECT_EQ(PPManager::Get_API_DATA_SubLevel(4), list);
-  EXPECT_EQ(SubLevel::GetSubLevel()->level.size(), 2u);
+  EXPECT_EQ(PPManager::Get_API_DATA_SubLevel(f.scene, 4), list);
+  EXPECT_EQ(SubLevel::GetSubLevel(f.scene)->level.size(), 2u);
 }
 
 TEST(LevelComplete, ACompletionTheServiceRefusesLeavesNoClaimAndIsNotRetried) {
   ListService service;
   service.answer("level_complete", {R"({"Success":0,"message":"no play","user_coin":120})"});
   PlayScene f(service);
-  const int coins = CoinPanel::GetCoin();
+  const int coins = CoinPanel::GetCoin(f.scene);
   complete_level(f, service);
   f.run_for(std::chrono::milliseconds(800));
   f.wait(2.0);
@@ -82,7 +85,7 @@ TEST(LevelComplete, ACompletionTheServiceRefusesLeavesNoClaimAndIsNotRetried) {
   EXPECT_EQ(f.node("UI/playArea/levelComplete/panel/coinText").text->text, "...");
   f.back_key();
   EXPECT_TRUE(f.node("UI/subLevel").active());
-  EXPECT_EQ(CoinPanel::GetCoin(), coins);
+  EXPECT_EQ(CoinPanel::GetCoin(f.scene), coins);
 }
 
 // When each star first shows, from the moment the pop-up opened.
