@@ -100,8 +100,7 @@ QuestionSet GameRules::questions(const QuestionRequest& request) {
     return out;
   }
   bool open = false;
-  // Nothing is paid for a play until its completion, whose write makes the play durable too.
-  store_.write_committed([&](StoreTx& tx) {
+  store_.write([&](StoreTx& tx) {
     open = is_open(*place->main, place->index, completed_set(tx, request.user_id));
     if (open) out.play_id = tx.start_play(request.user_id, request.sub_level_id, clock_.now());
   });

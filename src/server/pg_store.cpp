@@ -375,15 +375,10 @@ void PgStore::release(std::unique_ptr<PgConnection> db) {
   freed_.notify_one();
 }
 
-void PgStore::write(const std::function<void(StoreTx&)>& work) { write_with(work, true); }
-
-void PgStore::write_committed(const std::function<void(StoreTx&)>& work) { write_with(work, false); }
-
-void PgStore::write_with(const std::function<void(StoreTx&)>& work, bool synced) {
+void PgStore::write(const std::function<void(StoreTx&)>& work) {
   std::unique_ptr<PgConnection> db = acquire();
   try {
     db->defer("BEGIN");
-    if (!synced) db->defer("SET LOCAL synchronous_commit TO OFF");
     PgTx tx(*db, true);
     work(tx);
     db->query("COMMIT");

@@ -30,9 +30,6 @@ class PgStore final : public Store {
   [[nodiscard]] int schema_version();
 
   void write(const std::function<void(StoreTx&)>& work) override;
-  // An asynchronous commit (synchronous_commit off for this transaction): PostgreSQL's WAL
-  // writer syncs it moments later, and any later synchronous commit syncs it with its own.
-  void write_committed(const std::function<void(StoreTx&)>& work) override;
   void read(const std::function<void(StoreTx&)>& work) override;
   StoreUse use() const override;
 
@@ -40,7 +37,6 @@ class PgStore final : public Store {
   PgStore(std::string url, std::size_t pool_size);
   std::unique_ptr<PgConnection> acquire();
   void release(std::unique_ptr<PgConnection> connection);
-  void write_with(const std::function<void(StoreTx&)>& work, bool synced);
 
   std::string url_;
   std::size_t pool_size_;

@@ -456,10 +456,6 @@ void SqliteStore::read(const std::function<void(StoreTx&)>& work) {
 
 void SqliteStore::write(const std::function<void(StoreTx&)>& work) { writes_.run(work); }
 
-// The WAL holds the commit before it is answered, and a later write's sync covers every frame
-// before its own (a checkpoint syncs the WAL first).
-void SqliteStore::write_committed(const std::function<void(StoreTx&)>& work) { writes_.run(work, false); }
-
 // One transaction for the batch, a savepoint for each write in it: a write that throws is
 // rolled back to its savepoint and fails alone; when SQLite gave up the whole transaction, or
 // the commit fails, every write of the batch fails and nothing of it is kept.

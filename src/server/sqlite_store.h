@@ -19,9 +19,9 @@ namespace bv::server {
 // connection: the writes that arrive while a batch commits go together into the next
 // transaction, each in a savepoint of its own, so a write that fails undoes only itself. A
 // batch is synced to disk (the WAL file, as a full-sync commit would) after SQLite's write
-// lock is let go, so the next batch commits meanwhile; no write is answered before its sync
-// (but one of write_committed()). A read may see a batch in the moment between its commit and
-// its sync. A sync that fails stops every later write: the disk's state is not known any more.
+// lock is let go, so the next batch commits meanwhile; no write is answered before its sync.
+// A read may see a batch in the moment between its commit and its sync. A sync that fails
+// stops every later write: the disk's state is not known any more.
 class SqliteStore final : public Store {
  public:
   // Creates the folder and the file when missing and brings the schema up to date.
@@ -36,8 +36,6 @@ class SqliteStore final : public Store {
   ~SqliteStore() override;
 
   void write(const std::function<void(StoreTx&)>& work) override;
-  // Answered once its batch has committed; the batch's sync follows at once.
-  void write_committed(const std::function<void(StoreTx&)>& work) override;
   void read(const std::function<void(StoreTx&)>& work) override;
   StoreUse use() const override;
 

@@ -172,12 +172,6 @@ class Store {
  public:
   virtual ~Store() = default;
   virtual void write(const std::function<void(StoreTx&)>& work) = 0;
-  // As write(), but returns once the write is committed, not once it is durable: a crash of the
-  // service loses none of it (the system holds it) and it is synced moments later, but a crash
-  // of the machine before then may lose it. A write() after it makes it durable with its own,
-  // so this is for what only such a later write relies on: a play's start, whose completion is
-  // a write().
-  virtual void write_committed(const std::function<void(StoreTx&)>& work) { write(work); }
   virtual void read(const std::function<void(StoreTx&)>& work) = 0;
   [[nodiscard]] virtual StoreUse use() const = 0;
 };

@@ -34,16 +34,14 @@ std::uint64_t WriteQueue::commit_batch(std::vector<std::shared_ptr<Entry>>& batc
   return mark;
 }
 
-// Each writer is woken once: when its batch has committed and synced (only committed, for one
-// that does not wait for the sync), or when it is the oldest waiting and the batch before has
-// committed, to lead the next one. The next leader is told first, before the sync, and nobody
-// is woken under the queue's lock, so the next batch commits while this one syncs. The leader
-// syncs its batch before it returns, whatever it waits for itself. Entries are shared, so one is still there while its writer is
+// Each writer is woken once: when its batch has committed (and synced), or when it is the
+// oldest waiting and the batch before has committed, to lead the next one. The next leader is
+// told first, before the sync, and nobody is woken under the queue's lock, so the next batch
+// commits while this one syncs. Entries are shared, so one is still there while its writer is
 // being told.
-void WriteQueue::run(const Work& work, bool wait_for_sync) {
+void WriteQueue::run(const Work& work) {
   const auto mine = std::make_shared<Entry>();
   mine->work = &work;
-  mine->waits_for_sync = wait_for_sync;
   bool lead = false;
   {
     const std::lock_guard lock(mutex_);
@@ -77,20 +75,17 @@ void WriteQueue::run(const Work& work, bool wait_for_sync) {
     }
     lead = next == mine;
     if (next && !lead) tell(*next, &Entry::leads);
-    for (const auto& e : batch) {
-      if (e != mine && !e->waits_for_sync) tell(*e, &Entry::done);
-    }
     if (sync_ && mark != 0) {
       try {
         sync_(mark);
       } catch (...) {
         for (const auto& e : batch) {
-          if (!e->error && e->waits_for_sync) e->error = std::current_exception();
+          if (!e->error) e->error = std::current_exception();
         }
       }
     }
     for (const auto& e : batch) {
-      if (e != mine && e->waits_for_sync) tell(*e, &Entry::done);
+      if (e != mine) tell(*e, &Entry::done);
     }
     if (!lead && std::find(batch.begin(), batch.end(), mine) != batch.end()) break;
   }

@@ -28,7 +28,6 @@ class WriteQueue {
     std::condition_variable wake;
     bool done = false;
     bool leads = false;
-    bool waits_for_sync = true;  // false: told once its batch has committed, before the sync
   };
   // Commits the batch in one transaction; fills in the error of each entry that did not commit.
   // Returns a mark of what it committed for the sync (0: nothing to sync).
@@ -40,10 +39,9 @@ class WriteQueue {
 
   WriteQueue(Commit commit, std::size_t max_batch, Sync sync = {});
 
-  // Runs `work` in the next batch and returns once that batch has committed and synced (or only
-  // committed, when `wait_for_sync` is false); rethrows what `work` threw, or the commit's
-  // error, or the sync's. A batch is synced either way; its leader waits for that.
-  void run(const Work& work, bool wait_for_sync = true);
+  // Runs `work` in the next batch and returns once that batch has committed; rethrows what
+  // `work` threw, or the commit's error.
+  void run(const Work& work);
 
   [[nodiscard]] std::uint64_t batches() const { return batches_; }
   [[nodiscard]] std::uint64_t writes() const { return writes_; }

@@ -10,7 +10,6 @@
 #include "server/service_harness.h"
 #include "server/service_process.h"
 #include "server/sqlite_store.h"
-#include "server/write_queue.h"
 
 namespace bv::test {
 namespace {
@@ -68,50 +67,6 @@ TEST(GroupCommit, WritesThatArriveTogetherShareACommitAndFailAlone) {
       }
     }
   });
-}
-
-// A write that waits only for its commit is answered while its batch syncs; one that waits for
-// the sync is not, and alone learns that the sync failed.
-TEST(GroupCommit, ACommittedWriteIsAnsweredBeforeItsBatchSyncs) {
-  std::promise<void> first_may_commit;
-  std::shared_future<void> first_commits = first_may_commit.get_future().share();
-  std::promise<void> second_may_sync;
-  std::shared_future<void> second_syncs = second_may_sync.get_future().share();
-  std::promise<void> committing;
-  std::atomic<std::uint64_t> batches = 0;
-  std::vector<std::size_t> sizes;
-  server::WriteQueue queue(
-      [&](const std::vector<server::WriteQueue::Entry*>& batch) {
-        const std::uint64_t mark = ++batches;
-        sizes.push_back(batch.size());
-        if (mark == 1) {
-          committing.set_value();
-          first_commits.wait();
-        }
-        return mark;
-      },
-      16,
-      [&](std::uint64_t mark) {
-        if (mark != 2) return;
-        second_syncs.wait();
-        throw server::StoreError("the disk went away");
-      });
-  const server::WriteQueue::Work nothing = [](server::StoreTx&) {};
-  auto first = std::async(std::launch::async, [&] { queue.run(nothing); });
-  committing.get_future().wait();
-  // Both wait behind the first batch; the synced one came first, so it leads the second batch.
-  auto synced = std::async(std::launch::async, [&] { queue.run(nothing); });
-  std::this_thread::sleep_for(200ms);
-  auto committed = std::async(std::launch::async, [&] { queue.run(nothing, false); });
-  std::this_thread::sleep_for(200ms);
-  first_may_commit.set_value();
-  EXPECT_NO_THROW(first.get());
-  ASSERT_EQ(committed.wait_for(10s), std::future_status::ready) << "the committed write waited for the sync";
-  EXPECT_NO_THROW(committed.get()) << "its commit stands whatever the sync does";
-  EXPECT_EQ(synced.wait_for(300ms), std::future_status::timeout) << "the synced write was answered before its sync";
-  second_may_sync.set_value();
-  EXPECT_THROW(synced.get(), server::StoreError);
-  EXPECT_EQ(sizes, (std::vector<std::size_t>{1, 2})) << "the two went together";
 }
 
 // Players complete levels as fast as they can while the process is killed: after a restart on

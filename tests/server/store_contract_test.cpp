@@ -142,32 +142,6 @@ TEST_P(StoreContract, PlaysGetNewIdsAndArePaidByTheirLedgerEntry) {
   store_->read([&](StoreTx& tx) { EXPECT_TRUE(tx.current_play(id, 101)->paid); });
 }
 
-// A write answered once committed (a play's start) is all or nothing like any other, seen at
-// once by reads and writes, and kept when the store is opened again.
-TEST_P(StoreContract, ACommittedWriteIsAWriteLikeAnyOther) {
-  const std::int32_t id = new_user("dev-c");
-  EXPECT_THROW(store_->write_committed([&](StoreTx& tx) {
-    (void)tx.start_play(id, 101, 10);
-    throw std::runtime_error("fails half way");
-  }),
-               std::runtime_error);
-  std::int64_t play = 0;
-  store_->write_committed([&](StoreTx& tx) {
-    EXPECT_FALSE(tx.current_play(id, 101)) << "the failed write left no play";
-    play = tx.start_play(id, 101, 20);
-  });
-  store_->read([&](StoreTx& tx) { EXPECT_EQ(tx.current_play(id, 101)->play_id, play); });
-  store_->write([&](StoreTx& tx) {
-    ASSERT_TRUE(tx.find_play(id, play));
-    tx.add_entry({id, server::LedgerKind::Level, std::to_string(play), 100, 101, 0, 200, 30});
-  });
-  open();
-  store_->read([&](StoreTx& tx) {
-    ASSERT_TRUE(tx.current_play(id, 101));
-    EXPECT_TRUE(tx.current_play(id, 101)->paid);
-  });
-}
-
 TEST_P(StoreContract, CompletionsDailyAndVipStateAreKept) {
   const std::int32_t id = new_user("dev-d");
   store_->write([&](StoreTx& tx) {
