@@ -66,6 +66,7 @@ if (typeof document !== 'undefined') (function () {
       console.log('Page : first frame at ' + Math.round(performance.now()) + ' ms');
       var cover = document.getElementById('loading');
       if (cover) cover.remove();
+      dispatchEvent(new Event('bv-first-frame'));
     },
     frameTime: function (ms) { if (frameTimes.length < 100000) frameTimes.push(ms); },
     frameTimes: function () { return frameTimes.slice(); },
