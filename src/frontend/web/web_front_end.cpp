@@ -7,16 +7,23 @@
 #include <optional>
 #include <random>
 
-#include "engine/sprites.h"
 #include "frontend/sdl/event_feed.h"
 #include "frontend/sdl/frame_pacing.h"
 #include "frontend/sdl/presenting_slot.h"
 #include "frontend/sdl/scene_renderer.h"
 #include "frontend/sdl/sdl_handles.h"
+#include "frontend/web/decode_ahead.h"
 #include "frontend/web/page.h"
 #include "frontend/web/page_probe.h"
 
 namespace bv::frontend::web {
+namespace {
+
+// Threads besides the loading thread that decode the first frame's pictures: the page's pool
+// of workers has room for them while the game starts.
+constexpr int kFirstFrameDecoders = 2;
+
+}  // namespace
 
 // Everything the browser's frames work on; made by run() and kept for the page's lifetime.
 struct WebFrontEnd::Running {
@@ -109,9 +116,10 @@ struct WebFrontEnd::Running {
       mark_first_frame();
     } else if (frames == 2) {
       // After the first frame is on screen: the sound device (resumed by the page at the first
-      // touch, as browsers ask) and the built-in service.
+      // touch, as browsers ask), the built-in service and the other screens' pictures.
       if (owner.mixer_) owner.mixer_->open_device();
       game.start_service();
+      decode_rest_in_background(*scene);
     }
   }
 
@@ -137,7 +145,7 @@ std::shared_ptr<engine::Audio> WebFrontEnd::make_audio(const std::filesystem::pa
 
 void WebFrontEnd::prepare(engine::Scene& scene) {
   scene.services().put<platform::ScreenCapture>(grab_);
-  engine::decode_shown_sprites(scene.root(), scene.sprites());
+  decode_shown_now(scene.root(), kFirstFrameDecoders);
 }
 
 int WebFrontEnd::run(const GameStart& game) {
