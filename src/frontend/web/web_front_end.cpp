@@ -60,8 +60,11 @@ struct WebFrontEnd::Running {
     SDL_GetRendererInfo(renderer.get(), &info);
     game.log.info("Web renderer : " + std::string(info.name ? info.name : "?"));
     drawer = std::make_unique<sdl::SceneRenderer>(*renderer, game.assets / "fonts", game.log);
-    drawer->set_target_format(SDL_GetWindowPixelFormat(window.get()));
-    drawer->set_fit_pictures((info.flags & SDL_RENDERER_SOFTWARE) != 0);
+    // Both only help SDL's software renderer; WebGL takes the pictures as they are.
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+      drawer->set_target_format(SDL_GetWindowPixelFormat(window.get()));
+      drawer->set_fit_pictures(true);
+    }
     notes.log_times = owner.frame_times_;
     opened_ms = emscripten_get_now();
     return true;
