@@ -61,6 +61,12 @@ engine::Routine PictureCache::fetch(engine::NodeRef widget, fs::path file, std::
     fail("cannot fetch \"" + link + "\": " + (result.error.empty() ? std::string("the transfer failed") : result.error));
     co_return;
   }
+  // Pictures fetched ahead are checked and stored one a frame (one to show at once): the ten of a
+  // picture set, answered together, made one frame of 15-30 ms in a web page.
+  if (widget.expired()) {
+    while (stored_ahead_in_frame_ == scene_.clock().frame()) co_await engine::next_frame();
+    stored_ahead_in_frame_ = scene_.clock().frame();
+  }
   // An answer that is no picture (an error page) is not stored: it would be shown from the
   // file for ever instead of the picture.
   auto decoded = codec_.decode(as_bytes(body));

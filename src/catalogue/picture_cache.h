@@ -6,8 +6,10 @@
 // A stored picture is shown at once, inside the request. Otherwise the address is fetched with
 // a plain GET in a routine of the owner node, which owns the transfer; the widget is held
 // weakly, so a tile destroyed meanwhile is never touched, and the picture is still stored.
+// Pictures fetched ahead (no widget) that arrive together are checked and stored one a frame.
 // Every failure logs an error line "LeaderBoard User : " + why, leaves the widget as it was and
 // is not retried.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -42,6 +44,7 @@ class PictureCache {
   engine::Scene& scene_;
   std::filesystem::path data_folder_;
   const platform::ImageCodec& codec_;
+  std::uint64_t stored_ahead_in_frame_ = 0;  // the frame a picture fetched ahead was last stored in
 };
 
 }  // namespace bv::catalogue
