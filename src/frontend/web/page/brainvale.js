@@ -64,6 +64,7 @@ if (typeof document !== 'undefined') (function () {
     firstFrame: function () {
       Module.bv.firstFrameMs = performance.now();
       console.log('Page : first frame at ' + Math.round(performance.now()) + ' ms');
+      canvas().classList.remove('starting');
       var cover = document.getElementById('loading');
       if (cover) cover.remove();
       dispatchEvent(new Event('bv-first-frame'));
