@@ -23,6 +23,18 @@ namespace {
 // of workers has room for them while the game starts.
 constexpr int kFirstFrameDecoders = 2;
 
+// Draws, off screen, each kind of thing a frame draws (a picture, a text, a plain rectangle), so
+// that WebGL makes its shader programs while the scene loads instead of in the first frame.
+void make_shaders(SDL_Renderer& renderer) {
+  for (const Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888}) {
+    const sdl::TexturePtr texture(SDL_CreateTexture(&renderer, format, SDL_TEXTUREACCESS_STATIC, 1, 1));
+    if (texture) SDL_RenderCopy(&renderer, texture.get(), nullptr, nullptr);
+  }
+  const SDL_Rect dot{0, 0, 1, 1};
+  SDL_RenderFillRect(&renderer, &dot);
+  SDL_RenderFlush(&renderer);
+}
+
 }  // namespace
 
 // Everything the browser's frames work on; made by run() and kept for the page's lifetime.
@@ -65,6 +77,7 @@ struct WebFrontEnd::Running {
       drawer->set_target_format(SDL_GetWindowPixelFormat(window.get()));
       drawer->set_fit_pictures(true);
     }
+    if ((info.flags & SDL_RENDERER_SOFTWARE) == 0) make_shaders(*renderer);
     notes.log_times = owner.frame_times_;
     opened_ms = emscripten_get_now();
     return true;
