@@ -8,7 +8,9 @@
 # SERVICE_THREADS (the service's and the ceiling's threads; 0: one per core they may use, so 2),
 # TRICKLERS (1000),
 # DATA_PARENT (folder for the temporary data folder; system temp), SERVICE_PROGRAM (another
-# brainvale-service to measure; the build's own by default), NGINX (0 leaves nginx out).
+# brainvale-service to measure; the build's own by default), NGINX (0 leaves nginx out),
+# BASELINE_CONTENT (a content pack folder: question sets are then also served from a second
+# service on that pack, in turns with the bundled pack, and the ratio printed; see bench/README.md).
 # nginx is installed from Debian here when missing (this script only; CI does not need it).
 set -euo pipefail
 build=${1:?usage: run-service-load.sh BUILD_DIR}
@@ -44,88 +46,54 @@ if [ "$use_nginx" = 1 ] && ! command -v nginx >/dev/null 2>&1 && [ ! -x /usr/sbi
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends nginx >/dev/null
 fi
-nginx_program=$(command -v nginx || echo /usr/sbin/nginx)
 # Both ends of the trickling connections need descriptors.
 ulimit -n "$(( $(ulimit -Hn) < 8192 ? $(ulimit -Hn) : 8192 ))" 2>/dev/null || true
 
 work=$(mktemp -d "${DATA_PARENT:-${TMPDIR:-/tmp}}/bv-service-load-XXXXXX")
 pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
+# shellcheck source=bench/service_bench_lib.sh
+source "$source_dir/bench/service_bench_lib.sh"
 trap cleanup EXIT
+PIN=("${server_pin[@]}")
 
-# Starts a server that prints "Listening : URL" and sets server_url. Not in a subshell, so
-# the clean-up sees its pid.
-start_server() {
-  local name=$1
-  shift
-  "${server_pin[@]}" "$@" >"$work/$name.out" 2>"$work/$name.err" &
-  pids+=($!)
-  server_url=
-  for _ in $(seq 100); do
-    server_url=$(sed -n 's/^Listening : //p' "$work/$name.out")
-    [ -n "$server_url" ] && return
-    sleep 0.1
-  done
-  echo "$name did not start:" >&2
-  cat "$work/$name.err" >&2
-  exit 1
-}
-
-printf '{"service.threads": %d}\n' "$service_threads" >"$work/settings.json"
+printf '{"service.threads": %d, %s}\n' "$service_threads" "$(unbounded_settings)" >"$work/settings.json"
 start_server service "${SERVICE_PROGRAM:-$build/src/server/brainvale-service}" --data-dir "$work/data" \
   --settings "$work/settings.json"
 service_url=$server_url
-service_pid=${pids[-1]}
+service_pid=$server_pid
 body_bytes=$("$build/bench/service_load/service_load" --service "$service_url" --probe | sed -n 's/^Question set bytes : //p')
 start_server ceiling "$build/bench/service_load/service_load_ceiling" --threads "$service_threads" --body-bytes "$body_bytes"
 ceiling_url=$server_url
-ceiling_pid=${pids[-1]}
+ceiling_pid=$server_pid
 
 nginx_args=()
 if [ "$use_nginx" = 1 ]; then
-  nginx_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-  mkdir -p "$work/nginx"
-  body=$(printf '{"success":1,"message":"%s"}' "$(head -c $((body_bytes - 26)) /dev/zero | tr '\0' x)")
-  cat >"$work/nginx/nginx.conf" <<EOF
-worker_processes 2;
-pid $work/nginx/nginx.pid;
-error_log $work/nginx/error.log;
-events { worker_connections 8192; }
-http {
-  access_log off;
-  client_body_temp_path $work/nginx/body;
-  proxy_temp_path $work/nginx/proxy;
-  fastcgi_temp_path $work/nginx/fastcgi;
-  uwsgi_temp_path $work/nginx/uwsgi;
-  scgi_temp_path $work/nginx/scgi;
-  tcp_nodelay on;
-  keepalive_requests 10000;
-  keepalive_timeout 2s;
-  server {
-    listen 127.0.0.1:$nginx_port;
-    location / {
-      default_type application/json;
-      return 200 '$body';
-    }
-  }
-}
-EOF
-  "${server_pin[@]}" "$nginx_program" -p "$work/nginx" -c "$work/nginx/nginx.conf" -g 'daemon off;' \
-    >"$work/nginx.out" 2>"$work/nginx.err" &
-  pids+=($!)
-  nginx_pid=${pids[-1]}
-  sleep 0.5
-  nginx_args=(--nginx "http://127.0.0.1:$nginx_port" --nginx-pid "$nginx_pid")
+  start_fixed_nginx "$body_bytes"
+  nginx_args=(--nginx "$nginx_url" --nginx-pid "$nginx_pid")
 fi
 
 echo "Service load : $build_type build, $placement"
 echo "Machine : $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) before the run (other work on the server cores lowers both sides)"
 echo "Service : service.threads $service_threads (0: one per core it may use), data folder on $(df --output=fstype "$work" | tail -1) ($work)"
 echo "Ceiling : fixed body of $body_bytes bytes (the question-set answer's size), the service's HTTP server with the same threads"
-[ "$use_nginx" = 1 ] && echo "nginx : $("$nginx_program" -v 2>&1 | sed 's/.*: //'), 2 worker processes, the same body"
+[ "$use_nginx" = 1 ] && echo "nginx : $nginx_version, 2 worker processes, the same body"
 "${load_pin[@]}" "$build/bench/service_load/service_load" --service "$service_url" --ceiling "$ceiling_url" \
   --service-pid "$service_pid" --ceiling-pid "$ceiling_pid" "${nginx_args[@]}" --tricklers "$tricklers" --connections "$connections" --seconds "$duration" --warm-up "$warm_up"
+
+# Question sets from the bundled pack beside the same from another pack, in turns, one service
+# at a time on the server cores.
+if [ -n "${BASELINE_CONTENT:-}" ]; then
+  start_server baseline "${SERVICE_PROGRAM:-$build/src/server/brainvale-service}" --data-dir "$work/baseline-data" \
+    --settings "$work/settings.json" --content "$BASELINE_CONTENT"
+  baseline_url=$server_url
+  rate() {
+    "${load_pin[@]}" "$build/bench/service_load/service_load" --service "$1" --only "question set" \
+      --connections "$connections" --seconds "$duration" --warm-up "$warm_up" | awk '$1 == "question" && $2 == "set" {print $4}'
+  }
+  echo "Question sets, bundled pack ($(find "$source_dir/content/levels" -name '*.json' | wc -l) level files) beside $BASELINE_CONTENT, in turns:"
+  for turn in 1 2; do
+    bundled=$(rate "$service_url")
+    baseline=$(rate "$baseline_url")
+    echo "  turn $turn : bundled $bundled/s, baseline $baseline/s, ratio baseline/bundled $(awk -v a="$baseline" -v b="$bundled" 'BEGIN {printf "%.3f", a / b}')"
+  done
+fi

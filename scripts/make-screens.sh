@@ -189,4 +189,54 @@ tap UI/mainLevel/header/vipButton
 advance 1.5
 shot $out/vip-countdown.png
 EOF
+
+# Generated questions, on an installation of its own whose pack opens English & Logic and World
+# Discovery with their first generated sets (a script presses the first card's Play), and the
+# first generated word puzzle.
+generated="$(mktemp -d)"
+trap 'rm -rf "$data" "$wheels" "$generated"' EXIT
+# first_set_shot SCROLL CATEGORY WAIT FILE : script lines that open a category from the main
+# level list, play its first set, shoot the first question and come back to the list.
+first_set_shot() {
+  printf '%s\n' "scroll UI/mainLevel/listView $1" "tap-text UI/mainLevel/listView/listCategory $2" \
+    "until Ads/adCard shown 5" "advance 1.2" "tap Ads/adCard/panel/closeButton" "until UI/subLevel shown 5" \
+    "until Ads/adLoaded hidden 5" "tap UI/subLevel/listView/listCategory/categoryPrefab/play" \
+    "until UI/playArea shown 5" "advance $3" "shot $out/$4" "key back" "until UI/subLevel shown 5" "key back" \
+    "until UI/mainLevel shown 5"
+}
+python3 - "$root" "$generated" <<'PY'
+import json, os, sys
+root, out = sys.argv[1], sys.argv[2]
+bundled = f"{root}/content"
+os.makedirs(f"{out}/pack/levels")
+os.symlink(f"{bundled}/pictures", f"{out}/pack/pictures")
+open(f"{out}/pack/pack.json", "w").write(open(f"{bundled}/pack.json").read())
+for name in os.listdir(f"{bundled}/levels"):
+    level = json.load(open(f"{bundled}/levels/{name}"))
+    if level["level_id"] in (5, 20):
+        level["sub_levels"] = [next(s for s in level["sub_levels"]
+                                    if not s["questions"][0]["source"].startswith("brainvale"))]
+    json.dump(level, open(f"{out}/pack/levels/{name}", "w"))
+json.dump({"service.content_dir": f"{out}/pack"}, open(f"{out}/settings.json", "w"))
+puzzles = json.load(open(f"{root}/assets/puzzles/puzzles.json"))["puzzles"]
+print(next(i for i, p in enumerate(puzzles) if not p["source"].startswith("brainvale")), file=open(f"{out}/first", "w"))
+PY
+"$game" --headless --realtime --data-dir "$generated/data" --settings "$generated/settings.json" --script - <<EOF
+until UI/mainScreen shown 15
+set-pref NextPuzzle $(cat "$generated/first")
+advance 3
+tap UI/mainScreen/playbtn
+until UI/mainLevel shown 5
+until UI/DailySpin shown 5
+key back
+until UI/mainLevel/listView/listCategory/categoryPrefab shown 5
+advance 1.5
+$(first_set_shot 700 "English & Logic" 0.5 generated-text-question.png)
+$(first_set_shot 100000 "World Discovery" 1.5 generated-picture-question.png)
+scroll UI/mainLevel/listView -100000
+tap UI/mainLevel/wordPuzzles
+until UI/playArea/abcdArea shown 5
+advance 1
+shot $out/generated-word-puzzle.png
+EOF
 echo "screens: $(ls "$out" | tr '\n' ' ')"

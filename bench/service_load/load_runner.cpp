@@ -21,11 +21,12 @@ struct Tally {
 };
 
 void drive(const Operation& operation, Clock::time_point start, Clock::time_point counted_from, Clock::time_point end,
-           Tally& tally) {
+           std::chrono::microseconds pause, Tally& tally) {
   std::this_thread::sleep_until(start);
   for (auto before = Clock::now(); before < end; before = Clock::now()) {
     const bool ok = operation();
     const auto after = Clock::now();
+    if (pause.count() > 0) std::this_thread::sleep_for(pause);
     if (after < counted_from || after > end) continue;
     if (ok) {
       tally.samples_ns.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(after - before).count());
@@ -46,7 +47,7 @@ LatencySummary run_load(const std::vector<Operation>& connections, const LoadWin
   {
     std::vector<std::jthread> threads;
     for (std::size_t i = 0; i < connections.size(); ++i) {
-      threads.emplace_back(drive, std::cref(connections[i]), start, counted_from, end, std::ref(tallies[i]));
+      threads.emplace_back(drive, std::cref(connections[i]), start, counted_from, end, window.pause, std::ref(tallies[i]));
     }
     if (cpu) {
       std::this_thread::sleep_until(counted_from);

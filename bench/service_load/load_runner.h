@@ -14,6 +14,7 @@ using Operation = std::function<bool()>;
 struct LoadWindow {
   std::chrono::milliseconds warm_up{1000};
   std::chrono::milliseconds measured{5000};
+  std::chrono::microseconds pause{0};  // each connection waits this long after each operation (not timed)
 };
 
 // CPU seconds a server process has used so far; empty when not measured.

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "engine/hook.h"
@@ -68,13 +69,12 @@ class AbcdArea : public engine::Controller {
   engine::NodeRef solvedMark;
 
   // Invoked when a puzzle is solved; its one handler stores the index of the next puzzle.
-  static engine::Hook<>& SetLevelDetail();
+  static engine::Hook<>& SetLevelDetail(engine::Scene& scene);
 
   void bind(engine::Fields& fields) override;
   void on_create() override;
   void on_show() override;
   void on_hide() override;
-  ~AbcdArea() override;
 
   void OnClick_Alphabate(const engine::NodeRef& g);
   void OnClick_Empty(const engine::NodeRef& g);
@@ -116,6 +116,9 @@ class AbcdArea : public engine::Controller {
   std::unique_ptr<const platform::ImageCodec> codec_;
   std::filesystem::path pictureSource_;  // the assets' picture folder, once the puzzles are loaded
   std::uint64_t pictureAsked_ = 0;       // counts pictures asked for: a later one ends the wait of the last
+  engine::Connection solved_;
+  engine::Connections tools_;       // the bomb and the hint, shared with the question modes: while shown
+  engine::Connections tile_clicks_;  // the current puzzle's slots and tiles
 };
 
 }  // namespace bv

@@ -54,6 +54,11 @@ class FileCheck {
     return true;
   }
 
+  // A string that may be missing; a value of another type is a problem.
+  bool read_optional(const json& object, std::string_view key, const std::string& path, std::string& out) {
+    return !object.contains(key) || read(object, key, path, out);
+  }
+
   const json* array(const json& object, std::string_view key, const std::string& path) {
     const json* value = find(object, key, path);
     if (value != nullptr && !value->is_array()) {
@@ -140,6 +145,7 @@ class PackReader {
 
   std::optional<ContentMainLevel> read_main(const json& root, FileCheck& check) {
     ContentMainLevel level;
+    level.file = check.file();
     const bool has_id = check.read(root, "level_id", "", level.level_id);
     if (has_id && level.level_id < 1) check.problem("level_id", "must be 1 or more");
     if (has_id) note_id(main_ids_, level.level_id, "level_id", check, "level_id");
@@ -219,6 +225,8 @@ class PackReader {
       ok = false;
     }
     ok = check.read(object, "que_time", path, q.que_time) && ok;
+    ok = check.read_optional(object, "source", path, q.source) && ok;
+    ok = check.read_optional(object, "licence", path, q.licence) && ok;
     if (!ok) return std::nullopt;
     return q;
   }

@@ -23,6 +23,12 @@ std::optional<SubLevelPlace> ContentPack::sub_level(std::int32_t sub_level_id) c
   return SubLevelPlace{&main_levels_[it->second.first], it->second.second};
 }
 
+std::optional<SubLevelPlace> ContentPack::sub_level_in(std::int32_t main_level_id, std::int32_t sub_level_id) const {
+  auto place = sub_level(sub_level_id);
+  if (!place || place->main->level_id != main_level_id) return std::nullopt;
+  return place;
+}
+
 std::size_t ContentPack::sub_level_count() const {
   std::size_t n = 0;
   for (const auto& m : main_levels_) n += m.sub_levels.size();

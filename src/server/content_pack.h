@@ -18,6 +18,9 @@ struct ContentQuestion {
   std::array<std::string, 4> options;
   std::string correct_ans;
   std::int32_t que_time = 0;
+  // Where the item comes from and under what licence; kept for the content linter, never served.
+  std::string source;
+  std::string licence;
 };
 
 struct ContentSubLevel {
@@ -38,6 +41,7 @@ struct ContentMainLevel {
   std::string color_code;
   std::string country;
   std::vector<ContentSubLevel> sub_levels;  // in play order; the first is open to everyone
+  std::string file;                          // the level file below the pack folder
 };
 
 // Where a sub level sits: its main level and its position there.
@@ -57,6 +61,8 @@ class ContentPack {
   const std::vector<ContentMainLevel>& main_levels() const { return main_levels_; }
   const ContentMainLevel* main_level(std::int32_t level_id) const;
   std::optional<SubLevelPlace> sub_level(std::int32_t sub_level_id) const;
+  // The sub level when it belongs to that main level.
+  std::optional<SubLevelPlace> sub_level_in(std::int32_t main_level_id, std::int32_t sub_level_id) const;
 
   std::size_t sub_level_count() const;
   std::size_t question_count() const;

@@ -69,12 +69,30 @@ bool read_form_value(std::string_view text, std::string& out) {
   return true;
 }
 
-bool read_form_value(std::string_view text, std::int32_t& out) {
-  if (text.empty() || text.front() == '+') return false;
-  std::int32_t value = 0;
+namespace {
+
+// The client writes integers as std::to_string does; "0100", "-0" or "+1" are not its
+// forms, and reading them as numbers would let two texts name one amount.
+template <class Int>
+bool read_plain_decimal(std::string_view text, Int& out) {
+  const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+  if (digits.empty() || digits.front() < '0' || digits.front() > '9') return false;
+  if (digits.front() == '0' && (digits.size() > 1 || digits.size() != text.size())) return false;
+  Int value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size()) return false;
   out = value;
+  return true;
+}
+
+}  // namespace
+
+bool read_form_value(std::string_view text, std::int32_t& out) { return read_plain_decimal(text, out); }
+bool read_form_value(std::string_view text, std::int64_t& out) { return read_plain_decimal(text, out); }
+
+bool read_form_value(std::string_view text, protocol::OperationKey& out) {
+  if (!protocol::is_operation_key(text)) return false;
+  out.text.assign(text);
   return true;
 }
 

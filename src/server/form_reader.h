@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "service/protocol/form_fields.h"
+#include "service/protocol/operation_key.h"
 #include "service/protocol/update_category.h"
 
 namespace bv::server {
@@ -23,15 +24,27 @@ std::optional<std::string> check_utf8(const protocol::FormFields& form);
 // Longest text any text field may hold.
 inline constexpr std::size_t longest_form_text = 256;
 
-// Strict reading of one field value: decimal 32-bit integers with an optional "-", no
-// spaces or signs besides; UpdateCategory as 0, 1 or 2. Returns false when malformed.
+// Strict reading of one field value: integers in plain decimal (an optional "-", no leading
+// zeros, no spaces or other signs) within 32 or 64 bits; UpdateCategory as 0, 1 or 2; an
+// operation key as protocol::is_operation_key says. Returns false when malformed.
 bool read_form_value(std::string_view text, std::string& out);
 bool read_form_value(std::string_view text, std::int32_t& out);
+bool read_form_value(std::string_view text, std::int64_t& out);
 bool read_form_value(std::string_view text, protocol::UpdateCategory& out);
+bool read_form_value(std::string_view text, protocol::OperationKey& out);
+
+// What a field of that type must be, for the message on a malformed one.
+constexpr const char* expected_form(const std::int32_t*) { return "a 32-bit integer in plain decimal"; }
+constexpr const char* expected_form(const std::int64_t*) { return "a 64-bit integer in plain decimal"; }
+constexpr const char* expected_form(const protocol::UpdateCategory*) { return "0, 1 or 2"; }
+constexpr const char* expected_form(const protocol::OperationKey*) {
+  return "1 to 64 of the characters A-Z a-z 0-9 - _ .";
+}
+constexpr const char* expected_form(const std::string*) { return "text"; }
 
 // Fills `request` from the form through its field list. Every listed field must be there
-// exactly once and well formed; fields it does not list are ignored. Returns the first
-// problem as a message, or nothing when the request is complete.
+// exactly once and well formed, the optional ones at most once; fields it does not list are
+// ignored. Returns the first problem as a message, or nothing when the request is complete.
 template <class Request>
 std::optional<std::string> read_request(const protocol::FormFields& form, Request& request) {
   std::optional<std::string> problem;
@@ -46,12 +59,16 @@ std::optional<std::string> read_request(const protocol::FormFields& form, Reques
       }
       found = &text;
     }
-    if (found == nullptr) {
+    using Field = std::remove_cvref_t<decltype(value)>;
+    if constexpr (protocol::is_optional_field<Field>::value) {
+      if (found == nullptr) return;
+      if (!read_form_value(*found, value.emplace())) {
+        problem = "field \"" + std::string(key) + "\" must be " + expected_form(&*value);
+      }
+    } else if (found == nullptr) {
       problem = "missing field \"" + std::string(key) + "\"";
     } else if (!read_form_value(*found, value)) {
-      using Field = std::remove_cvref_t<decltype(value)>;
-      const char* expected = std::is_same_v<Field, protocol::UpdateCategory> ? "0, 1 or 2" : "a 32-bit integer";
-      problem = "field \"" + std::string(key) + "\" must be " + expected;
+      problem = "field \"" + std::string(key) + "\" must be " + expected_form(&value);
     }
   });
   return problem;

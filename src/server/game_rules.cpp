@@ -1,30 +1,14 @@
 #include "server/game_rules.h"
 
-#include <algorithm>
-#include <limits>
 #include <unordered_set>
 
+#include "server/rule_helpers.h"
 #include "service/protocol/prizes.h"
 
 namespace bv::server {
 namespace {
 
 using namespace protocol;
-
-constexpr std::int64_t coin_cap = std::numeric_limits<std::int32_t>::max();
-
-std::int32_t as_int32(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, coin_cap));
-}
-
-// Balances stop at the largest number the answers can carry instead of wrapping.
-std::int64_t add_coins(std::int64_t balance, std::int64_t amount) { return std::min(balance + amount, coin_cap); }
-
-Account require_user(StoreTx& tx, std::int32_t user_id) {
-  auto account = tx.find_user(user_id);
-  if (!account) throw StoreError("no account " + std::to_string(user_id));
-  return *account;
-}
 
 UserEntity user_entity(const Account& a) {
   UserEntity u;
@@ -47,22 +31,17 @@ std::unordered_set<std::int32_t> completed_set(StoreTx& tx, std::int32_t user_id
   return {ids.begin(), ids.end()};
 }
 
-// The sub level when it belongs to the given main level.
-std::optional<SubLevelPlace> place_in(const ContentPack& pack, std::int32_t main_id, std::int32_t sub_id) {
-  auto place = pack.sub_level(sub_id);
-  if (!place || place->main->level_id != main_id) return std::nullopt;
-  return place;
-}
-
-std::string no_sub_level(std::int32_t main_id, std::int32_t sub_id) {
-  return "main level " + std::to_string(main_id) + " has no sub level " + std::to_string(sub_id);
-}
-
 }  // namespace
 
 GameRules::GameRules(const ContentPack& pack, PublicLinks links, Store& store, const Clock& clock, RandomSource& random,
-                     RuleSettings settings)
-    : pack_(pack), links_(std::move(links)), store_(store), clock_(clock), random_(random), settings_(settings) {
+                     AccountLimiter& accounts, RuleSettings settings)
+    : pack_(pack),
+      links_(std::move(links)),
+      store_(store),
+      clock_(clock),
+      random_(random),
+      accounts_(accounts),
+      settings_(settings) {
   main_levels_.success = 1;
   main_levels_.message = "main levels";
   for (const ContentMainLevel& m : pack_.main_levels()) {
@@ -71,19 +50,25 @@ GameRules::GameRules(const ContentPack& pack, PublicLinks links, Store& store, c
   }
 }
 
-WrapperUser GameRules::login(const LoginRequest& request) {
+LoginAnswer GameRules::login(const LoginRequest& request, std::string_view peer) {
   const std::int64_t now = clock_.now();
-  WrapperUser out;
+  LoginAnswer out;
   store_.write([&](StoreTx& tx) {
     auto account = tx.find_device(request.device_id);
-    out.message = account ? "logged in" : "account created";
+    out.wire.message = account ? "logged in" : "account created";
     if (!account) {
+      if (const auto wait = accounts_.admit(peer, now)) {
+        out.retry_after = *wait;
+        out.wire.message = "too many new accounts from this address: try again in " + std::to_string(*wait) + " s";
+        return;
+      }
       account = tx.create_user(request.device_id, request.signup_time, settings_.starting_coins, now);
       tx.save_vip(account->user_id, VipState{now, random_.draw(1, vip_prize_count)});
+      tx.add_entry(LedgerEntry{account->user_id, LedgerKind::Signup, {}, account->coins, 0, 0, account->coins, now});
     }
-    out.user = user_entity(*account);
+    out.wire.user = user_entity(*account);
+    out.wire.sucess = 2;
   });
-  out.sucess = 2;
   return out;
 }
 
@@ -109,7 +94,7 @@ SubLevelList GameRules::sub_levels(const SubLevelRequest& request) {
 
 QuestionSet GameRules::questions(const QuestionRequest& request) {
   QuestionSet out;
-  const auto place = place_in(pack_, request.main_level_id, request.sub_level_id);
+  const auto place = pack_.sub_level_in(request.main_level_id, request.sub_level_id);
   if (!place) {
     out.message = no_sub_level(request.main_level_id, request.sub_level_id);
     return out;
@@ -117,7 +102,7 @@ QuestionSet GameRules::questions(const QuestionRequest& request) {
   bool open = false;
   store_.write([&](StoreTx& tx) {
     open = is_open(*place->main, place->index, completed_set(tx, request.user_id));
-    if (open) tx.start_play(request.user_id, request.sub_level_id, clock_.now());
+    if (open) out.play_id = tx.start_play(request.user_id, request.sub_level_id, clock_.now());
   });
   if (!open) {
     out.message = "sub level " + std::to_string(request.sub_level_id) + " is locked";
@@ -134,72 +119,6 @@ QuestionEntity GameRules::question_entity(const ContentQuestion& q) const {
                         q.options[0], q.options[1],
                         q.options[2], q.options[3],
                         q.correct_ans, q.que_time};
-}
-
-LevelCompleteWrapper GameRules::level_complete(const LevelCompleteRequest& request) {
-  LevelCompleteWrapper out;
-  const auto place = place_in(pack_, request.main_level_id, request.sub_level_id);
-  store_.write([&](StoreTx& tx) {
-    Account account = require_user(tx, request.user_id);
-    out.user_coin = as_int32(account.coins);
-    if (!place) {
-      out.message = no_sub_level(request.main_level_id, request.sub_level_id);
-      return;
-    }
-    const std::int64_t now = clock_.now();
-    switch (tx.finish_play(request.user_id, request.sub_level_id, now)) {
-      case PlayEnd::NoPlay:
-        out.message = "no question set of sub level " + std::to_string(request.sub_level_id) + " was handed out";
-        return;
-      case PlayEnd::PaidBefore:
-        // A client repeats a completion whose answer it lost; it gets its success again.
-        out.Success = 1;
-        out.message = "level complete: this play was paid before";
-        return;
-      case PlayEnd::PaidNow:
-        break;
-    }
-    tx.mark_completed(request.user_id, request.sub_level_id, now);
-    account.coins = add_coins(account.coins, settings_.level_award);
-    tx.set_coins(request.user_id, account.coins);
-    out.Success = 1;
-    out.user_coin = as_int32(account.coins);
-    out.message = "level complete: " + std::to_string(settings_.level_award) + " coins";
-  });
-  return out;
-}
-
-UpdateCoinWrapper GameRules::coin_update(const CoinUpdateRequest& request) {
-  UpdateCoinWrapper out;
-  store_.write([&](StoreTx& tx) {
-    Account account = require_user(tx, request.user_id);
-    out.user_coin = as_int32(account.coins);
-    if (request.coin <= 0) {
-      out.message = "coin must be positive";
-      return;
-    }
-    if (request.type == UpdateCategory::MINUS) {
-      if (account.coins < request.coin) {
-        out.message = "not enough coins";
-        return;
-      }
-      account.coins -= request.coin;
-    } else if (request.type == UpdateCategory::PLUS) {
-      if (!tx.claim_prize(request.user_id, request.coin, clock_.now())) {
-        out.message = "no unclaimed prize of " + std::to_string(request.coin) + " coins";
-        return;
-      }
-      account.coins = add_coins(account.coins, request.coin);
-    } else {
-      out.message = "type must be 1 (PLUS) or 2 (MINUS)";
-      return;
-    }
-    tx.set_coins(request.user_id, account.coins);
-    out.sucess = 1;
-    out.user_coin = as_int32(account.coins);
-    out.message = "coins updated";
-  });
-  return out;
 }
 
 DailyState GameRules::today(StoreTx& tx, std::int32_t user_id, std::int64_t now) {
@@ -256,8 +175,15 @@ DailyCheckInWrapper GameRules::daily_check_in(const DailyCheckInRequest& request
     }
     state.checked_in = true;
     tx.save_daily(request.user_id, state);
-    if (prize.kind == WinItems::COIN) tx.add_prize(request.user_id, PrizeSource::Daily, prize.amount, now);
+    out.reward_count = state.reward_count;
+    out.kind = static_cast<std::int32_t>(prize.kind);
     out.message = "checked in";
+    if (prize.kind == WinItems::NONE) return;
+    // Coins are the service's to pay; the other kinds only when the game says it claims them.
+    const bool credited_by_game = prize.kind != WinItems::COIN && request.award_claims.value_or(0) != 1;
+    const Award award{0, PrizeSource::Daily, state.reward_count, out.kind, prize.amount, now, credited_by_game};
+    const std::int64_t id = tx.add_award(request.user_id, award, now);
+    if (!credited_by_game) out.award_id = id;
   });
   return out;
 }
@@ -292,7 +218,10 @@ UpdateDailyTimerWrapper GameRules::update_daily_timer(const UpdateDailyTimerRequ
       return;
     }
     const std::int32_t coins = vip_prize_coins(state.reward_count);
-    tx.add_prize(request.user_id, PrizeSource::Vip, coins, now);
+    const auto coin_kind = static_cast<std::int32_t>(WinItems::COIN);
+    out.award_id = tx.add_award(request.user_id, Award{0, PrizeSource::Vip, state.reward_count, coin_kind, coins, now, false}, now);
+    out.kind = coin_kind;
+    out.amount = coins;
     const VipState next{now + settings_.vip_cooldown_s, random_.draw(1, vip_prize_count)};
     tx.save_vip(request.user_id, next);
     out.diff = as_int32(next.available_at - now);

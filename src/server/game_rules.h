@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
+#include "server/account_limiter.h"
 #include "server/content_pack.h"
 #include "server/public_links.h"
 #include "server/random_source.h"
@@ -18,6 +22,16 @@ struct RuleSettings {
   std::int32_t level_award = 100;
   TimeZone time_zone = TimeZone::parse("UTC");
   std::int64_t vip_cooldown_s = 14400;
+  std::int32_t min_seconds_per_question = 1;
+  std::int32_t completion_burst = 12;  // 0: no limit
+  std::int64_t completion_interval_s = 5;
+};
+
+// The login answer, unless the account it would create is refused: then `retry_after` says
+// in how many seconds the peer may make one.
+struct LoginAnswer {
+  protocol::WrapperUser wire;
+  std::int64_t retry_after = 0;
 };
 
 using MainLevelList = protocol::Wrapper<protocol::MainLevelEntity>;
@@ -31,18 +45,23 @@ using QuestionSet = protocol::QuestionWrapper<protocol::QuestionEntity>;
 class GameRules {
  public:
   GameRules(const ContentPack& pack, PublicLinks links, Store& store, const Clock& clock, RandomSource& random,
-            RuleSettings settings);
+            AccountLimiter& accounts, RuleSettings settings);
 
-  // Creates the account on a device's first login; later logins answer the same account.
-  protocol::WrapperUser login(const protocol::LoginRequest& request);
+  // Creates the account on a device's first login, as far as the peer address may make new
+  // ones; later logins answer the same account.
+  LoginAnswer login(const protocol::LoginRequest& request, std::string_view peer);
   const MainLevelList& main_levels() const { return main_levels_; }
   SubLevelList sub_levels(const protocol::SubLevelRequest& request);
   // Starts a play of the sub level when it is open.
   QuestionSet questions(const protocol::QuestionRequest& request);
-  // Pays a play once; repeating the completion of a paid play answers success again and
-  // changes nothing.
+  // Pays a play once, when it lasted long enough and the account is within its completions;
+  // repeating the completion of a paid play answers as the first time and changes nothing.
   protocol::LevelCompleteWrapper level_complete(const protocol::LevelCompleteRequest& request);
+  // MINUS: a purchase (once per purchase id); PLUS: the claim of an owed coin prize.
   protocol::UpdateCoinWrapper coin_update(const protocol::CoinUpdateRequest& request);
+  // Pays an owed prize once; a repeat answers as the first claim.
+  protocol::ClaimPrizeWrapper claim_prize(const protocol::ClaimPrizeRequest& request);
+  protocol::OwedPrizesWrapper owed_prizes(const protocol::OwedPrizesRequest& request);
   protocol::DailyCheckInWrapper daily_check_in(const protocol::DailyCheckInRequest& request);
   protocol::CheckDailyRewardWrapper check_daily_reward(const protocol::CheckDailyRewardRequest& request);
   protocol::DailyTimerWrapper daily_timer(const protocol::DailyTimerRequest& request);
@@ -56,11 +75,26 @@ class GameRules {
   VipState vip(StoreTx& tx, std::int32_t user_id, std::int64_t now);
   protocol::QuestionEntity question_entity(const ContentQuestion& q) const;
 
+  struct Refusal {
+    std::string message;
+    std::int64_t retry_after = 0;
+  };
+  // Why a play may not be paid now: too short, or too many completions of late. When it may,
+  // the account's pace moves on for it.
+  std::optional<Refusal> completion_bounds(Account& account, const Play& play, std::size_t questions,
+                                           std::int64_t now) const;
+  void purchase(StoreTx& tx, Account& account, const protocol::CoinUpdateRequest& request,
+                protocol::UpdateCoinWrapper& out);
+  void claim_coins(StoreTx& tx, Account& account, std::int32_t coins, protocol::UpdateCoinWrapper& out);
+  // Marks the award claimed, pays its coins and enters it in the ledger.
+  void pay_award(StoreTx& tx, Account& account, const Award& award, std::int64_t now);
+
   const ContentPack& pack_;
   PublicLinks links_;
   Store& store_;
   const Clock& clock_;
   RandomSource& random_;
+  AccountLimiter& accounts_;
   RuleSettings settings_;
   MainLevelList main_levels_;
 };

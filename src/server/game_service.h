@@ -38,8 +38,11 @@ class GameService {
   int port() const;
   std::string base_url() const;  // "http://127.0.0.1:PORT/"
   std::string api_link() const;  // base_url() + "api/": the client's APILink
-  // Stops accepting, finishes the requests under way and joins the server thread.
-  // Idempotent; the destructor does it too.
+  // Stops accepting and closes the connections that hold no request; answers the requests
+  // under way (for at most the settings' drain time), then stops.
+  void drain();
+  // Stops accepting, closes every connection, lets the handlers under way finish and joins
+  // the threads. Idempotent; the destructor does it too.
   void stop();
 
  private:

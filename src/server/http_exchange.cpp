@@ -29,6 +29,28 @@ std::string_view HttpRequest::header(std::string_view name) const {
   return {};
 }
 
+bool transfer_encoding_is_sound(unsigned http_version, const std::vector<std::string_view>& transfer_encodings) {
+  if (transfer_encodings.empty()) return true;
+  if (http_version < 11 || transfer_encodings.size() != 1) return false;
+  // A list may hold empty elements ("chunked, ,"); exactly one coding must remain.
+  int codings = 0;
+  bool chunked = false;
+  std::string_view rest = transfer_encodings.front();
+  for (;;) {
+    const std::size_t comma = rest.find(',');
+    std::string_view item = rest.substr(0, comma);
+    while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
+    while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
+    if (!item.empty()) {
+      ++codings;
+      chunked = same_ascii_text(item, "chunked");
+    }
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return codings == 1 && chunked;
+}
+
 std::string decode_path(std::string_view target) {
   const std::string_view path = target.substr(0, target.find_first_of("?#"));
   std::string out;

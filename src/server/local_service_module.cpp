@@ -28,9 +28,11 @@ void copy_error(const std::string& text, char* error, size_t size) {
 bv::server::ServiceSettings settings_for(const char* settings_json, const char* data_dir) {
   bv::server::ServiceSettings s = bv::server::service_settings_from_json(nlohmann::json::parse(settings_json));
   s.bind = "127.0.0.1";
-  // One player: connections do not hold a thread, so a few serve a question set's pictures
-  // asked for at once.
-  s.threads = 4;
+  // One player: connections do not hold a thread, so two loops serve a question set's
+  // pictures asked for at once, and a few workers its storage.
+  s.threads = 2;
+  s.workers = 4;
+  s.access_log = false;  // the game's own log keeps to what it had
   s.data_dir = data_dir;
   return s;
 }

@@ -11,16 +11,28 @@
 
 #include "server/api_routes.h"
 #include "server/service_settings.h"
+#include "server/session_store.h"
+#include "server/store.h"
 
 namespace bv::server {
+
+// Where a core keeps its accounts and sessions, opened by the caller (the program chooses
+// among SQLite and PostgreSQL). Empty: the SQLite file in settings.data_dir and sessions in
+// this process's memory.
+struct CoreStorage {
+  std::unique_ptr<Store> store;
+  std::unique_ptr<SessionStore> sessions;
+  std::string where;  // for the log, without a password
+};
 
 class ServiceCore {
  public:
   // Checks the endpoint paths and rule settings, loads the content (its pictures checked on
   // disk unless `picture_files` is false, for a pack whose pictures are served from
-  // elsewhere) and opens the storage in settings.data_dir. Throws std::runtime_error with a
-  // readable message.
-  static std::unique_ptr<ServiceCore> open(const ServiceSettings& settings, LogSink log, bool picture_files = true);
+  // elsewhere) and takes the storage (or opens it in settings.data_dir). Throws
+  // std::runtime_error with a readable message.
+  static std::unique_ptr<ServiceCore> open(const ServiceSettings& settings, LogSink log, bool picture_files = true,
+                                           CoreStorage storage = {});
 
   ~ServiceCore();
   ServiceCore(const ServiceCore&) = delete;
@@ -33,6 +45,9 @@ class ServiceCore {
   [[nodiscard]] HttpResponse answer(const HttpRequest& request) const { return answer_request(*context_, request); }
   [[nodiscard]] HttpResponse refuse(int status, const HttpRequest& head) const { return refuse_request(*context_, status, head); }
   [[nodiscard]] const ApiContext& context() const { return *context_; }
+  // The operators' hooks of the routes (health, metrics, repeats), set before answering.
+  [[nodiscard]] ApiContext& context() { return *context_; }
+  [[nodiscard]] Store& store() const;
 
  private:
   struct Parts;

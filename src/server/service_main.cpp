@@ -1,4 +1,6 @@
 // brainvale-service: the local game service as a program of its own.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -69,13 +71,25 @@ int serve(const ServiceCommand& command) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   auto service = bv::server::GameService::start(settings_for(command), [](std::string_view line) {
-    std::cerr << line << std::endl;
+    // One write per line, so lines of several threads never interleave.
+    std::string text(line);
+    text += '\n';
+    for (std::size_t done = 0; done < text.size();) {
+      const ssize_t n = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
   });
   std::cout << "Listening : " << service->base_url() << "\n" << "APILink : " << service->api_link() << std::endl;
   if (command.play_dir) std::cout << "Play : " << service->base_url() << "play/" << std::endl;
   int signal = 0;
   sigwait(&stop_signals, &signal);
-  service->stop();
+  // SIGTERM (a service manager, a deployment) lets the requests under way finish; SIGINT stops.
+  if (signal == SIGTERM) {
+    service->drain();
+  } else {
+    service->stop();
+  }
   return 0;
 }
 

@@ -31,6 +31,26 @@ std::int64_t read_integer(const json& settings, const char* key, std::int64_t fa
   return value;
 }
 
+std::vector<std::string> read_strings(const json& settings, const char* key, std::vector<std::string> fallback) {
+  const auto it = settings.find(key);
+  if (it == settings.end() || it->is_null()) return fallback;
+  const auto wrong = std::invalid_argument(std::string("setting \"") + key + "\" must be a list of strings");
+  if (!it->is_array()) throw wrong;
+  std::vector<std::string> out;
+  for (const auto& item : *it) {
+    if (!item.is_string()) throw wrong;
+    out.push_back(item.get<std::string>());
+  }
+  return out;
+}
+
+bool read_bool(const json& settings, const char* key, bool fallback) {
+  const auto it = settings.find(key);
+  if (it == settings.end() || it->is_null()) return fallback;
+  if (!it->is_boolean()) throw std::invalid_argument(std::string("setting \"") + key + "\" must be true or false");
+  return it->get<bool>();
+}
+
 }  // namespace
 
 std::array<std::string, protocol::endpoint_count> ServiceSettings::default_endpoint_paths() {
@@ -54,9 +74,29 @@ ServiceSettings service_settings_from_json(const json& flat) {
   s.level_award = static_cast<std::int32_t>(read_integer(flat, "service.level_award", s.level_award, 0, int32_max));
   s.time_zone = read_string(flat, "service.time_zone", s.time_zone);
   s.vip_cooldown_s = read_integer(flat, "service.vip_cooldown_s", s.vip_cooldown_s, 0, int32_max);
+  s.min_seconds_per_question = static_cast<std::int32_t>(
+      read_integer(flat, "service.min_seconds_per_question", s.min_seconds_per_question, 0, 3600));
+  s.completion_burst = static_cast<std::int32_t>(read_integer(flat, "service.completion_burst", s.completion_burst, 0, 100000));
+  s.completion_interval_s = read_integer(flat, "service.completion_interval_s", s.completion_interval_s, 0, 86400);
+  s.session_idle_s = read_integer(flat, "service.session_idle_s", s.session_idle_s, 1, int32_max);
+  s.max_sessions = static_cast<std::size_t>(
+      read_integer(flat, "service.max_sessions", static_cast<std::int64_t>(s.max_sessions), 1, int32_max));
+  s.account_limit = static_cast<std::int32_t>(read_integer(flat, "service.account_limit", s.account_limit, 0, int32_max));
+  s.account_window_s = read_integer(flat, "service.account_window_s", s.account_window_s, 1, int32_max);
   s.max_body_bytes = static_cast<std::size_t>(
       read_integer(flat, "service.max_body_bytes", static_cast<std::int64_t>(s.max_body_bytes), 1, int32_max));
   s.threads = static_cast<int>(read_integer(flat, "service.threads", s.threads, 0, 1024));
+  s.workers = static_cast<int>(read_integer(flat, "service.workers", s.workers, 1, 1024));
+  s.access_log = read_bool(flat, "service.access_log", s.access_log);
+  s.store_url = read_string(flat, "store.url", s.store_url);
+  s.store_pool_size = static_cast<int>(read_integer(flat, "store.pool_size", s.store_pool_size, 1, 1024));
+  s.sessions = read_string(flat, "service.sessions", s.sessions);
+  s.trusted_proxies = read_strings(flat, "service.trusted_proxies", s.trusted_proxies);
+  if (!s.sessions.empty() && s.sessions != "memory" && s.sessions != "store") {
+    throw std::invalid_argument("setting \"service.sessions\" must be \"memory\" or \"store\"");
+  }
+  s.drain_time = std::chrono::seconds(read_integer(
+      flat, "service.drain_s", std::chrono::duration_cast<std::chrono::seconds>(s.drain_time).count(), 0, 3600));
   s.manifest_path = read_string(flat, "service.manifest_path", s.manifest_path);
   s.play_dir = read_string(flat, "service.play_dir", s.play_dir.string());
   for (const auto& info : protocol::endpoints()) {

@@ -1,5 +1,7 @@
 #include "server/session_table.h"
 
+#include <algorithm>
+
 #include "server/random_source.h"
 
 namespace bv::server {
@@ -13,24 +15,52 @@ std::string_view trim(std::string_view s) {
 
 }  // namespace
 
-std::string SessionTable::open(std::int32_t user_id) {
+std::string SessionTable::open(std::int32_t user_id, std::int64_t now) {
   std::string token = secure_token(32);  // 256 bits
   std::lock_guard lock(mutex_);
-  users_.emplace(token, user_id);
-  auto& mine = tokens_[user_id];
-  mine.push_back(token);
-  if (mine.size() > sessions_per_user) {
-    users_.erase(mine.front());
-    mine.pop_front();
-  }
-  return token;
+  expire(now);
+  const auto it = by_use_.insert(by_use_.end(), Entry{std::move(token), user_id, now, {}});
+  auto& mine = by_user_[user_id];
+  it->in_user = mine.insert(mine.end(), it);
+  by_token_.emplace(it->token, it);
+  std::string out = it->token;
+  if (mine.size() > limits_.per_user) erase(mine.front());
+  while (by_use_.size() > limits_.max_sessions) erase(by_use_.begin());
+  return out;
 }
 
-std::optional<std::int32_t> SessionTable::user_of(std::string_view token) const {
+std::optional<std::int32_t> SessionTable::user_of(std::string_view token, std::int64_t now) {
   std::lock_guard lock(mutex_);
-  const auto it = users_.find(std::string(token));
-  if (it == users_.end()) return std::nullopt;
-  return it->second;
+  const auto found = by_token_.find(token);
+  if (found == by_token_.end()) return std::nullopt;
+  const Order::iterator it = found->second;
+  if (now - it->last_used >= limits_.idle_s) {
+    erase(it);
+    return std::nullopt;
+  }
+  it->last_used = std::max(it->last_used, now);
+  by_use_.splice(by_use_.end(), by_use_, it);
+  auto& mine = by_user_[it->user_id];
+  mine.splice(mine.end(), mine, it->in_user);
+  return it->user_id;
+}
+
+std::size_t SessionTable::size(std::int64_t now) {
+  std::lock_guard lock(mutex_);
+  expire(now);
+  return by_use_.size();
+}
+
+void SessionTable::erase(Order::iterator it) {
+  by_token_.erase(std::string_view(it->token));
+  const auto mine = by_user_.find(it->user_id);
+  mine->second.erase(it->in_user);
+  if (mine->second.empty()) by_user_.erase(mine);
+  by_use_.erase(it);
+}
+
+void SessionTable::expire(std::int64_t now) {
+  while (!by_use_.empty() && now - by_use_.front().last_used >= limits_.idle_s) erase(by_use_.begin());
 }
 
 std::vector<std::string> session_cookies(std::string_view header) {

@@ -6,7 +6,7 @@ namespace bv::server {
 
 std::span<const char* const> schema_migrations() {
   // Append new migrations; never edit one that has shipped.
-  static constexpr std::array<const char*, 2> migrations{
+  static constexpr std::array<const char*, 4> migrations{
       R"sql(
 CREATE TABLE users (
   user_id     INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -53,6 +53,67 @@ CREATE INDEX prizes_unclaimed ON prizes (user_id, coins) WHERE claimed_at IS NUL
       // recognised; plays under way at the upgrade are unpaid.
       R"sql(
 ALTER TABLE plays ADD COLUMN paid_at INTEGER;
+)sql",
+      // The ledger, one row per coin or item movement, found by its key. A play's id is its sub
+      // level and its number among that sub level's plays (the serial), and it is paid once the
+      // ledger has its completion. Prizes of every kind are kept, with the wheel's sector; an
+      // account's completions keep their pace. The balances of existing accounts open their
+      // ledgers.
+      R"sql(
+ALTER TABLE plays ADD COLUMN serial INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE users ADD COLUMN completion_pace INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN ledger_entries INTEGER NOT NULL DEFAULT 0;
+
+CREATE TABLE prizes_v3 (
+  prize_id     INTEGER PRIMARY KEY AUTOINCREMENT,
+  user_id      INTEGER NOT NULL REFERENCES users (user_id),
+  source       TEXT    NOT NULL CHECK (source IN ('daily', 'vip')),
+  reward_count INTEGER NOT NULL,
+  kind         INTEGER NOT NULL CHECK (kind BETWEEN 1 AND 4),
+  amount       INTEGER NOT NULL CHECK (amount > 0),
+  awarded_at   INTEGER NOT NULL,
+  claimed_at   INTEGER
+);
+INSERT INTO prizes_v3 (prize_id, user_id, source, reward_count, kind, amount, awarded_at, claimed_at)
+  SELECT prize_id, user_id, source,
+         CASE source
+           WHEN 'daily' THEN CASE coins WHEN 500 THEN 1 WHEN 150 THEN 2 WHEN 100 THEN 3 WHEN 80 THEN 4
+                                        WHEN 50 THEN 5 ELSE 0 END
+           ELSE CASE coins WHEN 500 THEN 1 WHEN 1500 THEN 2 WHEN 100 THEN 3 WHEN 1000 THEN 4 WHEN 50 THEN 5
+                           WHEN 2000 THEN 6 ELSE 0 END
+         END,
+         2, coins, awarded_at, claimed_at
+  FROM prizes;
+DROP TABLE prizes;
+ALTER TABLE prizes_v3 RENAME TO prizes;
+CREATE INDEX prizes_owed ON prizes (user_id, kind, amount) WHERE claimed_at IS NULL;
+
+CREATE TABLE ledger (
+  user_id    INTEGER NOT NULL REFERENCES users (user_id),
+  kind       TEXT    NOT NULL CHECK (kind IN ('opening', 'signup', 'purchase', 'prize', 'level')),
+  op_key     TEXT    NOT NULL,
+  coins      INTEGER NOT NULL,
+  item       INTEGER NOT NULL,
+  amount     INTEGER NOT NULL,
+  balance    INTEGER NOT NULL CHECK (balance >= 0),
+  created_at INTEGER NOT NULL,
+  PRIMARY KEY (user_id, kind, op_key)
+) WITHOUT ROWID;
+INSERT INTO ledger (user_id, kind, op_key, coins, item, amount, balance, created_at)
+  SELECT user_id, 'opening', 'opening', coins, 0, 0, coins, CAST(strftime('%s', 'now') AS INTEGER) FROM users;
+)sql",
+      // Sessions kept in the store, for several processes on one store; a token is kept only
+      // as its SHA-256, so the table gives nobody a way in. Of sessions last used in the same
+      // second, the one opened later counts as used later.
+      R"sql(
+CREATE TABLE sessions (
+  session_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  token_hash TEXT    NOT NULL UNIQUE,
+  user_id    INTEGER NOT NULL REFERENCES users (user_id),
+  last_used  INTEGER NOT NULL
+);
+CREATE INDEX sessions_by_use ON sessions (last_used);
+CREATE INDEX sessions_by_user ON sessions (user_id, last_used);
 )sql",
   };
   return migrations;

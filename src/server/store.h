@@ -10,12 +10,15 @@
 
 namespace bv::server {
 
-// A player's account as stored.
+// A player's account as stored. `completion_pace` paces its paid level completions: the moment
+// (Unix milliseconds) by which those paid so far would have been paid one interval apart; 0 for
+// a new account.
 struct Account {
   std::int32_t user_id = 0;
   std::string device_id;
   std::int64_t coins = 0;
   std::string signup_time;
+  std::int64_t completion_pace = 0;
 };
 
 // The daily reward of one calendar day: the prize drawn for it and whether it was taken.
@@ -33,13 +36,67 @@ struct VipState {
 
 enum class PrizeSource { Daily, Vip };
 
-// What finishing a play found: the play paid now, one paid before, or no play at all.
-enum class PlayEnd { PaidNow, PaidBefore, NoPlay };
+// A prize the service awarded: what the wheel showed (`reward_count`), what it is (`kind`, a
+// protocol::WinItems number, and `amount`), and whether it was claimed.
+struct Award {
+  std::int64_t award_id = 0;
+  PrizeSource source = PrizeSource::Daily;
+  std::int32_t reward_count = 0;
+  std::int32_t kind = 0;
+  std::int32_t amount = 0;
+  std::int64_t awarded_at = 0;
+  bool claimed = false;
+};
+
+// A play: one question set handed out, paid once: when the ledger has its Level entry (or, for
+// a play paid before the ledger began, when it was marked paid then).
+struct Play {
+  std::int64_t play_id = 0;
+  std::int32_t sub_level_id = 0;
+  std::int64_t started_at = 0;
+  bool paid = false;
+};
+
+// Every coin movement of an account, and the items bought or claimed with it, is one entry.
+// An entry with a key is the answer to an operation the game may send again (a purchase id,
+// an award id, a play id): a repeat finds it and answers as the first time.
+enum class LedgerKind {
+  Opening,   // the balance an account had when the ledger began
+  Signup,    // the starting coins
+  Purchase,  // coins spent (MINUS), `item` the PurchaseItem bought (0: none), `amount` of it
+  Prize,     // a prize claimed, `item` its WinItems kind, `amount` of it, coins if COIN
+  Level,     // a level completion paid, `item` the sub level
+};
+
+struct LedgerEntry {
+  std::int32_t user_id = 0;
+  LedgerKind kind = LedgerKind::Opening;
+  std::string key;           // empty: an operation without a key (the store gives it one of its own)
+  std::int64_t coins = 0;    // the change to the balance
+  std::int32_t item = 0;
+  std::int32_t amount = 0;
+  std::int64_t balance = 0;  // after the entry
+  std::int64_t created_at = 0;
+};
+
+// A login session kept in the store, found by the hash of its token.
+struct StoredSession {
+  std::int32_t user_id = 0;
+  std::int64_t last_used = 0;
+};
 
 class StoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// A play's id: its sub level and its number among the user's plays of that sub level.
+std::int64_t play_id_of(std::int32_t sub_level_id, std::int64_t serial);
+std::int32_t sub_level_of_play(std::int64_t play_id);
+
+// How the stores write these down: "daily", "vip"; "opening", "signup", "purchase", ...
+std::string_view source_name(PrizeSource source);
+std::string_view kind_name(LedgerKind kind);
 
 // The operations of one transaction. Everything done through one StoreTx commits together
 // or not at all.
@@ -51,36 +108,72 @@ class StoreTx {
   virtual std::optional<Account> find_device(std::string_view device_id) = 0;
   virtual Account create_user(std::string_view device_id, std::string_view signup_time, std::int64_t coins,
                               std::int64_t now) = 0;
-  virtual void set_coins(std::int32_t user_id, std::int64_t coins) = 0;
+  // Writes the account's coins and completion pace.
+  virtual void save_account(const Account& account) = 0;
 
-  // Sub levels the user has completed at least once.
+  // Sub levels the user has completed at least once; mark_completed keeps the first time.
   virtual std::vector<std::int32_t> completed(std::int32_t user_id) = 0;
   virtual void mark_completed(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) = 0;
   // A play starts with each question set handed out; it is unpaid until its completion is
-  // accepted. A user has at most one play per sub level: a new set replaces the last one.
-  virtual void start_play(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) = 0;
-  // Marks the sub level's play paid, unless it was paid before or there is none.
-  virtual PlayEnd finish_play(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) = 0;
+  // accepted. A user has at most one play per sub level: a new set replaces the last one, and
+  // has a new id. An id names one play of one user, never used again for another of theirs.
+  virtual std::int64_t start_play(std::int32_t user_id, std::int32_t sub_level_id, std::int64_t now) = 0;
+  // The user's play of the sub level; the user's play of that id while it is the sub level's
+  // play (nothing once a new set replaced it).
+  virtual std::optional<Play> current_play(std::int32_t user_id, std::int32_t sub_level_id) = 0;
+  virtual std::optional<Play> find_play(std::int32_t user_id, std::int64_t play_id) = 0;
 
   virtual std::optional<DailyState> daily(std::int32_t user_id, std::int64_t day) = 0;
   virtual void save_daily(std::int32_t user_id, const DailyState& state) = 0;
   virtual std::optional<VipState> vip(std::int32_t user_id) = 0;
   virtual void save_vip(std::int32_t user_id, const VipState& state) = 0;
 
-  // Coin prizes the service awarded, claimable once each by a PLUS coin update.
-  virtual void add_prize(std::int32_t user_id, PrizeSource source, std::int32_t coins, std::int64_t now) = 0;
-  // Claims the oldest unclaimed prize of exactly `coins`; false when there is none.
-  virtual bool claim_prize(std::int32_t user_id, std::int32_t coins, std::int64_t now) = 0;
+  // Prizes the service awarded, each claimed once: owed until mark_claimed, or claimed at once
+  // when `award.claimed` is set (a prize the game credits itself). Returns the new award's id;
+  // `award.award_id` is not read.
+  virtual std::int64_t add_award(std::int32_t user_id, const Award& award, std::int64_t now) = 0;
+  virtual std::optional<Award> find_award(std::int32_t user_id, std::int64_t award_id) = 0;
+  // The oldest owed coin prize of exactly `coins`, for a PLUS coin update without an award id.
+  virtual std::optional<Award> owed_coin_award(std::int32_t user_id, std::int32_t coins) = 0;
+  // Owed prizes, oldest first.
+  virtual std::vector<Award> owed_awards(std::int32_t user_id) = 0;
+  virtual void mark_claimed(std::int64_t award_id, std::int64_t now) = 0;
+
+  // The ledger. add_entry refuses (StoreError) a second entry of the same user, kind and key.
+  virtual void add_entry(const LedgerEntry& entry) = 0;
+  virtual std::optional<LedgerEntry> find_entry(std::int32_t user_id, LedgerKind kind, std::string_view key) = 0;
+
+  // Sessions kept in the store (when several processes share it), by the hash of the token.
+  virtual void add_session(std::string_view token_hash, std::int32_t user_id, std::int64_t now) = 0;
+  virtual std::optional<StoredSession> find_session(std::string_view token_hash) = 0;
+  virtual void touch_session(std::string_view token_hash, std::int64_t now) = 0;
+  // Drops every session last used at or before `expired_at`, and the user's sessions beyond
+  // the `keep` used most recently.
+  virtual void trim_sessions(std::int32_t user_id, std::int64_t keep, std::int64_t expired_at) = 0;
+  // Sessions last used after `expired_at`.
+  virtual std::int64_t live_sessions(std::int64_t expired_at) = 0;
+  // Drops the `count` sessions unused longest.
+  virtual void drop_least_used_sessions(std::int64_t count) = 0;
 };
 
-// The service's storage. write() runs `work` in one transaction that holds the write
-// lock from its start, so read-modify-write sequences never lose an update; an exception
-// from `work` rolls everything back and propagates. read() gives a consistent snapshot.
+// How much of a store's pool is in use, for the operators' metrics.
+struct StoreUse {
+  std::size_t connections = 0;  // open now
+  std::size_t busy = 0;         // in a transaction now
+  std::uint64_t commits = 0;    // write transactions committed (a batch counts once)
+  std::uint64_t writes = 0;     // write() calls committed or failed
+};
+
+// The service's storage. write() runs `work` as one transaction that no other write of the
+// same user interleaves with, so read-modify-write sequences never lose an update; it
+// returns once the write is durable. An exception from `work` undoes everything it did and
+// propagates. read() gives a consistent snapshot and never waits for a write.
 class Store {
  public:
   virtual ~Store() = default;
   virtual void write(const std::function<void(StoreTx&)>& work) = 0;
   virtual void read(const std::function<void(StoreTx&)>& work) = 0;
+  [[nodiscard]] virtual StoreUse use() const = 0;
 };
 
 }  // namespace bv::server

@@ -1,7 +1,8 @@
 // The word puzzles as a player plays them: the headless game on its built-in service, on the
 // virtual clock, opens them from the main level list, spells the first puzzle by tapping its
 // tiles, uses a bomb and hints on the second, which moves on a second later, and goes back. A
-// second start on the same data folder continues at the third puzzle.
+// second start on the same data folder continues at the third puzzle. A generated puzzle (from
+// the content build) is spelled the same way.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -81,6 +82,27 @@ TEST(PuzzleFlow, SpelledByTapsThenByHintsAfterABombAndContinuedAtTheNextPuzzleAf
 
   const GameRun second = run_game(dir, open_puzzles() + count_is(3, answers.size()) + "key back\nuntil UI/mainLevel shown 5\n");
   ASSERT_EQ(second.exit_code, 0) << second.err;
+  fs::remove_all(dir);
+}
+
+TEST(PuzzleFlow, AGeneratedPuzzleIsSpelledByTaps) {
+  std::ifstream in(fs::path(BV_SOURCE_ROOT) / "assets" / "puzzles" / "puzzles.json");
+  const auto list = nlohmann::json::parse(in)["puzzles"];
+  std::size_t index = 0;
+  while (index < list.size() && list[index]["source"].get<std::string>().rfind("brainvale", 0) == 0) ++index;
+  ASSERT_LT(index, list.size()) << "the list has generated puzzles";
+  const std::string answer = list[index]["Answer"];
+  std::ostringstream s;
+  s << "until UI/mainScreen shown 15\nset-pref NextPuzzle " << index << "\n"
+    << open_puzzles().substr(std::string("until UI/mainScreen shown 15\n").size()) << count_is(index + 1, list.size());
+  for (const char letter : answer) s << "tap-text " << kArea << "/Abcd " << letter << "\n";
+  s << "log spelled\ndump " << kArea << "/Addfield\nadvance 1.05\n" << count_is(index + 2, list.size());
+  const auto dir = fresh_folder("puzzle-generated");
+  const GameRun run = run_game(dir, s.str());
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(slot_letters(lines_after(run.out, "spelled").at(0)), answer);
+  EXPECT_NE(run.log.find(list[index]["IMGName"].get<std::string>() + ".png"), std::string::npos) << "its picture was read";
+  EXPECT_EQ(run.log.find("GetTexture :"), std::string::npos) << "its picture was found";
   fs::remove_all(dir);
 }
 

@@ -2,9 +2,11 @@
 // bundled pack, on the virtual clock (waits for the service are `until`s), a text level and a picture level, each with a wrong answer and a bomb on the
 // way, the level-complete pop-up with its ad, the claim, and the next level open. A second
 // start on the same data folder finds the coins in the service's account and plays again.
+// Then a generated text set and a generated picture set of the pack, played the same way.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -80,13 +82,15 @@ std::string play_first_sub_level(const json& level, double scroll, int left) {
   return s.str();
 }
 
-std::string session_script() {
+// The first sub level of a text level (the first row of tiles) and of a picture level (the
+// fifth row), from the title screen.
+std::string session_script(const json& text_level, const json& picture_level) {
   return "until UI/mainScreen shown 15\n"
          "set-pref LIFE 5\nset-pref BOMB 5\n"
          "log coins\npref COIN\n" +
          close_daily_spin_on_first_list() +
          "until UI/mainLevel/listView/listCategory/categoryPrefab shown 5\nframes 25\n" +
-         play_first_sub_level(pack_level(1), 0, 5) + play_first_sub_level(pack_level(9), 1400, 4);
+         play_first_sub_level(text_level, 0, 5) + play_first_sub_level(picture_level, 1400, 4);
 }
 
 bool second_level_open(const std::string& dumped) {
@@ -98,9 +102,13 @@ bool second_level_open(const std::string& dumped) {
 
 TEST(QuizFlow, ATextAndAPictureLevelPlayedToTheEndPayTheirCoinsAndOpenTheNextLevelTwiceOver) {
   const auto dir = fresh_folder("quiz-flow");
+  // The script answers on the game's virtual clock, far quicker than the service's real one
+  // lets a play be paid.
+  const fs::path settings = dir / "quick-plays.json";
+  std::ofstream(settings) << R"({"service.min_seconds_per_question": 0})";
   int balance = -1;
   for (int start = 1; start <= 2; ++start) {
-    const GameRun run = run_game(dir, session_script());
+    const GameRun run = run_game(dir, session_script(pack_level(1), pack_level(9)), {"--settings", settings.string()});
     ASSERT_EQ(run.exit_code, 0) << "start " << start << ": " << run.err;
     const auto coins = lines_after(run.out, "coins");
     ASSERT_EQ(coins.size(), 3u) << run.out;
@@ -115,6 +123,58 @@ TEST(QuizFlow, ATextAndAPictureLevelPlayedToTheEndPayTheirCoinsAndOpenTheNextLev
     for (const auto& dumped : levels) EXPECT_TRUE(second_level_open(dumped)) << "start " << start;
     EXPECT_NE(run.log.find("Level Done"), std::string::npos);
   }
+}
+
+bool generated(const json& sub) { return sub["questions"][0]["source"].get<std::string>().rfind("brainvale", 0) != 0; }
+
+// The bundled pack with each given main level holding only its first generated sub level, so
+// that the set is the first card of its list (a script presses the first card's Play; the
+// later cards open one by one as the sets before them are completed). Pictures are the pack's.
+fs::path pack_opening_generated_sets(const fs::path& dir, const std::vector<int>& level_ids) {
+  const fs::path bundled = fs::path(BV_SOURCE_ROOT) / "content";
+  fs::create_directories(dir / "levels");
+  fs::copy_file(bundled / "pack.json", dir / "pack.json");
+  fs::create_directory_symlink(bundled / "pictures", dir / "pictures");
+  for (const auto& file : fs::directory_iterator(bundled / "levels")) {
+    std::ifstream in(file.path());
+    json level = json::parse(in);
+    if (std::find(level_ids.begin(), level_ids.end(), level["level_id"].get<int>()) != level_ids.end()) {
+      json first = json::array();
+      for (const auto& sub : level["sub_levels"])
+        if (generated(sub) && first.empty()) first.push_back(sub);
+      level["sub_levels"] = first;
+    }
+    std::ofstream(dir / "levels" / file.path().filename()) << level.dump();
+  }
+  return dir;
+}
+
+json level_of(const fs::path& pack, int id) {
+  for (const auto& file : fs::directory_iterator(pack / "levels")) {
+    std::ifstream in(file.path());
+    json level = json::parse(in);
+    if (level["level_id"] == id) return level;
+  }
+  return {};
+}
+
+TEST(QuizFlow, AGeneratedTextSetAndAGeneratedPictureSetPlayToTheEnd) {
+  const auto dir = fresh_folder("quiz-generated");
+  const fs::path pack = pack_opening_generated_sets(dir / "pack", {1, 10});
+  const json text_level = level_of(pack, 1), picture_level = level_of(pack, 10);
+  ASSERT_TRUE(generated(text_level["sub_levels"][0]) && generated(picture_level["sub_levels"][0]));
+  std::ofstream(dir / "settings.json") << json{{"service.content_dir", pack.string()}, {"service.min_seconds_per_question", 0}}.dump();
+  const std::string script = session_script(text_level, picture_level);
+  fs::create_directories(dir / "data");
+  const GameRun run = run_game(dir / "data", script, {"--settings", (dir / "settings.json").string()});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const auto coins = lines_after(run.out, "coins");
+  ASSERT_EQ(coins.size(), 3u) << run.out;
+  EXPECT_EQ(std::stoi(coins[2]), std::stoi(coins[0]) + 200) << "both sets were completed and paid";
+  // The picture questions showed the pack's pictures.
+  const json& first_picture = picture_level["sub_levels"][0]["questions"][0];
+  EXPECT_NE(run.log.find(first_picture["picture"].get<std::string>()), std::string::npos) << run.log.substr(0, 2000);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The service's form reader on any body: no crash, no hang, no undefined behaviour, and a
-// form it reads comes back the same when written out and read again.
+// form it reads comes back the same when written out and read again. The same bytes as a
+// Transfer-Encoding value go through the framing check: sound only when all but spaces, tabs
+// and commas is the one word "chunked", and never on HTTP/1.0.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "server/form_reader.h"
+#include "server/http_exchange.h"
 #include "service/protocol/requests.h"
 
 namespace {
@@ -37,6 +40,16 @@ std::string written(const protocol::FormFields& form) {
   return out;
 }
 
+void check_framing(std::string_view value) {
+  std::string word;
+  for (const char c : value) {
+    if (c != ' ' && c != '\t' && c != ',') word += c;
+  }
+  if (server::transfer_encoding_is_sound(11, {value}) && !server::same_ascii_text(word, "chunked")) std::abort();
+  if (server::transfer_encoding_is_sound(10, {value})) std::abort();
+  if (server::transfer_encoding_is_sound(11, {value, value})) std::abort();
+}
+
 template <class Request>
 void read_as(const protocol::FormFields& form) {
   Request request;
@@ -47,6 +60,7 @@ void read_as(const protocol::FormFields& form) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view body(reinterpret_cast<const char*>(data), size);
+  check_framing(body);
   protocol::FormFields form;
   if (server::parse_form(body, form)) return 0;  // a broken escape: refused as a whole
   protocol::FormFields again;

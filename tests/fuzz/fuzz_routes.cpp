@@ -45,17 +45,18 @@ struct Service {
   server::ManualClock clock{1773144000};
   LowDraws random;
   server::PublicLinks links{"http://127.0.0.1:1/"};
-  server::GameRules rules{pack, links, *store, clock, random, {}};
+  server::AccountLimiter accounts{60, 3600};
+  server::GameRules rules{pack, links, *store, clock, random, accounts, {}};
   server::SessionTable sessions;
-  server::ApiContext context{rules, sessions, pack, {}, "resources", {}, {}, {}, {}};
+  server::ApiContext context{rules, sessions, clock, pack, {}, "resources", {}, {}, {}, {}, {}, {}, {}};
   std::string cookie;
 
   Service() {
     for (const auto& info : protocol::endpoints()) context.endpoint_by_path.emplace(info.default_path, info.endpoint);
     context.manifest_json = protocol::encode(server::resource_manifest(pack, links)).dump();
-    const auto user = rules.login({"fuzz-device", "now"}).user;
+    const auto user = rules.login({"fuzz-device", "now"}, "").wire.user;
     if (!user) std::abort();
-    cookie = server::session_set_cookie(sessions.open(user->user_id));
+    cookie = server::session_set_cookie(sessions.open(user->user_id, clock.now()));
     cookie = cookie.substr(0, cookie.find(';'));
   }
   ~Service() {
@@ -95,7 +96,7 @@ server::HttpRequest request_of(std::string_view input, const std::string& cookie
 }
 
 bool known_status(int status) {
-  for (const int s : {200, 400, 403, 404, 405}) {
+  for (const int s : {200, 400, 403, 404, 405, 429}) {
     if (status == s) return true;
   }
   return false;

@@ -49,6 +49,9 @@ const auto check_in = as<DailyCheckInWrapper>([](const DailyCheckInWrapper& r) {
 const auto daily_timer = as<DailyTimerWrapper>([](const DailyTimerWrapper& r) {
   return "diff=" + std::to_string(r.diff) + " diff1=" + r.diff1.dump();
 });
+const auto claim = as<ClaimPrizeWrapper>([](const ClaimPrizeWrapper& r) {
+  return "success=" + std::to_string(r.success) + " award_id=" + std::to_string(r.award_id);
+});
 const auto manifest = as<WrapperEntity<MainCategoryEntity>>([](const WrapperEntity<MainCategoryEntity>& r) {
   std::string out = r.mainCategory ? "main=" + r.mainCategory->folderName + "/" + std::to_string(r.mainCategory->path.size())
                                    : std::string("no main");
@@ -158,6 +161,16 @@ const DecodeCase cases[] = {
      "error: key \"user_coin\": -2147483649 is outside the 32-bit integer range"},
     {"int past 63 bits", level_complete, R"({"user_coin":18446744073709551615})",
      "error: key \"user_coin\": 18446744073709551615 is outside the 32-bit integer range"},
+    // Ids are 64-bit, in the same forms.
+    {"id past 32 bits", claim, R"({"success":1,"award_id":9007199254740993})", "success=1 award_id=9007199254740993"},
+    {"id as string", claim, R"({"award_id":"-9223372036854775808"})", "success=0 award_id=-9223372036854775808"},
+    {"id as whole double", claim, R"({"award_id":4.5e9})", "success=0 award_id=4500000000"},
+    {"id past 63 bits", claim, R"({"award_id":9223372036854775808})",
+     "error: key \"award_id\": 9223372036854775808 is outside the 64-bit integer range"},
+    {"id as double past 63 bits", claim, R"({"award_id":1e19})",
+     "error: key \"award_id\": 1e+19 is outside the 64-bit integer range"},
+    {"id as fraction", claim, R"({"award_id":1.5})",
+     "error: key \"award_id\": expected a 64-bit integer, got a non-integer number"},
     {"bool as number", check_in, R"({"error":0})", "error: key \"error\": expected true or false, got number"},
     {"string as number", questions, R"({"questionDetail":[{"que_id":1,"correct_ans":"a"},{"que_id":2,"option_1":3}]})",
      "error: key \"questionDetail[1].option_1\": expected a string, got number"},

@@ -32,8 +32,35 @@ TEST(ProtocolRequests, SendFieldsInWireOrder) {
       row("check daily reward", CheckDailyRewardRequest{8}, {{"user_id", "8"}}),
       row("daily timer", DailyTimerRequest{9}, {{"user_id", "9"}}),
       row("update daily timer", UpdateDailyTimerRequest{10}, {{"user_id", "10"}}),
+      row("claim prize", ClaimPrizeRequest{11, 5000000000}, {{"user_id", "11"}, {"award_id", "5000000000"}}),
+      row("owed prizes", OwedPrizesRequest{12}, {{"user_id", "12"}}),
   };
   for (const auto& c : cases) EXPECT_EQ(c.fields, c.expected) << c.name;
+}
+
+// The fields added later go out only when set, so a service that does not know them sees the
+// first form.
+TEST(ProtocolRequests, OptionalFieldsAreSentOnlyWhenSet) {
+  const FieldsCase cases[] = {
+      row("level complete of a play", LevelCompleteRequest{.user_id = 7, .sub_level_id = 301, .main_level_id = 3, .play_id = 42},
+          {{"user_id", "7"}, {"sub_level_id", "301"}, {"main_level_id", "3"}, {"earn_coin", "100"}, {"earn_type", "coin"},
+           {"play_id", "42"}}),
+      row("a purchase", CoinUpdateRequest{7, 600, UpdateCategory::MINUS, OperationKey{"p-1"}, 2},
+          {{"user_id", "7"}, {"coin", "600"}, {"type", "2"}, {"purchase_id", "p-1"}, {"item", "2"}}),
+      row("a spend without an item", CoinUpdateRequest{7, 5, UpdateCategory::MINUS, OperationKey{"p-2"}},
+          {{"user_id", "7"}, {"coin", "5"}, {"type", "2"}, {"purchase_id", "p-2"}}),
+      row("a check-in that claims every prize", DailyCheckInRequest{7, 1}, {{"user_id", "7"}, {"award_claims", "1"}}),
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.fields, c.expected) << c.name;
+}
+
+TEST(ProtocolRequests, OperationKeysAreShortPlainText) {
+  for (const char* good : {"a", "p-1", "123e4567-e89b-12d3-a456-426614174000", "A.b_C-9"}) {
+    EXPECT_TRUE(is_operation_key(good)) << good;
+  }
+  EXPECT_TRUE(is_operation_key(std::string(64, 'x')));
+  EXPECT_FALSE(is_operation_key(std::string(65, 'x')));
+  for (const char* bad : {"", " ", "a b", "a/b", "a:b", "a%20", "\xc3\xa9"}) EXPECT_FALSE(is_operation_key(bad)) << bad;
 }
 
 TEST(ProtocolRequests, EndpointTableNamesSettingsAndDefaultPaths) {
@@ -48,6 +75,8 @@ TEST(ProtocolRequests, EndpointTableNamesSettingsAndDefaultPaths) {
       {"CheckDailyRewardLink", "check_daily_reward"},
       {"DailyTimerLink", "daily_timer"},
       {"UpdateDailyTimerLink", "update_daily_timer"},
+      {"ClaimPrizeLink", "claim_prize"},
+      {"OwedPrizesLink", "owed_prizes"},
   };
   ASSERT_EQ(endpoints().size(), std::size(expected));
   for (std::size_t i = 0; i < endpoints().size(); ++i) {

@@ -29,6 +29,7 @@ TEST(Concurrency, ParallelPlayersEndWithExactBalances) {
         player.login("parallel-" + std::to_string(c));
         for (int r = 0; r < rounds; ++r) {
           if (player.questions(1, 101).body.at("success") != 1) ++failures;
+          harness.clock->advance(play_seconds);  // the play lasts long enough to be paid
           if (player.complete(1, 101).body.at("Success") != 1) ++failures;  // +100
           if (player.coins(30, 2).body.at("sucess") != 1) ++failures;       // -30
         }
@@ -91,6 +92,7 @@ TEST(Concurrency, RacingCopiesOfOneCompletionPayOnce) {
   constexpr int rounds = 3;
   for (int r = 0; r < rounds; ++r) {
     ASSERT_EQ(sessions[0]->questions(1, 101).body.at("success"), 1);
+    harness.clock->advance(play_seconds);
     const int balance = 200 + 100 * r;
     std::latch go(clients);
     std::atomic<int> accepted = 0;

@@ -50,6 +50,23 @@ TEST(ContentCheck, TheBundledPackIsSound) {
   EXPECT_FALSE(load.pack.main_levels().empty());
 }
 
+TEST(ContentCheck, ASourceAndLicenceAreReadButNeverSent) {
+  const auto pack = server::load_sound_content(std::filesystem::path(BV_SERVER_FIXTURES) / "pack");
+  const auto& q = pack.main_levels().at(0).sub_levels.at(0).questions.at(0);
+  EXPECT_EQ(q.source, "wordnet-base@1:3.0-37");
+  EXPECT_EQ(q.licence, "WordNet");
+  TempDir dir;
+  ServiceHarness harness{dir.path()};
+  harness.start();
+  Player player(*harness.service);
+  player.login("device-source");
+  const Answer answer = player.questions(1, 101);
+  ASSERT_EQ(answer.body.at("success"), 1);
+  const std::string sent = answer.body.dump();
+  EXPECT_EQ(sent.find("licence"), std::string::npos) << sent;
+  EXPECT_EQ(sent.find("wordnet"), std::string::npos) << sent;
+}
+
 class Pictures : public ::testing::Test {
  protected:
   void SetUp() override { harness.start(); }

@@ -25,6 +25,7 @@ TEST(Durability, StateSurvivesARestartOnTheSameDataFolder) {
     Player player(*harness.service);
     id = player.login("dev-R");
     ASSERT_EQ(player.questions(1, 101).body.at("success"), 1);
+    harness.clock->advance(play_seconds);
     ASSERT_EQ(player.complete(1, 101).body.at("Success"), 1);  // 200
     ASSERT_EQ(player.coins(30, 2).body.at("sucess"), 1);       // 170
     ASSERT_EQ(player.questions(1, 102).body.at("success"), 1);  // a play under way
@@ -38,6 +39,7 @@ TEST(Durability, StateSurvivesARestartOnTheSameDataFolder) {
   EXPECT_EQ(player.locks(1), (std::vector<int>{0, 0, 1}));
   EXPECT_EQ(player.call(Endpoint::CheckDailyReward).body.at("success"), 0) << "still checked in today";
   EXPECT_EQ(player.call(Endpoint::DailyTimer).body.at("diff"), 4 * 3600);
+  harness.clock->advance(play_seconds);
   EXPECT_EQ(player.complete(1, 102).body.at("user_coin"), 270) << "the play started before the restart";
   EXPECT_EQ(player.coins(1500, 1).body.at("user_coin"), 1770) << "the prize won before the restart";
 }
@@ -111,6 +113,7 @@ TEST(Durability, ADatabaseOfThePreviousSchemaUpgradesInPlace) {
   }
   EXPECT_EQ(player.complete(1, 101).body.at("Success"), 0) << "the play paid before the upgrade left no row";
   ASSERT_EQ(player.questions(1, 101).body.at("success"), 1);
+  harness.clock->advance(play_seconds);
   EXPECT_EQ(player.complete(1, 101).body.at("user_coin"), 370);
   EXPECT_EQ(player.locks(1), (std::vector<int>{0, 0, 0}));
 }
@@ -121,14 +124,14 @@ TEST(Durability, AFailedTransactionChangesNothing) {
   std::int32_t id = 0;
   store->write([&](server::StoreTx& tx) { id = tx.create_user("dev-T", "t", 100, 0).user_id; });
   EXPECT_THROW(store->write([&](server::StoreTx& tx) {
-    tx.set_coins(id, 5);
-    tx.add_prize(id, server::PrizeSource::Vip, 500, 0);
+    tx.save_account(server::Account{id, "dev-T", 5, "t", 0});
+    tx.add_award(id, server::Award{0, server::PrizeSource::Vip, 1, 2, 500, 0, false}, 0);
     throw std::runtime_error("fails half way");
   }),
                std::runtime_error);
   store->read([&](server::StoreTx& tx) {
     EXPECT_EQ(tx.find_user(id)->coins, 100);
-    EXPECT_FALSE(tx.claim_prize(id, 500, 0));
+    EXPECT_TRUE(tx.owed_awards(id).empty());
   });
 }
 

@@ -32,13 +32,25 @@ TEST(FormReader, ParsesUrlEncodedBodies) {
   }
 }
 
+// Plain decimal as the client writes it: one text per number, so "00100" is not 100.
 TEST(FormReader, IntegersAreStrictDecimal) {
-  for (const char* good : {"0", "42", "-7", "2147483647", "-2147483648"}) {
+  for (const char* good : {"0", "42", "-7", "100", "2147483647", "-2147483648"}) {
     std::int32_t v = 0;
     EXPECT_TRUE(server::read_form_value(good, v)) << good;
+    EXPECT_EQ(std::to_string(v), good);
   }
-  for (const char* bad : {"", " 1", "1 ", "+1", "1.5", "0x10", "abc", "2147483648", "1e3", "--1"}) {
+  for (const char* bad : {"", " 1", "1 ", "+1", "1.5", "0x10", "abc", "2147483648", "1e3", "--1", "00100", "01",
+                          "00", "-0", "-01", "-", "0-1"}) {
     std::int32_t v = 0;
+    EXPECT_FALSE(server::read_form_value(bad, v)) << bad;
+  }
+  for (const char* good : {"0", "9223372036854775807", "-9223372036854775808", "2147483648"}) {
+    std::int64_t v = 0;
+    EXPECT_TRUE(server::read_form_value(good, v)) << good;
+    EXPECT_EQ(std::to_string(v), good);
+  }
+  for (const char* bad : {"9223372036854775808", "007", "-0", "1e3", ""}) {
+    std::int64_t v = 0;
     EXPECT_FALSE(server::read_form_value(bad, v)) << bad;
   }
 }
@@ -74,6 +86,16 @@ TEST(MalformedRequests, AreRefusedWith400) {
       {"coin_update", "user_id=" + me + "&coin=10", "sucess", "type"},
       {"coin_update", "user_id=" + me + "&coin=10&type=3", "sucess", "type"},
       {"coin_update", "user_id=" + me + "&coin=99999999999&type=2", "sucess", "coin"},
+      {"coin_update", "user_id=" + me + "&coin=00100&type=2", "sucess", "coin"},
+      {"coin_update", "user_id=" + me + "&coin=100&type=02", "sucess", "type"},
+      {"coin_update", "user_id=" + me + "&coin=10&type=2&purchase_id=a%20b", "sucess", "purchase_id"},
+      {"coin_update", "user_id=" + me + "&coin=10&type=2&item=1&item=2", "sucess", "more than once"},
+      {"level_complete", "user_id=" + me + "&sub_level_id=101&main_level_id=1&earn_coin=100&earn_type=coin&play_id=x",
+       "Success", "play_id"},
+      {"claim_prize", "user_id=" + me, "success", "award_id"},
+      {"claim_prize", "user_id=" + me + "&award_id=-", "success", "award_id"},
+      {"daily_check_in", "user_id=" + me + "&award_claims=yes", "error", "award_claims"},
+      {"owed_prizes", "", "success", "user_id"},
       {"coin_update", "user_id=" + me + "&coin=%zz&type=2", "sucess", "escape"},
       {"daily_check_in", "", "error", "user_id"},
       {"check_daily_reward", "user_id=", "success", "user_id"},

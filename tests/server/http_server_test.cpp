@@ -4,6 +4,7 @@
 #include <atomic>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "server/http_server.h"
 #include "server/raw_connection.h"
@@ -134,6 +135,146 @@ TEST(HttpServer, OversizedHeadsAndMalformedRequestsAreRefused) {
   RawConnection broken(server->port());
   ASSERT_TRUE(broken.send("POST /api/a HTTP/1.1\r\nContent-Length: x\r\n\r\n"));
   EXPECT_EQ(status_line(broken.read_until_closed(2s)), "HTTP/1.1 400 Bad Request");
+}
+
+// Only a lone "chunked" frames a body by Transfer-Encoding. Any other coding list leaves the
+// end of the body unknown: the request is refused with 400 and the connection closed, so the
+// body's bytes are never run as a request of their own (behind a proxy that would be request
+// smuggling).
+TEST(HttpServer, TransferEncodingsOtherThanChunkedAreRefusedAndTheConnectionClosed) {
+  const std::string smuggled = "POST /api/smuggled HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n";
+  const std::string chunked_body = "3\r\nx=1\r\n0\r\n\r\n";
+  struct Case {
+    const char* what;
+    std::string head;  // request line and headers, without the blank line
+    std::string body;
+  };
+  const std::string post = "POST /api/a HTTP/1.1\r\nHost: x\r\n";
+  const std::vector<Case> cases = {
+      {"identity", post + "Transfer-Encoding: identity", smuggled},
+      {"gzip", post + "Transfer-Encoding: gzip", smuggled},
+      {"chunked, identity", post + "Transfer-Encoding: chunked, identity", smuggled},
+      {"gzip, chunked", post + "Transfer-Encoding: gzip, chunked", chunked_body + smuggled},
+      {"chunked twice in one list", post + "Transfer-Encoding: chunked, chunked", chunked_body + smuggled},
+      {"two fields", post + "Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked", chunked_body + smuggled},
+      {"empty", post + "Transfer-Encoding: ", smuggled},
+      {"with a parameter", post + "Transfer-Encoding: chunked;q=1", chunked_body + smuggled},
+      {"beside Content-Length", post + "Content-Length: 3\r\nTransfer-Encoding: chunked", chunked_body + smuggled},
+      {"on HTTP/1.0", "POST /api/a HTTP/1.0\r\nHost: x\r\nTransfer-Encoding: chunked", chunked_body + smuggled},
+  };
+  for (const Case& c : cases) {
+    std::atomic<int> served = 0;
+    auto server = echo_server(test_settings(), &served);
+    RawConnection conn(server->port());
+    ASSERT_TRUE(conn.send(c.head + "\r\n\r\n" + c.body)) << c.what;
+    const std::string answer = conn.read_until_closed(2s);
+    EXPECT_EQ(status_line(answer), "HTTP/1.1 400 Bad Request") << c.what;
+    EXPECT_EQ(answer.find("smuggled"), std::string::npos) << c.what << ": the body ran as a request\n" << answer;
+    EXPECT_EQ(served, 0) << c.what;
+    EXPECT_TRUE(conn.closed_within(2s)) << c.what;
+  }
+  // A lone "chunked", in any case and with spaces around it, is read as a chunked body.
+  for (const char* coding : {"chunked", "Chunked", " CHUNKED "}) {
+    auto server = echo_server(test_settings());
+    RawConnection conn(server->port());
+    ASSERT_TRUE(conn.send(post + "Transfer-Encoding:" + coding + "\r\nConnection: close\r\n\r\n" + chunked_body));
+    EXPECT_NE(conn.read_until_closed(2s).find("POST /api/a 3"), std::string::npos) << coding;
+  }
+}
+
+// A request that blocks (on storage) is answered on a worker: the other connections of its loop
+// are served meanwhile, and so are other blocking requests while workers are free.
+TEST(HttpServer, ABlockingRequestHoldsUpNoOtherConnection) {
+  auto settings = test_settings();
+  settings.threads = 1;  // one loop for every connection
+  settings.workers = 2;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  auto server = server::HttpServer::bind(settings);
+  server->serve(server::HttpHandlers{
+      [released](const HttpRequest& r) {
+        if (r.path == "/api/stuck") released.wait();
+        return HttpResponse{200, "text/plain", r.path, {}};
+      },
+      {}, [](const HttpRequest& r) { return r.path != "/api/quick"; }, {}});
+  RawConnection stuck(server->port());
+  ASSERT_TRUE(stuck.send(form_post("stuck", "")));
+  std::this_thread::sleep_for(100ms);
+  for (const char* path : {"quick", "other"}) {
+    RawConnection c(server->port());
+    ASSERT_TRUE(c.send(form_post(path, "", "Connection: close\r\n")));
+    const std::string answer = c.read_until_closed(2s);
+    EXPECT_NE(answer.find(std::string("/api/") + path), std::string::npos) << path << " waited for the stuck one";
+  }
+  EXPECT_EQ(stuck.read_until_closed(100ms), "") << "still stuck";
+  release.set_value();
+  EXPECT_NE(stuck.read_until_closed(500ms).find("/api/stuck"), std::string::npos);
+}
+
+// drain() takes no new connection and closes at once the ones without a whole request head,
+// lets a request under way finish with "Connection: close", and returns when it is done.
+TEST(HttpServer, DrainFinishesTheRequestsUnderWayAndTakesNoNewOnes) {
+  auto settings = test_settings();
+  settings.workers = 1;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<void> entered;
+  auto server = server::HttpServer::bind(settings);
+  server->serve(server::HttpHandlers{
+      [&entered, released](const HttpRequest& r) {
+        entered.set_value();
+        released.wait();
+        return HttpResponse{200, "text/plain", r.path, {}};
+      },
+      {}, [](const HttpRequest&) { return true; }, {}});
+  const int port = server->port();
+  RawConnection busy(port);
+  RawConnection idle(port);
+  RawConnection half_head(port);
+  ASSERT_TRUE(busy.send(form_post("busy", "")));
+  ASSERT_TRUE(half_head.send("POST /api/a HTTP/1.1\r\nHo"));
+  entered.get_future().wait();
+  auto drained = std::async(std::launch::async, [&] { server->drain(5s); });
+  EXPECT_TRUE(idle.closed_within(1s)) << "an idle connection is closed at once";
+  EXPECT_TRUE(half_head.closed_within(1s)) << "so is one still sending its head";
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(server->draining());
+  EXPECT_THROW(RawConnection late(port), std::runtime_error) << "no new connection is taken";
+  EXPECT_EQ(drained.wait_for(100ms), std::future_status::timeout) << "the request under way is waited for";
+  release.set_value();
+  const std::string answer = busy.read_until_closed(2s);
+  EXPECT_NE(answer.find("/api/busy"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer;
+  EXPECT_EQ(drained.wait_for(3s), std::future_status::ready);
+}
+
+// A drain that runs out of time stops the server: a body that never ends does not hold it.
+TEST(HttpServer, DrainStopsWithinItsTime) {
+  auto server = echo_server(test_settings());
+  RawConnection trickler(server->port());
+  ASSERT_TRUE(trickler.send(form_post("a", "x=1").substr(0, form_post("a", "x=1").size() - 1)));
+  std::this_thread::sleep_for(50ms);
+  const auto before = std::chrono::steady_clock::now();
+  server->drain(300ms);
+  const auto took = std::chrono::steady_clock::now() - before;
+  EXPECT_GE(took, 250ms);
+  EXPECT_LT(took, 2s);
+  EXPECT_TRUE(trickler.closed_within(1s));
+}
+
+// A request's peer is the connection's address; behind a trusted proxy, the last address the
+// proxy put in X-Forwarded-For. From anyone else the header changes nothing.
+TEST(HttpServer, APeerIsTakenFromForwardedForOnlyBehindATrustedProxy) {
+  for (const bool trusted : {false, true}) {
+    auto settings = test_settings();
+    if (trusted) settings.trusted_proxies = {"10.9.9.9", "127.0.0.1"};
+    auto server = server::HttpServer::bind(settings);
+    server->serve([](const HttpRequest& r) { return HttpResponse{200, "text/plain", "peer=" + r.peer + ";", {}}; }, {});
+    RawConnection c(server->port());
+    ASSERT_TRUE(c.send(form_post("a", "", "X-Forwarded-For: 198.51.100.4, 192.0.2.7 \r\nConnection: close\r\n")));
+    const std::string answer = c.read_until_closed(2s);
+    EXPECT_NE(answer.find(trusted ? "peer=192.0.2.7;" : "peer=127.0.0.1;"), std::string::npos) << answer;
+  }
 }
 
 // stop() closes every connection, whatever its state, and returns at once.

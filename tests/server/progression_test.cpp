@@ -106,6 +106,7 @@ TEST_F(Progression, LevelCompletionPaysEachPlayOnce) {
       switch (step.what) {
         case Do::Questions:
           EXPECT_EQ(p.questions(step.main, step.sub).body.at("success"), step.status) << c.why << ", step " << n;
+          harness.clock->advance(play_seconds);
           break;
         case Do::Complete: {
           const Answer a = p.complete(step.main, step.sub, 5000);
@@ -126,9 +127,11 @@ TEST_F(Progression, LevelCompletionPaysEachPlayOnce) {
 
 TEST_F(Progression, CompletingASubLevelOpensTheNextOne) {
   ASSERT_EQ(player->questions(1, 101).body.at("success"), 1);
+  harness.clock->advance(play_seconds);
   ASSERT_EQ(player->complete(1, 101).body.at("Success"), 1);
   EXPECT_EQ(player->locks(1), (std::vector<int>{0, 0, 1}));
   ASSERT_EQ(player->questions(1, 102).body.at("success"), 1);
+  harness.clock->advance(play_seconds);
   ASSERT_EQ(player->complete(1, 102).body.at("Success"), 1);
   EXPECT_EQ(player->locks(1), (std::vector<int>{0, 0, 0}));
   // Another player's progress is their own.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <latch>
 #include <limits>
+#include <thread>
 #include <stdexcept>
 
 namespace bv::test {
@@ -35,22 +37,37 @@ std::int32_t ScriptedRandom::draw(std::int32_t lo, std::int32_t hi) {
   return value;
 }
 
-ServiceHarness::ServiceHarness(const std::filesystem::path& data_dir, int threads) {
+ServiceHarness::ServiceHarness(const std::filesystem::path& data_dir, int workers) {
   settings.content_dir = fixture("pack");
   settings.data_dir = data_dir;
-  settings.threads = threads;
+  settings.threads = 2;
+  settings.workers = workers;
   settings.clock = clock;
   settings.random = random;
 }
 
-void ServiceHarness::start() { service = server::GameService::start(settings); }
+void LogCapture::add(std::string_view line) {
+  const std::lock_guard lock(mutex_);
+  lines_.emplace_back(line);
+}
+
+std::vector<std::string> LogCapture::lines() const {
+  const std::lock_guard lock(mutex_);
+  return lines_;
+}
+
+void ServiceHarness::start() {
+  service = server::GameService::start(settings, [log = log](std::string_view line) { log->add(line); });
+}
 
 void ServiceHarness::restart() {
   service.reset();
   start();
 }
 
-Player::Player(const server::GameService& service) : service_(service), client_("127.0.0.1", service.port()) {
+Player::Player(const server::GameService& service) : Player(service.port()) {}
+
+Player::Player(int port) : client_("127.0.0.1", port) {
   client_.set_keep_alive(true);
   client_.set_tcp_nodelay(true);
 }
@@ -84,6 +101,25 @@ std::int32_t Player::login(const std::string& device_id) {
   cookie = a.set_cookie.substr(0, a.set_cookie.find(';'));
   user_id = a.body.at("user").at("user_id").get<std::int32_t>();
   return user_id;
+}
+
+void set_balance(server::StoreTx& tx, std::int32_t user_id, std::int64_t coins) {
+  auto account = tx.find_user(user_id);
+  if (!account) throw std::runtime_error("no account " + std::to_string(user_id));
+  account->coins = coins;
+  tx.save_account(*account);
+}
+
+void race(int threads, const std::function<void(int)>& work) {
+  std::latch start(threads);
+  std::vector<std::thread> all;
+  for (int i = 0; i < threads; ++i) {
+    all.emplace_back([&, i] {
+      start.arrive_and_wait();
+      work(i);
+    });
+  }
+  for (auto& t : all) t.join();
 }
 
 std::vector<std::pair<std::string, std::string>> user_form(std::int32_t user_id) {
@@ -123,6 +159,37 @@ Answer Player::coins(std::int32_t coin, int type) {
 }
 
 Answer Player::call(Endpoint endpoint) { return post(endpoint, user_form(user_id)); }
+
+Answer Player::complete_play(std::int32_t main_level_id, std::int32_t sub_level_id, std::int64_t play_id) {
+  return post(Endpoint::LevelComplete, {{"user_id", std::to_string(user_id)},
+                                        {"sub_level_id", std::to_string(sub_level_id)},
+                                        {"main_level_id", std::to_string(main_level_id)},
+                                        {"earn_coin", "100"},
+                                        {"earn_type", "coin"},
+                                        {"play_id", std::to_string(play_id)}});
+}
+
+Answer Player::purchase(const std::string& purchase_id, std::int32_t item, std::int32_t coin) {
+  return post(Endpoint::CoinUpdate, {{"user_id", std::to_string(user_id)},
+                                     {"coin", std::to_string(coin)},
+                                     {"type", "2"},
+                                     {"purchase_id", purchase_id},
+                                     {"item", std::to_string(item)}});
+}
+
+Answer Player::claim(std::int64_t award_id) {
+  return post(Endpoint::ClaimPrize, {{"user_id", std::to_string(user_id)}, {"award_id", std::to_string(award_id)}});
+}
+
+Answer Player::check_in_claiming_awards() {
+  return post(Endpoint::DailyCheckIn, {{"user_id", std::to_string(user_id)}, {"award_claims", "1"}});
+}
+
+std::int64_t Player::start_play(std::int32_t main_level_id, std::int32_t sub_level_id) {
+  const Answer a = questions(main_level_id, sub_level_id);
+  EXPECT_EQ(a.body.value("success", 0), 1) << a.body.dump();
+  return a.body.value("play_id", std::int64_t{0});
+}
 
 std::vector<int> Player::locks(std::int32_t main_level_id) {
   const Answer a = sub_levels(main_level_id);

@@ -1,8 +1,6 @@
 // The service keeps serving, and stops, whatever slow or idle clients hold open.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <future>
@@ -10,6 +8,7 @@
 
 #include "server/raw_connection.h"
 #include "server/service_harness.h"
+#include "server/service_process.h"
 
 namespace bv::test {
 namespace {
@@ -78,44 +77,12 @@ TEST(SlowClients, StopDoesNotWaitForATricklingClient) {
 // The program: SIGTERM ends it cleanly although a client is trickling.
 TEST(SlowClients, SigtermStopsTheProgramWhileAClientTrickles) {
   TempDir dir;
-  int out[2];
-  ASSERT_EQ(::pipe(out), 0);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::dup2(out[1], STDOUT_FILENO);
-    ::close(out[0]);
-    const std::string data = (dir.path() / "data").string();
-    const std::string content = fixture("pack").string();
-    ::execl(BV_SERVICE_PROGRAM, BV_SERVICE_PROGRAM, "--port", "0", "--data-dir", data.c_str(), "--content",
-            content.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  std::string printed;
-  char chunk[256];
-  while (printed.find("APILink") == std::string::npos) {
-    const ssize_t n = ::read(out[0], chunk, sizeof chunk);
-    if (n <= 0) break;
-    printed.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(out[0]);
-  const auto at = printed.find("127.0.0.1:");
-  ASSERT_NE(at, std::string::npos) << printed;
-  const int port = std::stoi(printed.substr(at + 10));
-  {
-    Tricklers trickler(port, 1);
-    std::this_thread::sleep_for(300ms);
-    ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    int status = -1;
-    for (int i = 0; i < 100 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(50ms);
-    if (status == -1) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      FAIL() << "the service did not stop within 5 s of SIGTERM";
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  }
+  ServiceProcess service(service_args(dir.path() / "data"));
+  Tricklers trickler(service.port(), 1);
+  std::this_thread::sleep_for(300ms);
+  const int status = service.stop(SIGTERM, 5000);
+  ASSERT_NE(status, -1) << "the service did not stop within 5 s of SIGTERM";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

@@ -41,8 +41,7 @@ class TextCache {
 
  private:
   using Key = std::tuple<std::string, std::string, int, int, bool, int, int, int>;
-  RenderedText make(const engine::Text& text, int size, int min_size, int box_w, int box_h);
-  SurfacePtr render_at(const engine::Text& text, int size, int box_w);
+  RenderedText make(const engine::Text& text, engine::Vec2 box, float scale);
 
   SDL_Renderer& renderer_;
   TextureSerial& serial_;

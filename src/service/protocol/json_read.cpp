@@ -14,9 +14,6 @@ namespace {
 
 using simdjson::ondemand::json_type;
 
-constexpr auto int_min = std::numeric_limits<std::int32_t>::min();
-constexpr auto int_max = std::numeric_limits<std::int32_t>::max();
-
 std::string_view type_name(json_type type) {
   switch (type) {
     case json_type::array: return "array";
@@ -32,13 +29,23 @@ std::string_view type_name(json_type type) {
   throw DecodeError(at.where() + ": " + std::string(what));
 }
 
-[[noreturn]] void out_of_range(const JsonPath& at, std::string_view value) {
-  fail(at, std::string(value) + " is outside the 32-bit integer range");
+// "32-bit" or "64-bit", for messages.
+template <class Int>
+std::string_view width_name() {
+  return sizeof(Int) == 4 ? "32-bit" : "64-bit";
 }
 
-void read_int(std::int64_t value, std::int32_t& out, const JsonPath& at) {
-  if (value < int_min || value > int_max) out_of_range(at, std::to_string(value));
-  out = static_cast<std::int32_t>(value);
+template <class Int>
+[[noreturn]] void out_of_range(const JsonPath& at, std::string_view value) {
+  fail(at, std::string(value) + " is outside the " + std::string(width_name<Int>()) + " integer range");
+}
+
+template <class Int>
+void read_int(std::int64_t value, Int& out, const JsonPath& at) {
+  if (value < std::numeric_limits<Int>::min() || value > std::numeric_limits<Int>::max()) {
+    out_of_range<Int>(at, std::to_string(value));
+  }
+  out = static_cast<Int>(value);
 }
 
 // The shortest text that reads back as `value`, as std::to_chars writes it (which not every
@@ -53,25 +60,31 @@ std::string shortest_text(double value) {
 }
 
 // The parsed value of 50.0, 1e2 or -0.0 is whole; its text is gone, so a value out of range
-// is shown as the number it stands for.
-void read_whole_double(double value, std::int32_t& out, const JsonPath& at) {
-  if (value != std::trunc(value)) fail(at, "expected a 32-bit integer, got a non-integer number");
-  if (value < int_min || value > int_max) {
-    out_of_range(at, std::abs(value) < 1e18 ? std::to_string(static_cast<std::int64_t>(value)) : shortest_text(value));
+// is shown as the number it stands for. Doubles beyond 2^63 do not convert, so the bounds are
+// compared as doubles (2^63 itself is just out of range).
+template <class Int>
+void read_whole_double(double value, Int& out, const JsonPath& at) {
+  if (value != std::trunc(value)) fail(at, "expected a " + std::string(width_name<Int>()) + " integer, got a non-integer number");
+  if (value < static_cast<double>(std::numeric_limits<Int>::min()) ||
+      value >= -static_cast<double>(std::numeric_limits<Int>::min())) {
+    out_of_range<Int>(at, std::abs(value) < 1e18 ? std::to_string(static_cast<std::int64_t>(value)) : shortest_text(value));
   }
-  out = static_cast<std::int32_t>(value);
+  out = static_cast<Int>(value);
 }
 
 // "7" and "-12" count; spaces, "+", fractions and anything else do not.
-void read_int_text(std::string_view text, std::int32_t& out, const JsonPath& at) {
+template <class Int>
+void read_int_text(std::string_view text, Int& out, const JsonPath& at) {
   const char* end = text.data() + text.size();
-  std::int32_t value = 0;
+  Int value = 0;
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   // A hostile answer's digits may run for megabytes: the message shows their start only.
   if (stop == end && error == std::errc::result_out_of_range) {
-    out_of_range(at, "\"" + std::string(text.substr(0, 32)) + (text.size() > 32 ? "...\"" : "\""));
+    out_of_range<Int>(at, "\"" + std::string(text.substr(0, 32)) + (text.size() > 32 ? "...\"" : "\""));
   }
-  if (stop != end || error != std::errc{}) type_mismatch(json_type::string, at, "a 32-bit integer");
+  if (stop != end || error != std::errc{}) {
+    type_mismatch(json_type::string, at, "a " + std::string(width_name<Int>()) + " integer");
+  }
   out = value;
 }
 
@@ -128,17 +141,27 @@ void too_many(const JsonPath& at, const DecodeLimits& limits, std::string_view w
   fail(at, "more than " + std::to_string(limits.max_list_entries) + " " + std::string(what));
 }
 
-void read_value(JsonValue in, std::int32_t& out, const JsonPath& at, const DecodeLimits&) {
+namespace {
+
+template <class Int>
+void read_integer(JsonValue in, Int& out, const JsonPath& at) {
   const json_type type = type_of(in);
+  const std::string expected = "a " + std::string(width_name<Int>()) + " integer";
   if (type == json_type::string) return read_int_text(get_or_fail(in.get_string()), out, at);
-  if (type != json_type::number) type_mismatch(type, at, "a 32-bit integer");
+  if (type != json_type::number) type_mismatch(type, at, expected);
   simdjson::ondemand::number number = get_or_fail(in.get_number());
   switch (number.get_number_type()) {
     case simdjson::ondemand::number_type::signed_integer: return read_int(number.get_int64(), out, at);
-    case simdjson::ondemand::number_type::unsigned_integer: return out_of_range(at, std::to_string(number.get_uint64()));
+    case simdjson::ondemand::number_type::unsigned_integer:
+      return out_of_range<Int>(at, std::to_string(number.get_uint64()));
     default: return read_whole_double(number.get_double(), out, at);
   }
 }
+
+}  // namespace
+
+void read_value(JsonValue in, std::int32_t& out, const JsonPath& at, const DecodeLimits&) { read_integer(in, out, at); }
+void read_value(JsonValue in, std::int64_t& out, const JsonPath& at, const DecodeLimits&) { read_integer(in, out, at); }
 
 void read_value(JsonValue in, bool& out, const JsonPath& at, const DecodeLimits&) {
   const json_type type = type_of(in);

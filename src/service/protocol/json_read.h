@@ -27,6 +27,7 @@ simdjson::ondemand::json_type type_of(JsonValue& in);
 
 // Whole numbers in any JSON form, and strings holding exactly a decimal integer.
 void read_value(JsonValue in, std::int32_t& out, const JsonPath& at, const DecodeLimits& limits);
+void read_value(JsonValue in, std::int64_t& out, const JsonPath& at, const DecodeLimits& limits);
 void read_value(JsonValue in, bool& out, const JsonPath& at, const DecodeLimits& limits);
 void read_value(JsonValue in, std::string& out, const JsonPath& at, const DecodeLimits& limits);
 // Fields declared with no fixed form keep whatever JSON value came (up to the entry limit in all).

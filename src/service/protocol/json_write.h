@@ -13,6 +13,7 @@
 namespace bv::protocol {
 
 inline nlohmann::json to_wire(std::int32_t value) { return value; }
+inline nlohmann::json to_wire(std::int64_t value) { return value; }
 inline nlohmann::json to_wire(bool value) { return value; }
 inline nlohmann::json to_wire(const std::string& value) { return value; }
 inline nlohmann::json to_wire(const nlohmann::json& value) { return value; }

@@ -30,7 +30,8 @@ struct QuestionEntity {
   }
 };
 
-// Question set answer; "success" 1 means the set can be played, in list order.
+// Question set answer; "success" 1 means the set can be played, in list order. "play_id"
+// names the play the set starts, for its level completion (0 when refused).
 template <class T>
 struct QuestionWrapper {
   std::int32_t success = 0;
@@ -38,6 +39,7 @@ struct QuestionWrapper {
   std::int32_t adsCount = 0;
   std::int32_t second = 0;
   std::vector<T> questionDetail;
+  std::int64_t play_id = 0;
 
   template <class Self, class Visit>
   static void each_field(Self& self, Visit&& visit) {
@@ -46,6 +48,7 @@ struct QuestionWrapper {
     visit("adsCount", self.adsCount);
     visit("second", self.second);
     visit("questionDetail", self.questionDetail);
+    visit("play_id", self.play_id);
   }
 };
 

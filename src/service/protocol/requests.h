@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "service/protocol/endpoints.h"
@@ -10,7 +11,9 @@
 namespace bv::protocol {
 
 // One record per endpoint. each_field lists the form fields in the order they are sent;
-// the service reads its forms through the same lists.
+// the service reads its forms through the same lists. Optional fields came after the first
+// form of a request: a client leaves them out when empty, and a service that gets none of
+// them does what it did before they existed.
 
 struct LoginRequest {
   static constexpr Endpoint endpoint = Endpoint::Login;
@@ -74,6 +77,9 @@ struct LevelCompleteRequest {
   std::int32_t main_level_id = 0;
   std::int32_t earn_coin = 100;
   std::string earn_type = "coin";
+  // The play completed: the "play_id" of its question set. It is the completion's key: every
+  // copy of it answers as the first did.
+  std::optional<std::int64_t> play_id{};
 
   template <class Self, class Visit>
   static void each_field(Self& self, Visit&& visit) {
@@ -82,6 +88,7 @@ struct LevelCompleteRequest {
     visit("main_level_id", self.main_level_id);
     visit("earn_coin", self.earn_coin);
     visit("earn_type", self.earn_type);
+    visit("play_id", self.play_id);
   }
   FormFields fields() const { return form_fields(*this); }
 };
@@ -91,17 +98,23 @@ struct CoinUpdateRequest {
   std::int32_t user_id = 0;
   std::int32_t coin = 0;
   UpdateCategory type = UpdateCategory::NONE;
+  // A MINUS only. The purchase's key, made by the game: every copy answers as the first did.
+  std::optional<OperationKey> purchase_id{};
+  // A MINUS only: the item bought (PurchaseItem), recorded with the coins it took.
+  std::optional<std::int32_t> item{};
 
   template <class Self, class Visit>
   static void each_field(Self& self, Visit&& visit) {
     visit("user_id", self.user_id);
     visit("coin", self.coin);
     visit("type", self.type);
+    visit("purchase_id", self.purchase_id);
+    visit("item", self.item);
   }
   FormFields fields() const { return form_fields(*this); }
 };
 
-// The four daily-reward requests carry only the user.
+// The daily-reward requests but the check-in, and the owed prizes, carry only the user.
 template <Endpoint E>
 struct UserOnlyRequest {
   static constexpr Endpoint endpoint = E;
@@ -114,9 +127,39 @@ struct UserOnlyRequest {
   FormFields fields() const { return form_fields(*this); }
 };
 
-using DailyCheckInRequest = UserOnlyRequest<Endpoint::DailyCheckIn>;
+struct DailyCheckInRequest {
+  static constexpr Endpoint endpoint = Endpoint::DailyCheckIn;
+  std::int32_t user_id = 0;
+  // 1: the game claims the prize by its award id whatever its kind, so a pass, bombs or the
+  // treasure stay owed until then too. Without it they are the game's to credit, as before.
+  std::optional<std::int32_t> award_claims{};
+
+  template <class Self, class Visit>
+  static void each_field(Self& self, Visit&& visit) {
+    visit("user_id", self.user_id);
+    visit("award_claims", self.award_claims);
+  }
+  FormFields fields() const { return form_fields(*this); }
+};
+
 using CheckDailyRewardRequest = UserOnlyRequest<Endpoint::CheckDailyReward>;
 using DailyTimerRequest = UserOnlyRequest<Endpoint::DailyTimer>;
 using UpdateDailyTimerRequest = UserOnlyRequest<Endpoint::UpdateDailyTimer>;
+using OwedPrizesRequest = UserOnlyRequest<Endpoint::OwedPrizes>;
+
+// Claims a prize the service awarded, by the "award_id" of the answer that awarded it (or of
+// the owed prizes). It is the claim's key: every copy answers as the first did.
+struct ClaimPrizeRequest {
+  static constexpr Endpoint endpoint = Endpoint::ClaimPrize;
+  std::int32_t user_id = 0;
+  std::int64_t award_id = 0;
+
+  template <class Self, class Visit>
+  static void each_field(Self& self, Visit&& visit) {
+    visit("user_id", self.user_id);
+    visit("award_id", self.award_id);
+  }
+  FormFields fields() const { return form_fields(*this); }
+};
 
 }  // namespace bv::protocol

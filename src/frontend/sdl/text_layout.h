@@ -1,0 +1,30 @@
+#pragma once
+// How a label's text is laid out in its rectangle: wrapped to the width when the label wraps,
+// shrunk (not below its smallest size) until it fits. The renderer draws what this gives, and
+// the content linter asks it whether a text fits its place on screen.
+#include "engine/math.h"
+#include "engine/widgets.h"
+#include "frontend/sdl/font_cache.h"
+#include "frontend/sdl/sdl_handles.h"
+
+namespace bv::frontend::sdl {
+
+struct LaidOutText {
+  SurfacePtr surface;  // white glyphs; null for an empty text or a missing font
+  int size = 0;        // the point size used, in pixels of the target
+  bool fits = false;   // the surface lies within the box
+};
+
+// The label in a box of `box` units, at `scale` target pixels per unit.
+[[nodiscard]] LaidOutText lay_out_text(FontCache& fonts, const engine::Text& text, engine::Vec2 box, float scale = 1);
+
+// The pixel sizes lay_out_text uses for a label: its size, its smallest size (0: none) and the box.
+struct TextPixels {
+  int size = 0;
+  int min_size = 0;
+  int box_w = 0;
+  int box_h = 0;
+};
+[[nodiscard]] TextPixels text_pixels(const engine::Text& text, engine::Vec2 box, float scale);
+
+}  // namespace bv::frontend::sdl
