@@ -14,6 +14,7 @@ const std::array<std::string WebManager::*, protocol::endpoint_count> WebManager
     &WebManager::QuestionLink,     &WebManager::LevelCompleteLink,  &WebManager::CoinUpdateLink,
     &WebManager::DailyCheckInLink, &WebManager::CheckDailyRewardLink, &WebManager::DailyTimerLink,
     &WebManager::UpdateDailyTimerLink, &WebManager::ClaimPrizeLink,     &WebManager::OwedPrizesLink,
+    &WebManager::ReportQuestionLink,
 };
 
 void WebManager::on_create() {

@@ -35,6 +35,7 @@ class WebManager : public engine::Controller {
   std::string UpdateDailyTimerLink;
   std::string ClaimPrizeLink;
   std::string OwedPrizesLink;
+  std::string ReportQuestionLink;
 
   // Fills the addresses from the platform::Settings in the scene's services; a key that is
   // missing keeps its default path ("login", "main_levels", ...), APILink the empty text.

@@ -77,6 +77,7 @@ TEST(ProtocolRequests, EndpointTableNamesSettingsAndDefaultPaths) {
       {"UpdateDailyTimerLink", "update_daily_timer"},
       {"ClaimPrizeLink", "claim_prize"},
       {"OwedPrizesLink", "owed_prizes"},
+      {"ReportQuestionLink", "report_question"},
   };
   ASSERT_EQ(endpoints().size(), std::size(expected));
   for (std::size_t i = 0; i < endpoints().size(); ++i) {

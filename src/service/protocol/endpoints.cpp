@@ -16,6 +16,7 @@ const std::array<EndpointInfo, endpoint_count>& endpoints() {
       {Endpoint::UpdateDailyTimer, "UpdateDailyTimerLink", "update_daily_timer", "error", StatusStyle::ErrorFlag},
       {Endpoint::ClaimPrize, "ClaimPrizeLink", "claim_prize", "success", StatusStyle::Number},
       {Endpoint::OwedPrizes, "OwedPrizesLink", "owed_prizes", "success", StatusStyle::Number},
+      {Endpoint::ReportQuestion, "ReportQuestionLink", "report_question", "success", StatusStyle::Number},
   }};
   return table;
 }

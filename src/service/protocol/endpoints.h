@@ -19,9 +19,10 @@ enum class Endpoint {
   UpdateDailyTimer,
   ClaimPrize,
   OwedPrizes,
+  ReportQuestion,
 };
 
-inline constexpr std::size_t endpoint_count = 12;
+inline constexpr std::size_t endpoint_count = 13;
 
 // How an answer says it was refused: a number key at 0, or "error" set to true.
 enum class StatusStyle { Number, ErrorFlag };
