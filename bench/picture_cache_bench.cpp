@@ -60,7 +60,7 @@ struct DataFolder {
 // Asks for its picture every frame, as a tile does when it is shown.
 class AskEveryFrame final : public engine::Controller {
  public:
-  void on_frame() override { Download::GetImage(node().weak_from_this(), kIdentifier, "http://127.0.0.1:9/unused.png"); }
+  void on_frame() override { Download::GetImage(scene(), node().weak_from_this(), kIdentifier, "http://127.0.0.1:9/unused.png"); }
 };
 
 void BM_DecodePngBaseline(benchmark::State& state) {
@@ -74,7 +74,6 @@ void BM_DecodePngBaseline(benchmark::State& state) {
 }
 
 void BM_FrameShowingCachedPicture(benchmark::State& state) {
-  session().reset();
   DataFolder folder;
   const std::vector<std::uint8_t> bytes = picture_png();
   const fs::path file = catalogue::cache_file(folder.root, kIdentifier);
@@ -99,7 +98,6 @@ void BM_FrameShowingCachedPicture(benchmark::State& state) {
     return;
   }
   for (auto _ : state) scene.frame(1.0 / 60.0);
-  session().reset();
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ class WebScene {
     scene_.services().put<bv::platform::HttpClient>(client_);
     scene_.services().put<bv::platform::DeviceId>(std::make_shared<bv::platform::DeviceId>("bench"));
     scene_.services().put<bv::platform::TimeText>(std::make_shared<bv::platform::FixedTimeText>("now"));
-    scene_.before_frame.attach([client = client_.get()] { client->poll(); });
+    poll_ = scene_.before_frame.attach([client = client_.get()] { client->poll(); });
     auto node = bv::engine::Node::make("Web");
     web_ = static_cast<bv::Web*>(&node->add_controller(std::make_unique<bv::Web>()));
     scene_.root().add(node);
@@ -88,6 +88,7 @@ class WebScene {
   bv::engine::Log log_;
   bv::engine::Scene scene_;
   std::shared_ptr<bv::platform::HttpClient> client_;
+  bv::engine::Connection poll_;
   bv::Web* web_ = nullptr;
 };
 
@@ -95,7 +96,7 @@ class WebScene {
 bool run_batch(WebScene& scene, int transfers, double& longest_frame, std::int64_t& frames) {
   int answered = 0;
   bv::Calls calls;
-  for (int i = 0; i < transfers; ++i) scene.web().Call_SubLevel(i, calls, [&answered](const std::string&) { ++answered; });
+  for (int i = 0; i < transfers; ++i) calls.add(scene.web().Call_SubLevel(i), [&answered](const std::string&) { ++answered; });
   const auto deadline = Clock::now() + 20s;
   while (answered < transfers && Clock::now() < deadline) {
     longest_frame = std::max(longest_frame, scene.frame());

@@ -37,10 +37,11 @@ int main(int argc, char** argv) {
   scene.find("UI/splashScreen")->hide();
   scene.find("UI/mainLevel")->show();
   bool asked = false;
-  scene.before_frame.attach([&] {
+  engine::Flows asker;
+  const engine::Connection ask = scene.before_frame.attach([&] {
     if (asked || scene.clock().now() < 0.5) return;
     asked = true;
-    AdsManager::Rewarded(AdsEnum::ORVANE, [&log](AdStatus status) { log.info("Outcome : " + name_of(status)); });
+    AdsManager::Rewarded(scene, AdsEnum::ORVANE, asker, [&log](AdStatus status) { log.info("Outcome : " + name_of(status)); });
   });
   return frontend::sdl::run_window(scene, options, log);
 }

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   std::vector<double> times;
   Clock::time_point frame_start;
   float step = 9;
-  scene.before_frame.attach([&] {
+  const engine::Connection scroll = scene.before_frame.attach([&] {
     frame_start = Clock::now();
     if (scene.clock().now() > seconds) {
       SDL_Event quit{};

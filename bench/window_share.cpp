@@ -28,12 +28,12 @@ class PrintingSheet : public platform::ShareSheet {
 
 class ShareSoon : public engine::Controller {
  public:
-  void on_first_frame() override { node().start(share_soon()); }
+  void on_first_frame() override { node().start(share_soon(scene())); }
 
  private:
-  static engine::Routine share_soon() {
+  static engine::Routine share_soon(engine::Scene& scene) {
     co_await engine::seconds(1.0);
-    Director::Share();
+    Director::Share(scene);
   }
 };
 
@@ -62,7 +62,9 @@ int main(int argc, char** argv) {
   services.put<platform::DataFolders>(std::make_shared<platform::DataFolders>(platform::DataFolders{argv[1], argv[1]}));
   services.put<platform::ShareSheet>(std::make_shared<PrintingSheet>());
   auto managers = engine::Node::make("Managers");
-  managers->add_controller(std::make_unique<Director>());
+  auto director = std::make_unique<Director>();
+  director->gameView = scene.root().shared_from_this();  // the whole view: no banner moves it
+  managers->add_controller(std::move(director));
   managers->add_controller(std::make_unique<ShareSoon>());
   scene.root().add(managers);
   return frontend::sdl::run_window(scene, options, log);

@@ -6,7 +6,7 @@ namespace bv {
 
 AD_GoogleAdsManager::Adapters AD_GoogleAdsManager::GoogleAdsInit(engine::Scene& scene,
                                                                   const std::shared_ptr<platform::google_ads::MobileAds>& sdk) {
-  if (AdsID::Google_AppIds().empty()) return {};
+  if (AdsID::Google_AppIds(scene).empty()) return {};
   sdk->initialize([] {});
   Adapters made;
   made.interstitial = AD_GoogleInterstitialAds::create(scene, sdk);

@@ -12,24 +12,18 @@ namespace google = platform::google_ads;
 std::shared_ptr<AD_GoogleBannerAds> AD_GoogleBannerAds::create(engine::Scene& scene, std::shared_ptr<google::MobileAds> sdk) {
   std::shared_ptr<AD_GoogleBannerAds> banner(new AD_GoogleBannerAds(scene, std::move(sdk)));
   scene.log().info("AD_GoogleBannerAds");
-  AdsShared& ads = session().ads;
+  AdsShared& ads = session(scene).ads;
   AD_GoogleBannerAds* self = banner.get();
-  ads.RequestBannerAds.attach({self, 1}, [self] { self->RequestBanner(); });
-  ads.ClearBannerAds.attach({self, 2}, [self] { self->ClearBanner(); });
-  ads.ShowBannerAds.attach({self, 3}, [self] { self->ShowBanner(); });
-  ads.HideBannerAds.attach({self, 4}, [self] { self->HideBanner(); });
+  banner->hooks_ += ads.RequestBannerAds.attach([self] { self->RequestBanner(); });
+  banner->hooks_ += ads.ClearBannerAds.attach([self] { self->ClearBanner(); });
+  banner->hooks_ += ads.ShowBannerAds.attach([self] { self->ShowBanner(); });
+  banner->hooks_ += ads.HideBannerAds.attach([self] { self->HideBanner(); });
   banner->RequestBanner();
   return banner;
 }
 
-AD_GoogleBannerAds::~AD_GoogleBannerAds() {
-  AdsShared& ads = session().ads;
-  for (ShowHook* hook : {&ads.RequestBannerAds, &ads.ClearBannerAds, &ads.ShowBannerAds, &ads.HideBannerAds})
-    hook->detach_owner(this);
-}
-
 void AD_GoogleBannerAds::RequestBanner() {
-  const std::string id = AdsID::Google_BannerIds();
+  const std::string id = AdsID::Google_BannerIds(scene_);
   if (id.empty()) return;
   const auto self = shared_from_this();
   google::AdEvents events{
@@ -49,7 +43,7 @@ void AD_GoogleBannerAds::ShowBanner() {
     return;
   }
   bannerView->show();
-  auto& running = session().ads.BannerAdsRunning;
+  auto& running = session(scene_).ads.BannerAdsRunning;
   if (!running.empty()) running(bannerView->height_in_pixels());
 }
 

@@ -4,6 +4,8 @@
 // stays away for the run.
 #include <memory>
 
+#include "engine/connection.h"
+
 #include "platform/ads/google_mobile_ads.h"
 
 namespace bv::engine {
@@ -16,7 +18,6 @@ class AD_GoogleBannerAds : public std::enable_shared_from_this<AD_GoogleBannerAd
  public:
   // Attaches the four banner hooks and requests the banner.
   static std::shared_ptr<AD_GoogleBannerAds> create(engine::Scene& scene, std::shared_ptr<platform::google_ads::MobileAds> sdk);
-  ~AD_GoogleBannerAds();
   AD_GoogleBannerAds(const AD_GoogleBannerAds&) = delete;
   AD_GoogleBannerAds& operator=(const AD_GoogleBannerAds&) = delete;
 
@@ -38,6 +39,7 @@ class AD_GoogleBannerAds : public std::enable_shared_from_this<AD_GoogleBannerAd
   engine::Scene& scene_;
   std::shared_ptr<platform::google_ads::MobileAds> sdk_;
   std::unique_ptr<platform::google_ads::BannerView> bannerView;
+  engine::Connections hooks_;
 };
 
 }  // namespace bv

@@ -12,19 +12,14 @@ namespace google = platform::google_ads;
 std::shared_ptr<AD_GoogleInterstitialAds> AD_GoogleInterstitialAds::create(engine::Scene& scene, std::shared_ptr<google::MobileAds> sdk) {
   std::shared_ptr<AD_GoogleInterstitialAds> adapter(new AD_GoogleInterstitialAds(scene, std::move(sdk)));
   AD_GoogleInterstitialAds* self = adapter.get();
-  session().ads.ShowInterstitialAds.attach({self, 1}, [self] { self->ShowInterstitial(); });
-  session().ads.HideInterstitialAds.attach({self, 2}, [self] { self->ClearInterstitial(); });
+  adapter->hooks_ += session(scene).ads.ShowInterstitialAds.attach([self] { self->ShowInterstitial(); });
+  adapter->hooks_ += session(scene).ads.HideInterstitialAds.attach([self] { self->ClearInterstitial(); });
   adapter->RequestInterstitial();
   return adapter;
 }
 
-AD_GoogleInterstitialAds::~AD_GoogleInterstitialAds() {
-  session().ads.ShowInterstitialAds.detach_owner(this);
-  session().ads.HideInterstitialAds.detach_owner(this);
-}
-
 void AD_GoogleInterstitialAds::RequestInterstitial() {
-  const std::string id = AdsID::Google_InterstitialIds();
+  const std::string id = AdsID::Google_InterstitialIds(scene_);
   if (id.empty()) return;
   const auto self = shared_from_this();
   google::AdEvents events{
@@ -44,7 +39,7 @@ void AD_GoogleInterstitialAds::ShowInterstitial() {
     interstitial->show();
     return;
   }
-  auto& close = session().ads.CloseInterstitialAds;
+  auto& close = session(scene_).ads.CloseInterstitialAds;
   if (!close.empty()) close(AdStatus::FAILED);
   RequestInterstitial();
 }
@@ -57,7 +52,7 @@ void AD_GoogleInterstitialAds::ClearInterstitial() {
 
 void AD_GoogleInterstitialAds::HandleAdClosed() {
   scene_.log().info("HandleAdClosed event received");
-  auto& close = session().ads.CloseInterstitialAds;
+  auto& close = session(scene_).ads.CloseInterstitialAds;
   if (!close.empty()) close(AdStatus::DONE);
   RequestInterstitial();
 }

@@ -4,6 +4,8 @@
 // ad, FAILED when none is loaded at show time.
 #include <memory>
 
+#include "engine/connection.h"
+
 #include "platform/ads/google_mobile_ads.h"
 
 namespace bv::engine {
@@ -15,7 +17,6 @@ namespace bv {
 class AD_GoogleInterstitialAds : public std::enable_shared_from_this<AD_GoogleInterstitialAds> {
  public:
   static std::shared_ptr<AD_GoogleInterstitialAds> create(engine::Scene& scene, std::shared_ptr<platform::google_ads::MobileAds> sdk);
-  ~AD_GoogleInterstitialAds();
   AD_GoogleInterstitialAds(const AD_GoogleInterstitialAds&) = delete;
   AD_GoogleInterstitialAds& operator=(const AD_GoogleInterstitialAds&) = delete;
 
@@ -34,6 +35,7 @@ class AD_GoogleInterstitialAds : public std::enable_shared_from_this<AD_GoogleIn
   engine::Scene& scene_;
   std::shared_ptr<platform::google_ads::MobileAds> sdk_;
   std::unique_ptr<platform::google_ads::Interstitial> interstitial;
+  engine::Connections hooks_;
 };
 
 }  // namespace bv

@@ -1,6 +1,7 @@
 #include "ads/ad_google_rewarded_ads.h"
 
 #include "ads/ads_id.h"
+#include "ads/ads_manager.h"
 #include "ads/number_text.h"
 #include "ads/on_frame_thread.h"
 #include "engine/log.h"
@@ -13,7 +14,7 @@ namespace google = platform::google_ads;
 std::shared_ptr<AD_GoogleRewardedAds> AD_GoogleRewardedAds::create(engine::Scene& scene, std::shared_ptr<google::MobileAds> sdk) {
   std::shared_ptr<AD_GoogleRewardedAds> adapter(new AD_GoogleRewardedAds(scene, std::move(sdk)));
   AD_GoogleRewardedAds* self = adapter.get();
-  session().ads.ShowRewardAds.attach({self, 1}, [self] { self->ShowRewardVideoAds(); });
+  adapter->show_ = session(scene).ads.ShowRewardAds.attach([self] { self->ShowRewardVideoAds(); });
   using A = AD_GoogleRewardedAds;
   adapter->rewardBasedVideo.set_events({
       .loaded = ads::on_frame_thread(scene, adapter, &A::HandleRewardBasedVideoLoaded),
@@ -28,15 +29,13 @@ std::shared_ptr<AD_GoogleRewardedAds> AD_GoogleRewardedAds::create(engine::Scene
   return adapter;
 }
 
-AD_GoogleRewardedAds::~AD_GoogleRewardedAds() {
-  session().ads.ShowRewardAds.detach_owner(this);
-  rewardBasedVideo.set_events({});
-}
+// The shared video outlives this adapter; its events must not reach it.
+AD_GoogleRewardedAds::~AD_GoogleRewardedAds() { rewardBasedVideo.set_events({}); }
 
 void AD_GoogleRewardedAds::RequestRewardVideoAds() {
-  const std::string id = AdsID::Google_RewardedIds();
+  const std::string id = AdsID::Google_RewardedIds(scene_);
   if (id.empty()) return;
-  session().ads.isRewarded = false;
+  AdsManager::SetRewarded(scene_, false);
   rewardBasedVideo.load(google::AdRequest{}, id);
 }
 
@@ -45,14 +44,14 @@ void AD_GoogleRewardedAds::ShowRewardVideoAds() {
     rewardBasedVideo.show();
     return;
   }
-  auto& close = session().ads.CloseRewardedAds;
+  auto& close = session(scene_).ads.CloseRewardedAds;
   if (!close.empty()) close(AdStatus::FAILED);
   RequestRewardVideoAds();
 }
 
 void AD_GoogleRewardedAds::HandleRewardBasedVideoRewarded(double amount, const std::string& type) {
-  session().ads.isRewarded = true;
-  auto& close = session().ads.CloseRewardedAds;
+  AdsManager::SetRewarded(scene_, true);
+  auto& close = session(scene_).ads.CloseRewardedAds;
   if (!close.empty()) close(AdStatus::DONE);
   scene_.log().info("HandleRewardBasedVideoRewarded event received for " + ads::number_text(amount) + " " + type);
 }

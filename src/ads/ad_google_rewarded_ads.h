@@ -4,6 +4,8 @@
 // when none is loaded at show time; a video closed before its reward reports nothing.
 #include <memory>
 
+#include "engine/connection.h"
+
 #include "platform/ads/google_mobile_ads.h"
 
 namespace bv::engine {
@@ -36,6 +38,7 @@ class AD_GoogleRewardedAds : public std::enable_shared_from_this<AD_GoogleReward
   engine::Scene& scene_;
   std::shared_ptr<platform::google_ads::MobileAds> sdk_;  // owns the shared video
   platform::google_ads::RewardedVideo& rewardBasedVideo;
+  engine::Connection show_;
 };
 
 }  // namespace bv

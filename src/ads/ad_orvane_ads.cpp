@@ -1,6 +1,7 @@
 #include "ads/ad_orvane_ads.h"
 
 #include "ads/ads_id.h"
+#include "ads/ads_manager.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "session/session.h"
@@ -11,8 +12,8 @@ namespace orvane = platform::orvane_ads;
 
 namespace {
 
-void report(AdStatus status) {
-  auto& close = session().ads.OrvaneCloseInterstitialAds;
+void report(engine::Scene& scene, AdStatus status) {
+  auto& close = session(scene).ads.OrvaneCloseInterstitialAds;
   if (!close.empty()) close(status);
 }
 
@@ -21,41 +22,36 @@ void report(AdStatus status) {
 std::shared_ptr<AD_OrvaneAds> AD_OrvaneAds::create(engine::Scene& scene, std::shared_ptr<orvane::Ads> sdk) {
   std::shared_ptr<AD_OrvaneAds> adapter(new AD_OrvaneAds(scene, std::move(sdk)));
   AD_OrvaneAds* self = adapter.get();
-  AdsShared& ads = session().ads;
-  ads.OrvaneShowBanner.attach({self, 1}, [self] { self->ShowBannerAds(); });
-  ads.OrvaneShowInterstitial.attach({self, 2}, [self] { self->ShowInterstitialAds(); });
-  ads.OrvaneShowRewarded.attach({self, 3}, [self] { self->ShowRewardedAds(); });
+  AdsShared& ads = session(scene).ads;
+  adapter->hooks_ += ads.OrvaneShowBanner.attach([self] { self->ShowBannerAds(); });
+  adapter->hooks_ += ads.OrvaneShowInterstitial.attach([self] { self->ShowInterstitialAds(); });
+  adapter->hooks_ += ads.OrvaneShowRewarded.attach([self] { self->ShowRewardedAds(); });
   adapter->sdk_->add_listener(adapter);
-  adapter->sdk_->initialize(AdsID::Orvane_AppIds(), AdsID::IsTesting());
+  adapter->sdk_->initialize(AdsID::Orvane_AppIds(scene), AdsID::IsTesting(scene));
   return adapter;
 }
 
-AD_OrvaneAds::~AD_OrvaneAds() {
-  AdsShared& ads = session().ads;
-  for (ShowHook* hook : {&ads.OrvaneShowBanner, &ads.OrvaneShowInterstitial, &ads.OrvaneShowRewarded}) hook->detach_owner(this);
-}
-
 void AD_OrvaneAds::ShowInterstitialAds() {
-  const std::string placement = AdsID::Orvane_InterstitialIds();
+  const std::string placement = AdsID::Orvane_InterstitialIds(scene_);
   if (sdk_->is_ready(placement)) {
     sdk_->show(placement);
   } else {
-    report(AdStatus::FAILED);
+    report(scene_, AdStatus::FAILED);
   }
 }
 
 void AD_OrvaneAds::ShowRewardedAds() {
-  session().ads.isRewarded = false;
-  const std::string placement = AdsID::Orvane_RewardedIds();
+  AdsManager::SetRewarded(scene_, false);
+  const std::string placement = AdsID::Orvane_RewardedIds(scene_);
   if (sdk_->is_ready(placement)) {
     sdk_->show(placement);
   } else {
-    report(AdStatus::FAILED);
+    report(scene_, AdStatus::FAILED);
   }
 }
 
 void AD_OrvaneAds::ShowBannerAds() {
-  const std::string placement = AdsID::Orvane_BannerIds();
+  const std::string placement = AdsID::Orvane_BannerIds(scene_);
   if (sdk_->is_ready(placement)) sdk_->show(placement);
 }
 
@@ -71,17 +67,17 @@ void AD_OrvaneAds::OnOrvaneAdsDidFinish(const std::string& placementId, orvane::
   scene_.log().info("OnOrvaneAdsDid Finish : " + placementId + " : ShowResult : " + orvane::name_of(result));
   switch (result) {
     case orvane::ShowResult::Failed:
-      report(AdStatus::FAILED);
+      report(scene_, AdStatus::FAILED);
       scene_.log().warning("The ad did not finish due to an error.");
       break;
     case orvane::ShowResult::Skipped:
       scene_.log().info("ShowResult.Skipped");
-      report(AdStatus::SKIP);
+      report(scene_, AdStatus::SKIP);
       break;
     case orvane::ShowResult::Finished:
-      if (placementId == AdsID::Orvane_RewardedIds()) session().ads.isRewarded = true;
+      if (placementId == AdsID::Orvane_RewardedIds(scene_)) AdsManager::SetRewarded(scene_, true);
       scene_.log().info("ShowResult.Finished");
-      report(AdStatus::DONE);
+      report(scene_, AdStatus::DONE);
       break;
   }
 }

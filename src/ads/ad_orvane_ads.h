@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/connection.h"
+
 #include "platform/ads/orvane_ads.h"
 
 namespace bv::engine {
@@ -18,7 +20,6 @@ class AD_OrvaneAds : public platform::orvane_ads::Listener, public std::enable_s
  public:
   // Attaches the three show hooks, listens to the network and initialises it.
   static std::shared_ptr<AD_OrvaneAds> create(engine::Scene& scene, std::shared_ptr<platform::orvane_ads::Ads> sdk);
-  ~AD_OrvaneAds() override;
   AD_OrvaneAds(const AD_OrvaneAds&) = delete;
   AD_OrvaneAds& operator=(const AD_OrvaneAds&) = delete;
 
@@ -36,6 +37,7 @@ class AD_OrvaneAds : public platform::orvane_ads::Listener, public std::enable_s
 
   engine::Scene& scene_;
   std::shared_ptr<platform::orvane_ads::Ads> sdk_;
+  engine::Connections hooks_;
 };
 
 }  // namespace bv

@@ -25,22 +25,22 @@ std::string first(const std::vector<std::string>& list) { return list.empty() ? 
 
 // The first entry of one list of the shared record, or the empty text without a record.
 template <class Pick>
-std::string first_of(Pick pick) {
-  const AdsID* ids = AdsID::_THIS();
+std::string first_of(engine::Scene& scene, Pick pick) {
+  const AdsID* ids = AdsID::_THIS(scene);
   return ids ? first(pick(*ids)) : std::string();
 }
 
-std::string google(const char* test_value, std::vector<std::string> NetworkIdLists::*list) {
-  if (AdsID::IsTesting()) return test_value;
-  return first_of([list](const AdsID& ids) { return ids.GoogleID.*list; });
+std::string google(engine::Scene& scene, const char* test_value, std::vector<std::string> NetworkIdLists::*list) {
+  if (AdsID::IsTesting(scene)) return test_value;
+  return first_of(scene, [list](const AdsID& ids) { return ids.GoogleID.*list; });
 }
 
-std::string orvane(std::vector<std::string> NetworkIdLists::*list) {
-  return first_of([list](const AdsID& ids) { return ids.OrvaneID.*list; });
+std::string orvane(engine::Scene& scene, std::vector<std::string> NetworkIdLists::*list) {
+  return first_of(scene, [list](const AdsID& ids) { return ids.OrvaneID.*list; });
 }
 
-std::string facebook(std::vector<std::string> NetworkIdLists::*list) {
-  return first_of([list](const AdsID& ids) { return ids.facebookID.*list; });
+std::string facebook(engine::Scene& scene, std::vector<std::string> NetworkIdLists::*list) {
+  return first_of(scene, [list](const AdsID& ids) { return ids.facebookID.*list; });
 }
 
 }  // namespace
@@ -55,29 +55,29 @@ AdsID AdsID::from_settings(const platform::Settings& settings) {
   return ids;
 }
 
-const AdsID* AdsID::_THIS() { return session().registered.get<AdsID>(); }
+const AdsID* AdsID::_THIS(engine::Scene& scene) { return session(scene).registered.get<AdsID>(); }
 
-bool AdsID::IsTesting() {
-  const AdsID* ids = _THIS();
+bool AdsID::IsTesting(engine::Scene& scene) {
+  const AdsID* ids = _THIS(scene);
   return ids != nullptr && ids->isTestMode;
 }
 
-std::string AdsID::Google_AppIds() { return google(kTestGoogleApp, &NetworkIdLists::AppIds); }
-std::string AdsID::Google_BannerIds() { return google(kTestGoogleBanner, &NetworkIdLists::Banner); }
-std::string AdsID::Google_InterstitialIds() { return google(kTestGoogleInterstitial, &NetworkIdLists::Interstitial); }
-std::string AdsID::Google_RewardedIds() { return google(kTestGoogleRewarded, &NetworkIdLists::RewardedVideo); }
+std::string AdsID::Google_AppIds(engine::Scene& scene) { return google(scene, kTestGoogleApp, &NetworkIdLists::AppIds); }
+std::string AdsID::Google_BannerIds(engine::Scene& scene) { return google(scene, kTestGoogleBanner, &NetworkIdLists::Banner); }
+std::string AdsID::Google_InterstitialIds(engine::Scene& scene) { return google(scene, kTestGoogleInterstitial, &NetworkIdLists::Interstitial); }
+std::string AdsID::Google_RewardedIds(engine::Scene& scene) { return google(scene, kTestGoogleRewarded, &NetworkIdLists::RewardedVideo); }
 
-std::string AdsID::Orvane_AppIds() {
-  if (IsTesting()) return _THIS()->orvaneTestGameId;
-  return orvane(&NetworkIdLists::AppIds);
+std::string AdsID::Orvane_AppIds(engine::Scene& scene) {
+  if (IsTesting(scene)) return _THIS(scene)->orvaneTestGameId;
+  return orvane(scene, &NetworkIdLists::AppIds);
 }
-std::string AdsID::Orvane_BannerIds() { return orvane(&NetworkIdLists::Banner); }
-std::string AdsID::Orvane_InterstitialIds() { return orvane(&NetworkIdLists::Interstitial); }
-std::string AdsID::Orvane_RewardedIds() { return orvane(&NetworkIdLists::RewardedVideo); }
+std::string AdsID::Orvane_BannerIds(engine::Scene& scene) { return orvane(scene, &NetworkIdLists::Banner); }
+std::string AdsID::Orvane_InterstitialIds(engine::Scene& scene) { return orvane(scene, &NetworkIdLists::Interstitial); }
+std::string AdsID::Orvane_RewardedIds(engine::Scene& scene) { return orvane(scene, &NetworkIdLists::RewardedVideo); }
 
-std::string AdsID::Facebook_AppIds() { return facebook(&NetworkIdLists::AppIds); }
-std::string AdsID::Facebook_BannerIds() { return facebook(&NetworkIdLists::Banner); }
-std::string AdsID::Facebook_InterstitialIds() { return facebook(&NetworkIdLists::Interstitial); }
-std::string AdsID::Facebook_RewardedIds() { return facebook(&NetworkIdLists::RewardedVideo); }
+std::string AdsID::Facebook_AppIds(engine::Scene& scene) { return facebook(scene, &NetworkIdLists::AppIds); }
+std::string AdsID::Facebook_BannerIds(engine::Scene& scene) { return facebook(scene, &NetworkIdLists::Banner); }
+std::string AdsID::Facebook_InterstitialIds(engine::Scene& scene) { return facebook(scene, &NetworkIdLists::Interstitial); }
+std::string AdsID::Facebook_RewardedIds(engine::Scene& scene) { return facebook(scene, &NetworkIdLists::RewardedVideo); }
 
 }  // namespace bv

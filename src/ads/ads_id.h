@@ -14,6 +14,9 @@ namespace bv {
 namespace platform {
 class Settings;
 }
+namespace engine {
+class Scene;
+}
 
 // The identifier lists of one network.
 struct NetworkIdLists {
@@ -37,21 +40,21 @@ class AdsID {
   static AdsID from_settings(const platform::Settings& settings);
 
   // The shared record: the first registered (the dispatcher registers its own when none is).
-  static const AdsID* _THIS();
+  static const AdsID* _THIS(engine::Scene& scene);
 
-  static bool IsTesting();
-  static std::string Google_AppIds();
-  static std::string Google_BannerIds();
-  static std::string Google_InterstitialIds();
-  static std::string Google_RewardedIds();
-  static std::string Orvane_AppIds();
-  static std::string Orvane_BannerIds();
-  static std::string Orvane_InterstitialIds();
-  static std::string Orvane_RewardedIds();
-  static std::string Facebook_AppIds();
-  static std::string Facebook_BannerIds();
-  static std::string Facebook_InterstitialIds();
-  static std::string Facebook_RewardedIds();
+  static bool IsTesting(engine::Scene& scene);
+  static std::string Google_AppIds(engine::Scene& scene);
+  static std::string Google_BannerIds(engine::Scene& scene);
+  static std::string Google_InterstitialIds(engine::Scene& scene);
+  static std::string Google_RewardedIds(engine::Scene& scene);
+  static std::string Orvane_AppIds(engine::Scene& scene);
+  static std::string Orvane_BannerIds(engine::Scene& scene);
+  static std::string Orvane_InterstitialIds(engine::Scene& scene);
+  static std::string Orvane_RewardedIds(engine::Scene& scene);
+  static std::string Facebook_AppIds(engine::Scene& scene);
+  static std::string Facebook_BannerIds(engine::Scene& scene);
+  static std::string Facebook_InterstitialIds(engine::Scene& scene);
+  static std::string Facebook_RewardedIds(engine::Scene& scene);
 };
 
 }  // namespace bv

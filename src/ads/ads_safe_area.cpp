@@ -6,11 +6,8 @@
 namespace bv {
 
 void AdsSafeArea::on_create() {
-  AdsManager::AdBannerSafeArea().attach({this, 1}, [this](float height) { AdBannerSafeArea(height); });
+  banner_ = AdsManager::AdBannerSafeArea(scene()).attach([this](float height) { AdBannerSafeArea(height); });
 }
-
-// Detached when destroyed, so a later banner never reaches a node that is gone.
-AdsSafeArea::~AdsSafeArea() { AdsManager::AdBannerSafeArea().detach_owner(this); }
 
 void AdsSafeArea::AdBannerSafeArea(float height) { node().rect.offset_min = {0, height + 10}; }
 

@@ -15,8 +15,8 @@ platform::HttpClient::RequestId EmbeddedHttpClient::send(platform::HttpRequest r
     waiting_.push_back({id, std::move(request), std::move(on_done)});
     return id;
   }
-  outside_ids_[id] = outside_->send(std::move(request), [this, id, on_done = std::move(on_done)](platform::HttpResult r) {
-    outside_ids_.erase(id);
+  (*outside_ids_)[id] = outside_->send(std::move(request), [ids = outside_ids_, id, on_done = std::move(on_done)](platform::HttpResult r) {
+    ids->erase(id);
     on_done(std::move(r));
   });
   return id;
@@ -24,9 +24,9 @@ platform::HttpClient::RequestId EmbeddedHttpClient::send(platform::HttpRequest r
 
 void EmbeddedHttpClient::cancel(RequestId id) {
   std::erase_if(waiting_, [id](const Waiting& w) { return w.id == id; });
-  if (const auto it = outside_ids_.find(id); it != outside_ids_.end()) {
+  if (const auto it = outside_ids_->find(id); it != outside_ids_->end()) {
     outside_->cancel(it->second);
-    outside_ids_.erase(it);
+    outside_ids_->erase(it);
   }
 }
 

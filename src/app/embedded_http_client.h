@@ -39,7 +39,10 @@ class EmbeddedHttpClient final : public platform::HttpClient {
   std::shared_ptr<platform::HttpClient> outside_;
   RequestId last_id_ = 0;
   std::deque<Waiting> waiting_;
-  std::unordered_map<RequestId, RequestId> outside_ids_;  // ours -> the outside client's
+  // Ours -> the outside client's; shared with the outside client's callbacks, which may
+  // outlive this client.
+  using OutsideIds = std::unordered_map<RequestId, RequestId>;
+  std::shared_ptr<OutsideIds> outside_ids_ = std::make_shared<OutsideIds>();
   std::unordered_map<std::string, std::string> cookies_;  // name -> value, from Set-Cookie
 };
 

@@ -107,8 +107,8 @@ void Game::build_scene() {
   services.put<platform::TimeText>(std::make_shared<platform::LocalTimeText>());
   platform_->put_services(*scene_, settings_, log_);
   // Answers, and a service that failed to start, are handed out on the frame thread.
-  scene_->before_frame.attach([http = http_.get()] { http->poll(); });
-  scene_->before_frame.attach([this] { take_service(false); });
+  frame_hooks_ += scene_->before_frame.attach([http = http_.get()] { http->poll(); });
+  frame_hooks_ += scene_->before_frame.attach([this] { take_service(false); });
   scene_->frame_queue()->set_waker(front_end_->waker());
 
   engine::load_scene(*scene_, game_controllers(), audio_.get(), (assets() / "scene" / "main.json").string());

@@ -62,6 +62,7 @@ class Game {
   std::shared_ptr<platform::HttpClient> http_;
   std::shared_ptr<engine::Audio> audio_;
   std::unique_ptr<engine::Scene> scene_;
+  engine::Connections frame_hooks_;  // on the scene's before_frame
   std::future<void> load_;
 };
 

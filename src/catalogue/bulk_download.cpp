@@ -1,5 +1,6 @@
 #include "catalogue/bulk_download.h"
 
+#include "catalogue/download.h"
 #include "catalogue/file_fetch.h"
 #include "engine/node.h"
 #include "engine/scene.h"
@@ -33,7 +34,7 @@ void BulkDownload::run(std::vector<std::string> urls, std::string folder, std::v
 
 engine::Routine BulkDownload::fetch_manifest(std::string url) {
   engine::Log& log = owner_.scene()->log();
-  while (!InternetCheck::isInternet()) co_await engine::seconds(kConnectivityPoll);
+  while (!InternetCheck::isInternet(*owner_.scene())) co_await engine::seconds(kConnectivityPoll);
   platform::HttpRequest get;
   get.method = "GET";
   get.url = url;
@@ -60,22 +61,22 @@ engine::Routine BulkDownload::fetch_manifest(std::string url) {
 
 engine::Routine BulkDownload::handle_list(std::vector<std::string> urls, std::string folder, std::vector<std::string> names) {
   engine::Scene& scene = *owner_.scene();
-  std::int32_t& counter = session().downloads.downloadCounter;
   for (std::size_t i = 0; i < urls.size(); ++i) {
-    while (!InternetCheck::isInternet()) co_await engine::seconds(kConnectivityPoll);
+    while (!InternetCheck::isInternet(*owner_.scene())) co_await engine::seconds(kConnectivityPoll);
     // A list of names shorter than its list of addresses leaves the rest nameless, and refused.
     const std::string name = i < names.size() ? names[i] : std::string();
     // Failures are logged by the fetch and counted like files stored.
-    co_await fetch_file(scene, data_folder_, urls[i], folder, name);
-    ++counter;
-    scene.log().debug("downloadCounter : " + std::to_string(counter));
+    (void)co_await fetch_file(scene, data_folder_, urls[i], folder, name);
+    Download::KeepDownloadCounter(scene, Download::downloadCounter(scene) + 1);
+    scene.log().debug("downloadCounter : " + std::to_string(Download::downloadCounter(scene)));
   }
   // A list of no files cannot have brought the count to 15: without this, the manifest's empty
   // lists (an empty "background") would start the second phase again from within itself.
+  const std::int32_t counter = Download::downloadCounter(scene);
   if (counter == kSecondPhaseCount && !urls.empty()) start_second_phase();
   if (counter >= kDoneCount) {
     co_await engine::seconds(kDoneDelay);
-    const auto& done = session().downloads.DownloadSucess;
+    const auto& done = session(*owner_.scene()).downloads.DownloadSucess;
     if (!done.empty()) done.invoke();
   }
 }

@@ -1,8 +1,5 @@
 #include "catalogue/download.h"
 
-#include <chrono>
-#include <iostream>
-#include <random>
 
 #include "catalogue/ascii_text.h"
 #include "catalogue/base64.h"
@@ -18,28 +15,21 @@ namespace bv {
 
 namespace {
 
-// Without a Download there is no log of the service's own: the widget's scene's, else standard error.
-void report_without_instance(const engine::NodeRef& img, const std::string& line) {
-  const auto node = img.lock();
-  if (node && node->scene()) return node->scene()->log().error(line);
-  std::cerr << line << '\n';
-}
+// Without a Download there is no log of the service's own: the scene's.
+void report_without_instance(engine::Scene& scene, const std::string& line) { scene.log().error(line); }
 
 const std::string kNoInstance = "no picture service (Download) in the scene";
 
 }  // namespace
 
-Download* Download::Instance() { return session().registered.get<Download>(); }
+Download* Download::Instance(engine::Scene& scene) { return session(scene).registered.get<Download>(); }
 
-engine::Hook<>& Download::DownloadSucess() { return session().downloads.DownloadSucess; }
-engine::Hook<>& Download::AlreadyDownloaded() { return session().downloads.AlreadyDownloaded; }
-engine::Hook<>& Download::StartDownload() { return session().downloads.StartDownload; }
-std::int32_t& Download::downloadProgress() { return session().downloads.downloadProgress; }
-
-Download::~Download() {
-  session().downloads.StartDownload.detach_owner(this);
-  session().registered.release(this);
-}
+engine::Hook<>& Download::DownloadSucess(engine::Scene& scene) { return session(scene).downloads.DownloadSucess; }
+engine::Hook<>& Download::AlreadyDownloaded(engine::Scene& scene) { return session(scene).downloads.AlreadyDownloaded; }
+engine::Hook<>& Download::StartDownload(engine::Scene& scene) { return session(scene).downloads.StartDownload; }
+std::int32_t Download::downloadProgress(engine::Scene& scene) { return session(scene).downloads.downloadProgress.get(); }
+std::int32_t Download::downloadCounter(engine::Scene& scene) { return session(scene).downloads.downloadCounter.get(); }
+void Download::KeepDownloadCounter(engine::Scene& scene, std::int32_t count) { session(scene).downloads.downloadCounter.set(count); }
 
 void Download::on_create() {
   engine::Log& log = scene().log();
@@ -49,46 +39,57 @@ void Download::on_create() {
     log.warning("Download : no data folder; pictures are neither stored nor fetched");
   }
   codec_ = platform::make_image_codec();
-  pictures_.emplace(scene(), data_folder_, *codec_);
+  pictures_.emplace(scene(), data_folder_, codec_);
   bulk_.emplace(node(), data_folder_, wrapper);
-  StartDownload().attach(engine::HandlerKey{this, 0}, [this] { startDownload(); });
+  start_ = StartDownload(scene()).attach([this] { startDownload(); });
   log.debug(data_folder_.string());
-  session().registered.claim(this);
+  registration_ = session(scene()).registered.claim(this);
 }
 
-void Download::startDownload() { downloadProgress() = 0; }
+void Download::startDownload() { session(scene()).downloads.downloadProgress.set(0); }
 
-void Download::GetImage(engine::NodeRef img, std::string_view unique, std::string_view link) {
+void Download::GetImage(engine::Scene& scene, engine::NodeRef img, std::string_view unique, std::string_view link) {
   // Class-level as the screens call it, but it needs the instance: its scene's HTTP client and
   // data folder, its log, and its node, which owns the transfer.
-  Download* self = Instance();
-  if (!self) return report_without_instance(img, "LeaderBoard User : " + kNoInstance);
+  Download* self = Instance(scene);
+  if (!self) return report_without_instance(scene, "LeaderBoard User : " + kNoInstance);
   self->pictures_->request(self->node(), std::move(img), unique, std::string(link));
 }
 
-engine::Texture Download::GetImage(std::string_view imagePath, std::string_view imageName) {
-  Download* self = Instance();
+engine::Task<std::optional<engine::Bitmap>> Download::Picture(engine::Scene& scene, std::string unique, std::string link) {
+  Download* self = Instance(scene);
   if (!self) {
-    report_without_instance({}, "GetImage : " + kNoInstance);
+    report_without_instance(scene, "LeaderBoard User : " + kNoInstance);
+    co_return std::nullopt;
+  }
+  auto picture = self->pictures_->picture(std::move(unique), std::move(link));
+  co_return co_await picture;
+}
+
+engine::Texture Download::GetImage(engine::Scene& scene, std::string_view imagePath, std::string_view imageName) {
+  Download* self = Instance(scene);
+  if (!self) {
+    report_without_instance(scene, "GetImage : " + kNoInstance);
     return nullptr;
   }
   return catalogue::load_stored_picture(self->data_folder_, imagePath, imageName, *self->codec_, self->scene().log());
 }
 
-void Download::GetAllResources(std::string url) {
-  Download* self = Instance();
-  if (!self) return report_without_instance({}, "GetAllResources : " + kNoInstance);
+void Download::GetAllResources(engine::Scene& scene, std::string url) {
+  Download* self = Instance(scene);
+  if (!self) return report_without_instance(scene, "GetAllResources : " + kNoInstance);
   self->bulk_->start(std::move(url));
 }
 
-void Download::DownLoadImg(std::vector<std::string> _url, std::string _folderName, std::vector<std::string> _fileName) {
-  Download* self = Instance();
-  if (!self) return report_without_instance({}, "DownLoadImg : " + kNoInstance);
+void Download::DownLoadImg(engine::Scene& scene, std::vector<std::string> _url, std::string _folderName,
+                           std::vector<std::string> _fileName) {
+  Download* self = Instance(scene);
+  if (!self) return report_without_instance(scene, "DownLoadImg : " + kNoInstance);
   self->bulk_->run(std::move(_url), std::move(_folderName), std::move(_fileName));
 }
 
-std::optional<std::vector<std::uint8_t>> Download::GetByteArray(std::string_view unique) {
-  const auto text = PPManager::Get_API_DATA_ImageData(unique);
+std::optional<std::vector<std::uint8_t>> Download::GetByteArray(engine::Scene& scene, std::string_view unique) {
+  const auto text = PPManager::Get_API_DATA_ImageData(scene, unique);
   if (!text) return std::nullopt;
   return catalogue::base64_decode(*text);
 }
@@ -105,10 +106,8 @@ std::vector<std::uint8_t> Download::StrToByteArray(std::string_view str) { retur
 
 std::string Download::ByteArrayToStr(std::span<const std::uint8_t> byteArray) { return catalogue::ascii_text(byteArray); }
 
-std::vector<int> Download::uniqueRandomNumbers(int min, int max, int howMany) {
-  if (Download* self = Instance()) return catalogue::unique_random_numbers(min, max, howMany, self->scene().random().generator());
-  std::mt19937_64 clock_seeded(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  return catalogue::unique_random_numbers(min, max, howMany, clock_seeded);
+std::vector<int> Download::uniqueRandomNumbers(engine::Scene& scene, int min, int max, int howMany) {
+  return catalogue::unique_random_numbers(min, max, howMany, scene.random().generator());
 }
 
 }  // namespace bv

@@ -4,6 +4,7 @@
 
 #include "ads/ads_manager.h"
 #include "catalogue/download.h"
+#include "catalogue/sub_level_answer.h"
 #include "catalogue/sub_level.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -12,8 +13,10 @@
 #include "platform/settings/settings.h"
 #include "service/answer_log.h"
 #include "service/decode_limits.h"
+#include "service/protocol/codec.h"
 #include "service/pp_manager.h"
 #include "service/web.h"
+#include "session/session.h"
 #include "shell/director.h"
 #include "shell/main_category.h"
 #include "shell/ui_manager.h"
@@ -23,22 +26,21 @@ namespace bv {
 void MainLevel::bind(engine::Fields& fields) {
   fields.ref("listCategory", listCategory);
   fields.ref("categoryPrefab", categoryPrefab);
-  fields.ref("vipButton", vipButton);
-  fields.ref("settingButton", settingButton);
+  fields.ref("vipButton", vipButton, engine::Has::button);
+  fields.ref("settingButton", settingButton, engine::Has::button);
   fields.ref("subLevel", subLevel);
   fields.ref("DailySpin", DailySpin);
   fields.ref("VipSpin", VipSpin);
   fields.ref("Setting", Setting);
-  fields.ref("wordPuzzles", wordPuzzles);
+  fields.ref("wordPuzzles", wordPuzzles, engine::Has::button);
   fields.ref("playArea", playArea);
   fields.ref("puzzleScreen", puzzleScreen);
 }
 
 void MainLevel::on_create() {
-  if (auto b = vipButton.lock(); b && b->button) b->button->on_click.attach({this, 1}, [this, w = vipButton] { VipLottery(w.lock()); });
-  if (auto b = settingButton.lock(); b && b->button)
-    b->button->on_click.attach({this, 2}, [this, w = settingButton] { SettingBtn(w.lock()); });
-  if (auto b = wordPuzzles.lock(); b && b->button) b->button->on_click.attach({this, 3}, [this, w = wordPuzzles] { WordPuzzles(w.lock()); });
+  clicks_ += vipButton->button->on_click.attach([this] { VipLottery(vipButton.lock()); });
+  clicks_ += settingButton->button->on_click.attach([this] { SettingBtn(settingButton.lock()); });
+  clicks_ += wordPuzzles->button->on_click.attach([this] { WordPuzzles(wordPuzzles.lock()); });
   // The list starts once per run, on the first showing.
   firstShowing_ = true;
   open_daily_spin_when_due();
@@ -59,24 +61,27 @@ void MainLevel::on_frame() {
 void MainLevel::on_hide() { firstShowing_ = false; }
 
 void MainLevel::open_daily_spin_when_due() {
-  const auto& reward = Director::checkDailyReward();
+  const auto& reward = Director::checkDailyReward(scene());
   if (!reward || reward->success != 1) return;
   firstShowing_ = false;
-  Director::Push({}, DailySpin, false);
+  Director::Push(scene(), {}, DailySpin, false);
 }
 
 void MainLevel::load_list() {
-  const std::string cached = PPManager::API_DATA_MainLevel();
+  const std::string cached = PPManager::API_DATA_MainLevel(scene());
   if (!cached.empty()) return take_answer(cached, true);
-  Web* web = Web::Instance();
-  if (web == nullptr) {
+  if (Web::Instance(scene()) == nullptr) {
     scene().log().error("MainLevel : no service client in the scene");
     return;
   }
-  web->Call_MainLevel(calls_, [this](const std::string& data) {
-    scene().log().info("Call_MainLevel");
-    take_answer(data, false);
-  });
+  list_ = scene().routines().keep(AskList());
+}
+
+// Kept by the list, not by its showing: the answer is taken even when the list was left.
+engine::Routine MainLevel::AskList() {
+  const std::string data = co_await Web::Ask(scene(), &Web::Call_MainLevel);
+  scene().log().info("Call_MainLevel");
+  take_answer(data, false);
 }
 
 // Only a list that decodes with "success" 1 is kept: anything else would be the list of every
@@ -92,12 +97,12 @@ void MainLevel::take_answer(const std::string& data, bool cached) {
   if (wrapper.success != 1) {
     scene().log().warning("MainLevel : the main level list was not kept (\"success\" " + std::to_string(wrapper.success) + ")");
     if (cached) {
-      PPManager::API_DATA_MainLevel("");
+      PPManager::API_DATA_MainLevel(scene(), "");
       load_list();
     }
     return;
   }
-  if (!cached) PPManager::API_DATA_MainLevel(data);
+  if (!cached) PPManager::API_DATA_MainLevel(scene(), data);
   listed_ = true;
   node().start(BuildTiles());
 }
@@ -114,87 +119,62 @@ engine::Routine MainLevel::BuildTiles() {
 }
 
 void MainLevel::build_tile(std::size_t i) {
-  auto list = listCategory.lock();
-  auto prefab = categoryPrefab.lock();
-  if (!list || !prefab) return;
-  engine::Node& tile = scene().instantiate(*prefab, *list);
+  engine::Node& tile = scene().instantiate(*categoryPrefab, *listCategory);
   const MainLevelEntity& entry = wrapper.level[i];
-  Download::GetImage(tile.weak_from_this(), "Main" + entry.level_name, entry.image);
+  Download::GetImage(scene(), tile.weak_from_this(), "Main" + entry.level_name, entry.image);
   if (engine::Node* caption = tile.child(0); caption && caption->text) caption->text->text = entry.level_name;
   if (tile.button) {
-    tile.button->on_click.attach({this, 10 + i}, [this, weak = tile.weak_from_this(), id = entry.level_id] {
+    clicks_ += tile.button->on_click.attach([this, weak = tile.weak_from_this(), id = entry.level_id] {
       ClickOn_MainLevel(weak.lock(), id);
     });
   }
 }
 
 void MainLevel::ClickOn_MainLevel(const std::shared_ptr<engine::Node>& t, std::int32_t n) {
-  Director::whichMainLevel() = n;
-  if (UIManager* ui = UIManager::Instance()) ui->Play_ClickParticle();
-  AdsManager::Interstitial(AdsEnum::GOOGLE, [this](AdStatus status) {
-    if (status == AdStatus::FAILED) {
-      scene().log().info("Google Failed");
-      AdsManager::Interstitial(AdsEnum::ORVANE, [this](AdStatus) {
-        scene().log().info("ORVANE Done");
-        ask_sub_levels();
-      });
-      return;
-    }
-    scene().log().info("Google Done");
-    ask_sub_levels();
-  });
+  session(scene()).state.whichMainLevel.set(n);
+  if (UIManager* ui = UIManager::Instance(scene())) ui->Play_ClickParticle();
+  node().start(OpenSubLevels(n));
   Director::ButtonAnimation(t);
 }
 
 void MainLevel::ClickOn_MainLevel(const std::shared_ptr<engine::Node>& t, const std::string& n) {
-  Director::whichMainLevelName() = n;
-  Director::ButtonAnimation(t, [this] { Director::Push(node().weak_from_this(), subLevel, false); });
+  session(scene()).state.whichMainLevelName.set(n);
+  Director::ButtonAnimation(t, [this] { Director::Push(scene(), node().weak_from_this(), subLevel, false); });
 }
 
-// The level asked for is the one chosen when the ad has reported, the latest tap's.
-void MainLevel::ask_sub_levels() {
-  AskPlan<SubLevels> plan{
-      .ask = [] {
-        Web* web = Web::Instance();
-        return web ? web->Call_SubLevel(Director::whichMainLevel()) : Call{};
-      },
-      .first_retry = RetryTiming::at_once(),
-      .heard = [this](const std::string& data) {
-        log_answer(scene().log(), "", data);
-        PPManager::Set_API_DATA_SubLevel(Director::whichMainLevel(), data);
-      },
-      .use = [this](std::optional<SubLevels> answer) { return CallSucess(std::move(answer)); },
-  };
-  const auto* settings = scene().services().get<platform::Settings>();
-  node().start(ask_until(std::move(plan), RetryBackoff::from_settings(settings), scene().log(),
-                          decode_limits(settings)));
+// A later tap's ad takes the report over, and this one ends there: the list opened is the one
+// of the tap whose ad reported, asked for and kept under that tap's level.
+engine::Routine MainLevel::OpenSubLevels(std::int32_t main) {
+  AdsManager* ads = AdsManager::ForAnAd(scene());
+  if (ads == nullptr) co_return;
+  const AdOutcome ad = co_await ads->interstitial_or_second("Google Failed");
+  scene().log().info(ad.network == AdsEnum::GOOGLE ? "Google Done" : "ORVANE Done");
+  CallSucess(main, co_await ask_sub_levels(scene(), main, ""));
 }
 
-Verdict MainLevel::CallSucess(std::optional<SubLevels> answer) {
-  if (!answer) throw protocol::DecodeError("empty answer: no sub level list");
-  auto& held = SubLevel::GetSubLevel();
-  held = std::move(answer);
-  if (held->success == 1) Director::Push(node().weak_from_this(), subLevel, false);
-  return Verdict::done;
+void MainLevel::CallSucess(std::int32_t main, SubLevels answer) {
+  const bool opens = answer.success == 1;
+  SubLevel::Hold(scene(), main, std::move(answer));
+  if (opens) Director::Push(scene(), node().weak_from_this(), subLevel, false);
 }
 
 void MainLevel::VipLottery(const std::shared_ptr<engine::Node>& t) {
-  Director::ButtonAnimation(t, [this] { Director::Push({}, VipSpin, false); });
+  Director::ButtonAnimation(t, [this] { Director::Push(scene(), {}, VipSpin, false); });
 }
 
 // The play area plays the puzzles when it finds their screen shown; a second press while the
 // first one's animation runs finds the list already left.
 void MainLevel::WordPuzzles(const std::shared_ptr<engine::Node>& t) {
-  if (UIManager* ui = UIManager::Instance()) ui->Play_ClickParticle();
+  if (UIManager* ui = UIManager::Instance(scene())) ui->Play_ClickParticle();
   Director::ButtonAnimation(t, [this] {
     if (!node().visible()) return;
-    if (auto screen = puzzleScreen.lock()) screen->show();
-    Director::Push(node().weak_from_this(), playArea, false);
+    puzzleScreen->show();
+    Director::Push(scene(), node().weak_from_this(), playArea, false);
   });
 }
 
 void MainLevel::SettingBtn(const std::shared_ptr<engine::Node>& t) {
-  Director::ButtonAnimation(t, [this] { Director::Push({}, Setting, false); });
+  Director::ButtonAnimation(t, [this] { Director::Push(scene(), {}, Setting, false); });
 }
 
 }  // namespace bv

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "engine/routine.h"
-#include "service/ask_until.h"
-#include "service/calls.h"
+#include "engine/scheduler.h"
 #include "service/protocol/level_records.h"
 
 namespace bv {
@@ -49,8 +49,8 @@ class MainLevel : public engine::Controller {
   // Chooses a main level by name and opens the sub level list without an ad or a request; no
   // tile uses it.
   void ClickOn_MainLevel(const std::shared_ptr<engine::Node>& t, const std::string& n);
-  // One decoded sub level answer: held for the sub level list; "success" 1 opens it.
-  Verdict CallSucess(std::optional<SubLevels> answer);
+  // The sub level answer for main level `main`: held for the sub level list; "success" 1 opens it.
+  void CallSucess(std::int32_t main, SubLevels answer);
   void VipLottery(const std::shared_ptr<engine::Node>& t);
   void SettingBtn(const std::shared_ptr<engine::Node>& t);
   // The button animation, then the play area over this list, playing the letter puzzles.
@@ -62,9 +62,11 @@ class MainLevel : public engine::Controller {
 
  private:
   void load_list();
+  engine::Routine AskList();
   void take_answer(const std::string& data, bool cached);
   void open_daily_spin_when_due();
-  void ask_sub_levels();
+  // The interstitial (Google, then the second network), then the sub levels of `main`.
+  engine::Routine OpenSubLevels(std::int32_t main);
   engine::Routine BuildTiles();
   void build_tile(std::size_t i);
 
@@ -73,7 +75,8 @@ class MainLevel : public engine::Controller {
   std::size_t built_ = 0;
   bool listed_ = false;            // the answer arrived and decoded with "success" 1
   bool firstShowing_ = false;      // still on the first showing: a due daily spin opens
-  Calls calls_;
+  engine::Flow list_;  // the request for the list
+  engine::Connections clicks_;
 };
 
 }  // namespace bv

@@ -6,9 +6,12 @@
 // A stored picture is shown at once, inside the request. Otherwise the address is fetched with
 // a plain GET in a routine of the owner node, which owns the transfer; the widget is held
 // weakly, so a tile destroyed meanwhile is never touched, and the picture is still stored.
-// Every failure logs an error line "LeaderBoard User : " + why, leaves the widget as it was and
-// is not retried.
+// `picture` is the same as a task: its routine owns the transfer, and what it does with the
+// picture is its own affair (a question's picture dies with its question). Every failure logs an
+// error line "LeaderBoard User : " + why, leaves the widget as it was and is not retried.
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,22 +29,26 @@ namespace bv::catalogue {
 
 class PictureCache {
  public:
-  // An empty data folder makes every request fail. `scene` and `codec` must outlive this.
-  PictureCache(engine::Scene& scene, std::filesystem::path data_folder, const platform::ImageCodec& codec);
+  // An empty data folder makes every request fail. `scene` must outlive this and every task of it.
+  PictureCache(engine::Scene& scene, std::filesystem::path data_folder, std::shared_ptr<const platform::ImageCodec> codec);
 
   // Shows the picture of `identifier` on `widget` (a node with a raw-image widget, which takes
   // the picture's size); without a widget the picture is only fetched ahead and stored.
   void request(engine::Node& owner, engine::NodeRef widget, std::string_view identifier, std::string link);
+  // The picture of `identifier`: from its file when it is stored (at once), else fetched from
+  // `link` and stored; none when that fails. The task keeps what it needs, so it may outlive
+  // this cache.
+  [[nodiscard]] engine::Task<std::optional<engine::Bitmap>> picture(std::string identifier, std::string link) const;
+
+  // What a request needs, shared with the tasks under way.
+  struct Place {
+    engine::Scene& scene;
+    std::filesystem::path data_folder;
+    std::shared_ptr<const platform::ImageCodec> codec;
+  };
 
  private:
-  void show_stored(const engine::NodeRef& widget, const std::filesystem::path& file);
-  engine::Routine fetch(engine::NodeRef widget, std::filesystem::path file, std::string link);
-  void show(const engine::NodeRef& widget, engine::Bitmap picture);
-  void fail(std::string_view why);
-
-  engine::Scene& scene_;
-  std::filesystem::path data_folder_;
-  const platform::ImageCodec& codec_;
+  std::shared_ptr<const Place> place_;
 };
 
 }  // namespace bv::catalogue

@@ -1,14 +1,16 @@
 #pragma once
 // One tile of the sub level list: the sub level's picture, its name and place in the list, and
 // its lock. An open tile shows its Play button, which fetches the question set and opens the
-// play area.
+// play area on it: the set goes to the play area as the round it plays, with the levels it was
+// asked for.
 #include <cstdint>
 #include <memory>
 #include <optional>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
-#include "service/ask_until.h"
+#include "engine/routine.h"
 #include "service/protocol/level_records.h"
 #include "session/app_state.h"
 
@@ -26,10 +28,17 @@ class SubCategory : public engine::Controller {
 
   void bind(engine::Fields& fields) override;
 
-  void Init(const protocol::SubLevelEntity& sub);
+  // The tile of sub level `sub` of main level `main`.
+  void Init(std::int32_t main, const protocol::SubLevelEntity& sub);
   void Play(std::int32_t num);
-  // One decoded question answer: held for the play area; "success" 1 opens it.
-  Verdict CallSucess(std::optional<AppState::QuestionSet> answer);
+  // The question set of the sub level: with "success" 1 the play area opens on it.
+  void CallSucess(std::int32_t main, std::int32_t sub, AppState::QuestionSet answer);
+
+ private:
+  engine::Routine AskQuestions(std::int32_t main, std::int32_t sub);
+
+  std::int32_t main_ = 0;
+  engine::Connection play_;
 };
 
 }  // namespace bv

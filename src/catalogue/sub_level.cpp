@@ -8,42 +8,46 @@
 
 namespace bv {
 
-std::optional<AppState::SubLevels>& SubLevel::GetSubLevel() { return session().state.getSubLevel; }
+const std::optional<AppState::SubLevels>& SubLevel::GetSubLevel(engine::Scene& scene) { return session(scene).state.getSubLevel.get(); }
+
+std::int32_t SubLevel::HeldMainLevel(engine::Scene& scene) { return session(scene).state.subLevelMain.get(); }
+
+void SubLevel::Hold(engine::Scene& scene, std::int32_t main, AppState::SubLevels answer) {
+  AppState& state = session(scene).state;
+  state.getSubLevel.set(std::move(answer));
+  state.subLevelMain.set(main);
+}
 
 void SubLevel::bind(engine::Fields& fields) {
   fields.ref("listCategory", listCategory);
   fields.ref("categoryPrefab", categoryPrefab);
-  fields.ref("backButton", backButton);
+  fields.ref("backButton", backButton, engine::Has::button);
 }
 
 void SubLevel::on_create() {
-  if (auto b = backButton.lock(); b && b->button) b->button->on_click.attach({this, 1}, [this, w = backButton] { Back(w.lock()); });
+  back_ = backButton->button->on_click.attach([this] { Back(backButton.lock()); });
 }
 
 void SubLevel::on_show() { node().start(BuildTiles()); }
 
 // The routine stops with the hiding; the tiles go with it.
 void SubLevel::on_hide() {
-  auto list = listCategory.lock();
-  if (!list) return;
-  for (const auto& tile : list->children()) tile->destroy();
+  for (const auto& tile : listCategory->children()) tile->destroy();
 }
 
 // A wait before every tile, the first included: one tile a frame, in the answer's order.
 engine::Routine SubLevel::BuildTiles() {
-  const auto& held = GetSubLevel();
+  const auto& held = GetSubLevel(scene());
   const std::size_t count = held ? held->level.size() : 0;
   for (std::size_t i = 0; i < count; ++i) {
     co_await engine::end_of_frame();
-    auto list = listCategory.lock();
-    auto prefab = categoryPrefab.lock();
-    const auto& now = GetSubLevel();
-    if (!list || !prefab || !now || i >= now->level.size()) co_return;
-    engine::Node& tile = scene().instantiate(*prefab, *list);
-    if (auto* card = tile.get<SubCategory>()) card->Init(now->level[i]);
+    const auto& now = GetSubLevel(scene());
+    if (!now || i >= now->level.size()) co_return;
+    engine::Node& tile = scene().instantiate(*categoryPrefab, *listCategory);
+    if (auto* card = tile.get<SubCategory>()) card->Init(HeldMainLevel(scene()), now->level[i]);
   }
 }
 
-void SubLevel::Back(const std::shared_ptr<engine::Node>& t) { Director::ButtonAnimation(t, [] { Director::Pop(); }); }
+void SubLevel::Back(const std::shared_ptr<engine::Node>& t) { Director::ButtonAnimation(t, [this] { Director::Pop(scene()); }); }
 
 }  // namespace bv

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "engine/routine.h"
@@ -14,9 +15,12 @@ namespace bv {
 
 class SubLevel : public engine::Controller {
  public:
-  // The last fresh sub level answer; written by the main level list, the play area and level
-  // completion, read here on every showing.
-  static std::optional<AppState::SubLevels>& GetSubLevel();
+  // The last fresh sub level answer, read here on every showing, and the main level it is of.
+  static const std::optional<AppState::SubLevels>& GetSubLevel(engine::Scene& scene);
+  static std::int32_t HeldMainLevel(engine::Scene& scene);
+  // The one writer of both: a fresh answer for main level `main` (from the main level list, the
+  // play screen's Back or the level-complete Claim).
+  static void Hold(engine::Scene& scene, std::int32_t main, AppState::SubLevels answer);
 
   void bind(engine::Fields& fields) override;
   void on_create() override;
@@ -31,6 +35,7 @@ class SubLevel : public engine::Controller {
   engine::NodeRef listCategory;
   engine::NodeRef categoryPrefab;
   engine::NodeRef backButton;
+  engine::Connection back_;
 };
 
 }  // namespace bv

@@ -30,35 +30,30 @@ std::string kind_name(WinItems item) {
 // are made with the play screen, which a player who spins first has not opened), the stored
 // counter itself, which every panel shows when it is made.
 template <class Kind>
-void credit_to(std::int32_t amount) {
-  if (!Kind::hook().empty()) {
-    Kind::hook()(amount, UpdateCategory::PLUS);
+void credit_to(engine::Scene& scene, std::int32_t amount) {
+  if (!Kind::hook(scene).empty()) {
+    Kind::hook(scene)(amount, UpdateCategory::PLUS);
     return;
   }
-  economy::write_counter(Kind::key, economy::read_counter(Kind::key) + amount);
+  economy::write_counter(scene, Kind::key, economy::read_counter(scene, Kind::key) + amount);
 }
 
 }  // namespace
 
 void CollectPopUp::bind(engine::Fields& fields) {
   fields.refs("winObject", winObject);
-  fields.ref("claimButton", claimButton);
+  fields.ref("claimButton", claimButton, engine::Has::button);
 }
 
 void CollectPopUp::on_create() {
-  Open().attach({this, 1}, [this](std::int32_t price, WinItems item) { OpenPopUp(price, item); });
-  if (auto b = claimButton.lock(); b && b->button) {
-    b->button->on_click.attach({this, 2}, [this, w = claimButton] { Claim(w.lock()); });
-  }
+  open_ = Open(scene()).attach([this](std::int32_t price, WinItems item) { OpenPopUp(price, item); });
+  claim_ = claimButton->button->on_click.attach([this] { Claim(claimButton.lock()); });
   node().hide();
 }
 
-CollectPopUp::~CollectPopUp() { Open().detach_owner(this); }
-
 // The next opening shows only its own picture.
 void CollectPopUp::on_hide() {
-  for (const auto& ref : winObject)
-    if (auto n = ref.lock()) n->hide();
+  for (const auto& ref : winObject) ref->hide();
 }
 
 std::shared_ptr<engine::Node> CollectPopUp::entry(WinItems item) const {
@@ -70,7 +65,7 @@ std::shared_ptr<engine::Node> CollectPopUp::entry(WinItems item) const {
 void CollectPopUp::OpenPopUp(std::int32_t price, WinItems item) {
   scene().log().info(kind_name(item));
   if (node().child_count() > 0) Director::OpenPopUpAnimation(node().children().front());
-  Director::Push({}, node().weak_from_this(), false);
+  Director::Push(scene(), {}, node().weak_from_this(), false);
   claiming_ = false;
   win = item;
   winPrice = price;
@@ -91,23 +86,23 @@ void CollectPopUp::Claim(const std::shared_ptr<engine::Node>& t) {
   if (claiming_) return;
   claiming_ = true;
   if (win == WinItems::COIN) {
-    if (Web* web = Web::Instance()) web->Call_CoinUpdate(winPrice, UpdateCategory::PLUS, calls_);
+    calls_.add(Web::Ask(scene(), &Web::Call_CoinUpdate, winPrice, UpdateCategory::PLUS), {});
   }
   Director::ButtonAnimation(t, [this] {
     claiming_ = false;
     credit();
     // The first pop closes this pop-up, the second the wheel under it. When the back key has
     // closed this one already, only the wheel is left to close.
-    if (node().visible()) Director::Pop();
-    Director::Pop();
+    if (node().visible()) Director::Pop(scene());
+    Director::Pop(scene());
   });
 }
 
-void CollectPopUp::credit() const {
+void CollectPopUp::credit() {
   switch (win) {
-    case WinItems::BOMB: credit_to<economy::BombKind>(winPrice); break;
-    case WinItems::COIN: credit_to<economy::CoinKind>(winPrice); break;
-    case WinItems::PASS: credit_to<economy::PassKind>(winPrice); break;
+    case WinItems::BOMB: credit_to<economy::BombKind>(scene(), winPrice); break;
+    case WinItems::COIN: credit_to<economy::CoinKind>(scene(), winPrice); break;
+    case WinItems::PASS: credit_to<economy::PassKind>(scene(), winPrice); break;
     case WinItems::PETI:
     case WinItems::NONE: break;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "economy/collect_items.h"
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "service/calls.h"
@@ -17,7 +18,7 @@ namespace bv {
 class CollectPopUp : public engine::Controller {
  public:
   // The open hook, (amount, kind); the pop-up attaches OpenPopUp when it is created.
-  static engine::Hook<std::int32_t, WinItems>& Open() { return CollectPopUpHooks::Open(); }
+  static engine::Hook<std::int32_t, WinItems>& Open(engine::Scene& scene) { return CollectPopUpHooks::Open(scene); }
 
   // Set in the scene: one prize picture per kind, in the order of WinItems (entry kind - 1),
   // each with its amount label under its first child's first child; and the Claim button.
@@ -27,7 +28,6 @@ class CollectPopUp : public engine::Controller {
   void bind(engine::Fields& fields) override;
   void on_create() override;
   void on_hide() override;
-  ~CollectPopUp() override;
 
   void OpenPopUp(std::int32_t price, WinItems item);
   void Claim(const std::shared_ptr<engine::Node>& t);
@@ -35,7 +35,7 @@ class CollectPopUp : public engine::Controller {
  private:
   // The picture of a kind; null for a kind outside 1 to 4, which has none.
   [[nodiscard]] std::shared_ptr<engine::Node> entry(WinItems item) const;
-  void credit() const;
+  void credit();
 
   WinItems win = WinItems::NONE;
   std::int32_t winPrice = 0;
@@ -43,6 +43,8 @@ class CollectPopUp : public engine::Controller {
   // The coin reports in flight: the pop-up outlives its showing, so a report sent as it closes
   // still completes (its answer is only logged).
   Calls calls_;
+  engine::Connection open_;
+  engine::Connection claim_;
 };
 
 }  // namespace bv

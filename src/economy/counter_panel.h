@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "engine/hook.h"
@@ -21,17 +22,17 @@ namespace bv::economy {
 
 using protocol::UpdateCategory;
 
-// Kind supplies: Panel, key, label_field, sets_on_none, attach_while_shown, and `hook()`.
+// Kind supplies: Panel, key, label_field, sets_on_none, attach_while_shown, and `hook(scene)`.
 template <class Kind>
 class CounterPanel : public engine::Controller {
  public:
-  static std::int32_t value() { return read_counter(Kind::key); }
-  static void set_value(std::int32_t v) { write_counter(Kind::key, v); }
+  static std::int32_t value(engine::Scene& scene) { return read_counter(scene, Kind::key); }
+  static void set_value(engine::Scene& scene, std::int32_t v) { write_counter(scene, Kind::key, v); }
 
-  void bind(engine::Fields& fields) override { fields.ref(Kind::label_field, label_); }
+  void bind(engine::Fields& fields) override { fields.ref(Kind::label_field, label_, engine::Has::text); }
 
   void on_create() override {
-    session().registered.claim(this);
+    registration_ = session(scene()).registered.claim(this);
     if (!Kind::attach_while_shown) attach();
     refresh();
   }
@@ -41,64 +42,49 @@ class CounterPanel : public engine::Controller {
     attach();
   }
   void on_hide() override {
-    if (Kind::attach_while_shown) Kind::hook().detach(key());
-  }
-  ~CounterPanel() override {
-    // A destroyed panel's handler must not stay on the hook.
-    Kind::hook().detach_owner(this);
-    session().registered.release(this);
+    if (Kind::attach_while_shown) handler_.disconnect();
   }
 
   // The first panel of this kind created.
-  static typename Kind::Panel* instance() {
-    return static_cast<typename Kind::Panel*>(session().registered.get<CounterPanel>());
+  static typename Kind::Panel* instance(engine::Scene& scene) {
+    return static_cast<typename Kind::Panel*>(session(scene).registered.get<CounterPanel>());
   }
 
   // The handler on the hook.
   void update(std::int32_t amount, UpdateCategory category) {
-    if (applies_for_all()) apply(amount, category);
+    if (Kind::hook(scene()).take_turn()) apply(amount, category);
     refresh();
   }
 
   // For an update that must not be lost (a purchase whose answer comes after its screen has
   // gone): through the hook, or straight into the store while no handler is attached.
-  static void update_or_store(std::int32_t amount, UpdateCategory category) {
-    if (Kind::hook().empty())
-      apply_to_store(amount, category);
+  static void update_or_store(engine::Scene& scene, std::int32_t amount, UpdateCategory category) {
+    if (Kind::hook(scene).empty())
+      apply_to_store(scene, amount, category);
     else
-      Kind::hook()(amount, category);
+      Kind::hook(scene)(amount, category);
   }
 
  protected:
   virtual void before_apply(std::int32_t /*amount*/) {}
 
  private:
-  // Marks panel handlers among whatever else is attached to the hook.
-  static constexpr std::uintptr_t kSlot = 0xC0517E5;
-  engine::HandlerKey key() const { return {this, kSlot}; }
-
   void attach() {
-    Kind::hook().attach(key(), [this](std::int32_t amount, UpdateCategory category) { update(amount, category); });
-  }
-
-  // The earliest attached panel of this kind applies the change for all of them.
-  bool applies_for_all() const {
-    for (const auto& k : Kind::hook().keys())
-      if (k.slot == kSlot && k.owner != nullptr) return k.owner == this;
-    return true;
+    handler_ = Kind::hook(scene()).attach([this](std::int32_t amount, UpdateCategory category) { update(amount, category); });
   }
 
   void apply(std::int32_t amount, UpdateCategory category) {
     before_apply(amount);
-    apply_to_store(amount, category);
+    apply_to_store(scene(), amount, category);
   }
 
-  static void apply_to_store(std::int32_t amount, UpdateCategory category) {
+  static void apply_to_store(engine::Scene& scene, std::int32_t amount, UpdateCategory category) {
+    const std::int64_t now = value(scene);
     switch (category) {
-      case UpdateCategory::MINUS: set_value(saturated(std::int64_t{value()} - amount)); break;
-      case UpdateCategory::PLUS: set_value(saturated(std::int64_t{value()} + amount)); break;
+      case UpdateCategory::MINUS: set_value(scene, saturated(now - amount)); break;
+      case UpdateCategory::PLUS: set_value(scene, saturated(now + amount)); break;
       case UpdateCategory::NONE:
-        if (Kind::sets_on_none) set_value(amount);
+        if (Kind::sets_on_none) set_value(scene, amount);
         break;
     }
   }
@@ -109,12 +95,11 @@ class CounterPanel : public engine::Controller {
                                                               std::numeric_limits<std::int32_t>::max()));
   }
 
-  void refresh() {
-    auto label = label_.lock();
-    if (label && label->text) label->text->text = std::to_string(value());
-  }
+  void refresh() { label_->text->text = std::to_string(value(scene())); }
 
   engine::NodeRef label_;
+  engine::Connection handler_;
+  engine::Connection registration_;
 };
 
 }  // namespace bv::economy

@@ -21,7 +21,7 @@ struct CoinKind {
   static constexpr const char* label_field = "coinText";
   static constexpr bool sets_on_none = true;
   static constexpr bool attach_while_shown = true;
-  static CounterHook& hook() { return session().hooks.Coin; }
+  static CounterHook& hook(engine::Scene& scene) { return session(scene).hooks.Coin; }
 };
 struct LifeKind {
   using Panel = LifePanel;
@@ -29,7 +29,7 @@ struct LifeKind {
   static constexpr const char* label_field = "lifeText";
   static constexpr bool sets_on_none = false;
   static constexpr bool attach_while_shown = true;
-  static CounterHook& hook() { return session().hooks.Life; }
+  static CounterHook& hook(engine::Scene& scene) { return session(scene).hooks.Life; }
 };
 struct BombKind {
   using Panel = BombPanel;
@@ -37,7 +37,7 @@ struct BombKind {
   static constexpr const char* label_field = "bombText";
   static constexpr bool sets_on_none = false;
   static constexpr bool attach_while_shown = false;
-  static CounterHook& hook() { return session().hooks.Bomb; }
+  static CounterHook& hook(engine::Scene& scene) { return session(scene).hooks.Bomb; }
 };
 struct PassKind {
   using Panel = PassPanel;
@@ -45,19 +45,19 @@ struct PassKind {
   static constexpr const char* label_field = "passText";
   static constexpr bool sets_on_none = false;
   static constexpr bool attach_while_shown = false;
-  static CounterHook& hook() { return session().hooks.Pass; }
+  static CounterHook& hook(engine::Scene& scene) { return session(scene).hooks.Pass; }
 };
 
 }  // namespace economy
 
 class CoinPanel : public economy::CounterPanel<economy::CoinKind> {
  public:
-  static CoinPanel* Instance() { return instance(); }
-  static CounterHook& UpdateCoin() { return economy::CoinKind::hook(); }
-  static void UpdateCoin(const CounterHook& list) { economy::CoinKind::hook().replace(list); }
-  static std::int32_t CoinValue() { return value(); }
-  static void CoinValue(std::int32_t v) { set_value(v); }
-  static std::int32_t GetCoin() { return value(); }
+  static CoinPanel* Instance(engine::Scene& scene) { return instance(scene); }
+  static CounterHook& UpdateCoin(engine::Scene& scene) { return economy::CoinKind::hook(scene); }
+  static void UpdateCoin(engine::Scene& scene, const CounterHook& list) { economy::CoinKind::hook(scene).replace(list); }
+  static std::int32_t CoinValue(engine::Scene& scene) { return value(scene); }
+  static void CoinValue(engine::Scene& scene, std::int32_t v) { set_value(scene, v); }
+  static std::int32_t GetCoin(engine::Scene& scene) { return value(scene); }
   void updateCoin(std::int32_t coin, economy::UpdateCategory category) { update(coin, category); }
   // The coin "+" does nothing.
   void Plus(const std::shared_ptr<engine::Node>&) {}
@@ -65,12 +65,12 @@ class CoinPanel : public economy::CounterPanel<economy::CoinKind> {
 
 class LifePanel : public economy::CounterPanel<economy::LifeKind> {
  public:
-  static LifePanel* Instance() { return instance(); }
-  static CounterHook& UpdateLife() { return economy::LifeKind::hook(); }
-  static void UpdateLife(const CounterHook& list) { economy::LifeKind::hook().replace(list); }
-  std::int32_t LifeValue() const { return value(); }
-  void LifeValue(std::int32_t v) { set_value(v); }
-  static std::int32_t GetLife() { return value(); }
+  static LifePanel* Instance(engine::Scene& scene) { return instance(scene); }
+  static CounterHook& UpdateLife(engine::Scene& scene) { return economy::LifeKind::hook(scene); }
+  static void UpdateLife(engine::Scene& scene, const CounterHook& list) { economy::LifeKind::hook(scene).replace(list); }
+  std::int32_t LifeValue() const { return value(scene()); }
+  void LifeValue(std::int32_t v) { set_value(scene(), v); }
+  static std::int32_t GetLife(engine::Scene& scene) { return value(scene); }
   void updateLife(std::int32_t life, economy::UpdateCategory category) { update(life, category); }
   // Opens the purchase pop-up for lives once the button animation ends.
   void Plus(const std::shared_ptr<engine::Node>& t);
@@ -83,27 +83,28 @@ class LifePanel : public economy::CounterPanel<economy::LifeKind> {
 
  private:
   engine::NodeRef plusButton_;
+  engine::Connection plus_;
 };
 
 class BombPanel : public economy::CounterPanel<economy::BombKind> {
  public:
-  static BombPanel* Instance() { return instance(); }
-  static CounterHook& UpdateBomb() { return economy::BombKind::hook(); }
-  static void UpdateBomb(const CounterHook& list) { economy::BombKind::hook().replace(list); }
-  std::int32_t BombValue() const { return value(); }
-  void BombValue(std::int32_t v) { set_value(v); }
-  static std::int32_t GetBomb() { return value(); }
+  static BombPanel* Instance(engine::Scene& scene) { return instance(scene); }
+  static CounterHook& UpdateBomb(engine::Scene& scene) { return economy::BombKind::hook(scene); }
+  static void UpdateBomb(engine::Scene& scene, const CounterHook& list) { economy::BombKind::hook(scene).replace(list); }
+  std::int32_t BombValue() const { return value(scene()); }
+  void BombValue(std::int32_t v) { set_value(scene(), v); }
+  static std::int32_t GetBomb(engine::Scene& scene) { return value(scene); }
   void updateBomb(std::int32_t bomb, economy::UpdateCategory category) { update(bomb, category); }
 };
 
 class PassPanel : public economy::CounterPanel<economy::PassKind> {
  public:
-  static PassPanel* Instance() { return instance(); }
-  static CounterHook& UpdatePass() { return economy::PassKind::hook(); }
-  static void UpdatePass(const CounterHook& list) { economy::PassKind::hook().replace(list); }
-  std::int32_t PassValue() const { return value(); }
-  void PassValue(std::int32_t v) { set_value(v); }
-  static std::int32_t GetPass() { return value(); }
+  static PassPanel* Instance(engine::Scene& scene) { return instance(scene); }
+  static CounterHook& UpdatePass(engine::Scene& scene) { return economy::PassKind::hook(scene); }
+  static void UpdatePass(engine::Scene& scene, const CounterHook& list) { economy::PassKind::hook(scene).replace(list); }
+  std::int32_t PassValue() const { return value(scene()); }
+  void PassValue(std::int32_t v) { set_value(scene(), v); }
+  static std::int32_t GetPass(engine::Scene& scene) { return value(scene); }
   void updatePass(std::int32_t pass, economy::UpdateCategory category) { update(pass, category); }
 };
 

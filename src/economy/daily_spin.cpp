@@ -9,17 +9,9 @@ namespace bv {
 
 namespace {
 
-std::int32_t daily_reward_count() {
-  const auto& reward = Director::checkDailyReward();
+std::int32_t daily_reward_count(engine::Scene& scene) {
+  const auto& reward = Director::checkDailyReward(scene);
   return reward ? reward->reward_count : 0;
-}
-
-void on_click(engine::Controller* owner, std::uintptr_t slot, const engine::NodeRef& ref,
-              void (DailySpin::*handler)(const std::shared_ptr<engine::Node>&)) {
-  auto b = ref.lock();
-  if (!b || !b->button) return;
-  auto* self = static_cast<DailySpin*>(owner);
-  b->button->on_click.attach({owner, slot}, [self, handler, ref] { (self->*handler)(ref.lock()); });
 }
 
 }  // namespace
@@ -27,13 +19,13 @@ void on_click(engine::Controller* owner, std::uintptr_t slot, const engine::Node
 void DailySpin::bind(engine::Fields& fields) {
   fields.ref("spin", spin);
   fields.number("num", num);
-  fields.ref("spinButton", spinButton);
-  fields.ref("closeButton", closeButton);
+  fields.ref("spinButton", spinButton, engine::Has::button);
+  fields.ref("closeButton", closeButton, engine::Has::button);
 }
 
 void DailySpin::on_create() {
-  on_click(this, 1, spinButton, &DailySpin::VideoSpin);
-  on_click(this, 2, closeButton, &DailySpin::Close);
+  clicks_ += spinButton->button->on_click.attach([this] { VideoSpin(spinButton.lock()); });
+  clicks_ += closeButton->button->on_click.attach([this] { Close(closeButton.lock()); });
 }
 
 void DailySpin::on_show() {
@@ -47,9 +39,9 @@ void DailySpin::on_hide() { spin_.end(&scene().tweens()); }
 void DailySpin::VideoSpin(const std::shared_ptr<engine::Node>& t) {
   if (spin_.under_way() || spun_) return;
   spun_ = true;
-  Director::DailyCheckIn();
-  spin_.start(t, spin, [] { return economy::spin_angle(daily_reward_count(), kSectorDegrees); },
-              [] { CollectPopUpHooks::Open()(GetCoin(), GetType()); });
+  Director::DailyCheckIn(scene());
+  spin_.start(t, spin, [this] { return economy::spin_angle(daily_reward_count(scene()), kSectorDegrees); },
+              [this] { CollectPopUpHooks::Open(scene())(GetCoin(scene()), GetType(scene())); });
 }
 
 // Leaving mid-spin would lose the prize the check-in has already taken, so the button waits.
@@ -57,13 +49,13 @@ void DailySpin::Close(const std::shared_ptr<engine::Node>& t) {
   if (spin_.under_way()) return;
   Director::ButtonAnimation(t, [this] {
     Director::ClosePopUpAnimation(node().shared_from_this(), [this] {
-      if (node().visible()) Director::Pop();
+      if (node().visible()) Director::Pop(scene());
     });
   });
 }
 
-std::int32_t DailySpin::GetCoin() { return protocol::daily_prize(daily_reward_count()).amount; }
+std::int32_t DailySpin::GetCoin(engine::Scene& scene) { return protocol::daily_prize(daily_reward_count(scene)).amount; }
 
-WinItems DailySpin::GetType() { return protocol::daily_prize(daily_reward_count()).kind; }
+WinItems DailySpin::GetType(engine::Scene& scene) { return protocol::daily_prize(daily_reward_count(scene)).kind; }
 
 }  // namespace bv

@@ -7,6 +7,7 @@
 
 #include "economy/collect_items.h"
 #include "economy/wheel_spin.h"
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 
@@ -35,12 +36,13 @@ class DailySpin : public engine::Controller {
   void Close(const std::shared_ptr<engine::Node>& t);
 
   // The prize of the held daily reward answer: amount 0 and kind NONE for a count outside 1 to 8.
-  static std::int32_t GetCoin();
-  static WinItems GetType();
+  static std::int32_t GetCoin(engine::Scene& scene);
+  static WinItems GetType(engine::Scene& scene);
 
  private:
   economy::WheelSpin spin_;
   bool spun_ = false;
+  engine::Connections clicks_;
 };
 
 }  // namespace bv

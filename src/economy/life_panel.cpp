@@ -10,21 +10,18 @@ namespace bv {
 
 void LifePanel::bind(engine::Fields& fields) {
   CounterPanel::bind(fields);
-  fields.ref("plusButton", plusButton_);
+  fields.ref("plusButton", plusButton_, engine::Has::button);
 }
 
 void LifePanel::on_create() {
   CounterPanel::on_create();
-  if (auto b = plusButton_.lock(); b && b->button) {
-    std::weak_ptr<engine::Node> weak = b;
-    b->button->on_click.attach({this, 1}, [this, weak] { Plus(weak.lock()); });
-  }
+  plus_ = plusButton_->button->on_click.attach([this] { Plus(plusButton_.lock()); });
 }
 
 void LifePanel::before_apply(std::int32_t amount) { scene().log().info(std::to_string(amount)); }
 
 void LifePanel::Plus(const std::shared_ptr<engine::Node>& t) {
-  Director::ButtonAnimation(t, [] { PurchasedItemsHooks::Open()(purchaseItems::LIFE); });
+  Director::ButtonAnimation(t, [this] { PurchasedItemsHooks::Open(scene())(purchaseItems::LIFE); });
 }
 
 }  // namespace bv

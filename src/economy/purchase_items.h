@@ -9,7 +9,7 @@ namespace bv {
 
 class PurchasedItemsHooks {
  public:
-  static engine::Hook<purchaseItems>& Open() { return session().hooks.PurchasedItemsOpen; }
+  static engine::Hook<purchaseItems>& Open(engine::Scene& scene) { return session(scene).hooks.PurchasedItemsOpen; }
 };
 
 // "BOMB", "LIFE" or "PASS", as the log writes an item (a value outside them as its number).

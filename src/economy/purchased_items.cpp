@@ -36,15 +36,11 @@ const Offer* offer_of(purchaseItems item) {
   return i >= 1 && i <= 3 ? &kOffers[i - 1] : nullptr;
 }
 
-void set_text(const engine::NodeRef& ref, const char* text) {
-  if (auto n = ref.lock(); n && n->text) n->text->text = text;
-}
+void set_text(const engine::NodeRef& ref, const char* text) { ref->text->text = text; }
 
 // A label's whole text as a decimal integer, after an optional "+"; none when it is not one.
 std::optional<std::int32_t> number_in(const engine::NodeRef& ref) {
-  auto n = ref.lock();
-  if (!n || !n->text) return std::nullopt;
-  std::string_view s = n->text->text;
+  std::string_view s = ref->text->text;
   if (s.starts_with('+')) s.remove_prefix(1);
   std::int32_t value = 0;
   const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
@@ -52,32 +48,29 @@ std::optional<std::int32_t> number_in(const engine::NodeRef& ref) {
   return value;
 }
 
-void set_shown(const engine::NodeRef& ref, bool shown) {
-  if (auto n = ref.lock()) n->set_active(shown);
-}
+void set_shown(const engine::NodeRef& ref, bool shown) { ref->set_active(shown); }
 
 }  // namespace
 
 void PurchasedItems::bind(engine::Fields& fields) {
   fields.refs("purchaseObject", purchaseObject);
-  fields.ref("coinValue", coinValue);
-  fields.ref("purchaseBycoin", purchaseBycoin);
-  fields.ref("purchaseByAds", purchaseByAds);
-  fields.ref("coinButton", coinButton_);
-  fields.ref("adsButton", adsButton_);
-  fields.ref("closeButton", closeButton_);
+  fields.ref("coinValue", coinValue, engine::Has::text);
+  fields.ref("purchaseBycoin", purchaseBycoin, engine::Has::text);
+  fields.ref("purchaseByAds", purchaseByAds, engine::Has::text);
+  fields.ref("coinButton", coinButton_, engine::Has::button);
+  fields.ref("adsButton", adsButton_, engine::Has::button);
+  fields.ref("closeButton", closeButton_, engine::Has::button);
 }
 
 void PurchasedItems::on_create() {
-  Open().attach({this, 1}, [this](purchaseItems item) { OpenPopUp(item); });
+  open_ = Open(scene()).attach([this](purchaseItems item) { OpenPopUp(item); });
   using Press = void (PurchasedItems::*)(const std::shared_ptr<engine::Node>&);
-  const auto wire = [this](const engine::NodeRef& ref, std::uintptr_t slot, Press press) {
-    if (auto b = ref.lock(); b && b->button)
-      b->button->on_click.attach({this, slot}, [this, ref, press] { (this->*press)(ref.lock()); });
+  const auto wire = [this](const engine::NodeRef& ref, Press press) {
+    clicks_ += ref->button->on_click.attach([this, ref, press] { (this->*press)(ref.lock()); });
   };
-  wire(coinButton_, 1, &PurchasedItems::PurchasedUsingCoin);
-  wire(adsButton_, 2, &PurchasedItems::PurchasedUsingAds);
-  wire(closeButton_, 3, &PurchasedItems::Close);
+  wire(coinButton_, &PurchasedItems::PurchasedUsingCoin);
+  wire(adsButton_, &PurchasedItems::PurchasedUsingAds);
+  wire(closeButton_, &PurchasedItems::Close);
   node().hide();
 }
 
@@ -86,14 +79,12 @@ void PurchasedItems::on_hide() {
   for (const auto& picture : purchaseObject) set_shown(picture, false);
 }
 
-PurchasedItems::~PurchasedItems() { Open().detach_owner(this); }
-
 void PurchasedItems::OpenPopUp(purchaseItems item) {
   scene().log().info(name_of(item));
   pItems = item;
   Director::OpenPopUpAnimation(node().child(0) ? node().child(0)->shared_from_this() : nullptr);
   // Opened again while shown (no caller does): one step on the stack, one picture.
-  if (!node().visible()) Director::Push({}, node().weak_from_this(), false);
+  if (!node().visible()) Director::Push(scene(), {}, node().weak_from_this(), false);
   const auto index = static_cast<std::size_t>(static_cast<int>(item) - 1);
   for (std::size_t i = 0; i < purchaseObject.size(); ++i) set_shown(purchaseObject[i], i == index);
   if (const Offer* offer = offer_of(item)) {
@@ -103,8 +94,9 @@ void PurchasedItems::OpenPopUp(purchaseItems item) {
   }
 }
 
+// The coin button is the pop-up's own, so its squash ends with the pop-up.
 void PurchasedItems::PurchasedUsingCoin(const std::shared_ptr<engine::Node>& t) {
-  Director::ButtonAnimation(t, guarded(&PurchasedItems::Purchased));
+  Director::ButtonAnimation(t, [this] { Purchased(); });
 }
 
 void PurchasedItems::Purchased() {
@@ -115,18 +107,21 @@ void PurchasedItems::Purchased() {
     scene().log().error("PurchasedItems : no price on the offer");
     return;
   }
-  if (CoinPanel::GetCoin() < *price) {
-    ShowToast::Toast()(kNotEnough);
+  if (CoinPanel::GetCoin(scene()) < *price) {
+    ShowToast::Toast(scene())(kNotEnough);
     return;
   }
-  if (Web* web = Web::Instance())
-    web->Call_CoinUpdate(*price, UpdateCategory::MINUS, calls_, [this](const std::string& text) { CoinAnswer(text); });
+  purchases_.start(scene().routines(), BuyWithCoins(*price, Purchase{pItems, number_in(purchaseBycoin)}));
   PopSelf();
+}
+
+engine::Routine PurchasedItems::BuyWithCoins(std::int32_t price, Purchase bought) {
+  CoinAnswer(bought, co_await Web::Ask(scene(), &Web::Call_CoinUpdate, price, UpdateCategory::MINUS));
 }
 
 // The service has the last word: nothing is given unless it took the coins, and the balance
 // becomes the service's.
-void PurchasedItems::CoinAnswer(const std::string& text) {
+void PurchasedItems::CoinAnswer(const Purchase& bought, const std::string& text) {
   std::optional<protocol::UpdateCoinWrapper> answer;
   try {
     answer = protocol::decode<protocol::UpdateCoinWrapper>(text);
@@ -135,66 +130,49 @@ void PurchasedItems::CoinAnswer(const std::string& text) {
     return;
   }
   if (!answer || answer->sucess != 1) return;
-  Credit(number_in(purchaseBycoin));
-  CoinPanel::update_or_store(answer->user_coin, UpdateCategory::NONE);
+  Credit(bought);
+  CoinPanel::update_or_store(scene(), answer->user_coin, UpdateCategory::NONE);
 }
 
 void PurchasedItems::PurchasedUsingAds(const std::shared_ptr<engine::Node>& t) {
-  AdsManager::Rewarded(AdsEnum::GOOGLE, guarded(&PurchasedItems::GoogleOutcome));
+  purchases_.start(scene().routines(), WatchForReward(Purchase{pItems, number_in(purchaseByAds)}));
   Director::ButtonAnimation(t);
 }
 
-void PurchasedItems::GoogleOutcome(AdStatus status) {
-  switch (status) {
-    case AdStatus::FAILED:
-      scene().log().info("GOOGLE Rewarded Ads Error");
-      AdsManager::Rewarded(AdsEnum::ORVANE, guarded(&PurchasedItems::OrvaneOutcome));
-      break;
-    case AdStatus::SKIP: break;
-    case AdStatus::DONE: AdDone("GOOGLE Rewarded Ads Done"); break;
-  }
+// Google first, the second network when Google has none; only a video watched to its reward pays.
+engine::Routine PurchasedItems::WatchForReward(Purchase offered) {
+  AdsManager* ads = AdsManager::ForAnAd(scene());
+  if (ads == nullptr) co_return;
+  const AdOutcome ad = co_await ads->rewarded_or_second("GOOGLE Rewarded Ads Error");
+  if (ad.status != AdStatus::DONE) co_return;
+  AdDone(ad.network == AdsEnum::GOOGLE ? "GOOGLE Rewarded Ads Done" : "ORVANE Rewarded Ads Done", offered);
 }
 
-void PurchasedItems::OrvaneOutcome(AdStatus status) {
-  if (status == AdStatus::DONE) AdDone("ORVANE Rewarded Ads Done");
-}
-
-void PurchasedItems::AdDone(const char* line) {
+void PurchasedItems::AdDone(const char* line, const Purchase& earned) {
   scene().log().info(line);
-  Credit(number_in(purchaseByAds));
+  Credit(earned);
   PopSelf();
 }
 
-void PurchasedItems::Credit(std::optional<std::int32_t> amount) {
-  if (!amount) {
+void PurchasedItems::Credit(const Purchase& purchase) {
+  if (!purchase.amount) {
     scene().log().error("PurchasedItems : no amount on the offer");
     return;
   }
-  switch (pItems) {
-    case purchaseItems::BOMB: BombPanel::update_or_store(*amount, UpdateCategory::PLUS); break;
-    case purchaseItems::LIFE: LifePanel::update_or_store(*amount, UpdateCategory::PLUS); break;
-    case purchaseItems::PASS: PassPanel::update_or_store(*amount, UpdateCategory::PLUS); break;
+  const std::int32_t amount = *purchase.amount;
+  switch (purchase.item) {
+    case purchaseItems::BOMB: BombPanel::update_or_store(scene(), amount, UpdateCategory::PLUS); break;
+    case purchaseItems::LIFE: LifePanel::update_or_store(scene(), amount, UpdateCategory::PLUS); break;
+    case purchaseItems::PASS: PassPanel::update_or_store(scene(), amount, UpdateCategory::PLUS); break;
   }
 }
 
 void PurchasedItems::Close(const std::shared_ptr<engine::Node>& t) {
-  Director::ButtonAnimation(t, guarded(&PurchasedItems::PopSelf));
+  Director::ButtonAnimation(t, [this] { PopSelf(); });
 }
 
 void PurchasedItems::PopSelf() {
-  if (node().visible()) Director::Pop();
-}
-
-std::function<void()> PurchasedItems::guarded(void (PurchasedItems::*fn)()) {
-  return [this, fn, alive = std::weak_ptr<int>(alive_)] {
-    if (!alive.expired()) (this->*fn)();
-  };
-}
-
-std::function<void(AdStatus)> PurchasedItems::guarded(void (PurchasedItems::*fn)(AdStatus)) {
-  return [this, fn, alive = std::weak_ptr<int>(alive_)](AdStatus status) {
-    if (!alive.expired()) (this->*fn)(status);
-  };
+  if (node().visible()) Director::Pop(scene());
 }
 
 }  // namespace bv

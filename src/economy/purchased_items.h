@@ -3,9 +3,10 @@
 // word on the balance) or earned with a rewarded video (Google first, then the second network).
 // Whoever runs out of an item opens it through `PurchasedItems::Open()`.
 //
-// The three labels hold the offer: the purchase steps read the price and the amounts back from
-// them, and read `pItems`, when they run, not when the button was pressed. So a coin purchase
-// answered after the pop-up was reopened for another item credits the item offered then.
+// The three labels hold the offer: a purchase reads the price and the amount from them, and the
+// item from `pItems`, when it is paid for (the coins sent, the video asked for), and credits
+// exactly that when its answer comes, whatever the pop-up offers by then. Each purchase is a
+// routine kept by the pop-up, so it outlives the pop-up's showing but not the pop-up.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,9 +16,11 @@
 
 #include "ads/ads_enums.h"
 #include "economy/purchase_items.h"
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
-#include "service/calls.h"
+#include "engine/routine.h"
+#include "engine/scheduler.h"
 
 namespace bv {
 
@@ -25,7 +28,7 @@ class PurchasedItems : public engine::Controller {
  public:
   using purchaseItems = bv::purchaseItems;
 
-  static engine::Hook<purchaseItems>& Open() { return PurchasedItemsHooks::Open(); }
+  static engine::Hook<purchaseItems>& Open(engine::Scene& scene) { return PurchasedItemsHooks::Open(scene); }
 
   // One picture per item, in item order (entry item - 1), set in the scene.
   std::vector<engine::NodeRef> purchaseObject;
@@ -36,7 +39,6 @@ class PurchasedItems : public engine::Controller {
   void bind(engine::Fields& fields) override;
   void on_create() override;
   void on_hide() override;
-  ~PurchasedItems() override;
 
   void OpenPopUp(purchaseItems item);
   void PurchasedUsingCoin(const std::shared_ptr<engine::Node>& t);
@@ -46,25 +48,28 @@ class PurchasedItems : public engine::Controller {
   void Purchased();
 
  private:
-  void CoinAnswer(const std::string& text);
-  void GoogleOutcome(AdStatus status);
-  void OrvaneOutcome(AdStatus status);
-  void AdDone(const char* line);
-  // Adds `amount` of the offered item.
-  void Credit(std::optional<std::int32_t> amount);
+  // What a purchase gives, fixed when it is paid for (the amount is absent when the offer's
+  // label holds no number).
+  struct Purchase {
+    purchaseItems item;
+    std::optional<std::int32_t> amount;
+  };
+  engine::Routine BuyWithCoins(std::int32_t price, Purchase bought);
+  engine::Routine WatchForReward(Purchase offered);
+  void CoinAnswer(const Purchase& bought, const std::string& text);
+  void AdDone(const char* line, const Purchase& earned);
+  void Credit(const Purchase& purchase);
   // Goes back a step only while this pop-up is the one shown, so a late outcome or a second
   // press never closes the screen beneath it.
   void PopSelf();
-  // Runs `fn` with this pop-up, unless it has been destroyed since.
-  std::function<void()> guarded(void (PurchasedItems::*fn)());
-  std::function<void(AdStatus)> guarded(void (PurchasedItems::*fn)(AdStatus));
 
   purchaseItems pItems = purchaseItems::BOMB;
   engine::NodeRef coinButton_;
   engine::NodeRef adsButton_;
   engine::NodeRef closeButton_;
-  Calls calls_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  engine::Flows purchases_;
+  engine::Connection open_;
+  engine::Connections clicks_;
 };
 
 }  // namespace bv

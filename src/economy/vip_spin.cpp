@@ -9,8 +9,8 @@ namespace bv {
 
 namespace {
 
-std::int32_t vip_reward_count() {
-  const auto& timer = Director::dailyTimer();
+std::int32_t vip_reward_count(engine::Scene& scene) {
+  const auto& timer = Director::dailyTimer(scene);
   return timer ? timer->reward_count : 0;
 }
 
@@ -18,17 +18,15 @@ std::int32_t vip_reward_count() {
 
 void VipSpin::bind(engine::Fields& fields) {
   fields.ref("spin", spin);
-  fields.ref("spinButton", spinButton);
-  fields.ref("timerText", timerText);
+  fields.ref("spinButton", spinButton, engine::Has::button);
+  fields.ref("timerText", timerText, engine::Has::text);
   fields.number("num", num);
-  fields.ref("closeButton", closeButton);
+  fields.ref("closeButton", closeButton, engine::Has::button);
 }
 
 void VipSpin::on_create() {
-  if (auto b = spinButton.lock(); b && b->button)
-    b->button->on_click.attach({this, 1}, [this, w = spinButton] { VideoSpin(w.lock()); });
-  if (auto b = closeButton.lock(); b && b->button)
-    b->button->on_click.attach({this, 2}, [this, w = closeButton] { Close(w.lock()); });
+  clicks_ += spinButton->button->on_click.attach([this] { VideoSpin(spinButton.lock()); });
+  clicks_ += closeButton->button->on_click.attach([this] { Close(closeButton.lock()); });
 }
 
 void VipSpin::on_show() {
@@ -41,30 +39,30 @@ void VipSpin::on_show() {
 // A spin under way keeps the button off: the held countdown still says 0 until the next one
 // is asked for at the wheel's stop, and a second press would pay the same prize again.
 void VipSpin::on_frame() {
-  const auto& timer = Director::dailyTimer();
+  const auto& timer = Director::dailyTimer(scene());
   if (!timer || spin_.under_way()) return;
   if (timer->diff == 0) {
     set_button(true);
     show_timer(false);
     return;
   }
-  if (auto label = timerText.lock(); label && label->text) label->text->text = TimerText(timer->diff);
+  timerText->text->text = TimerText(timer->diff);
 }
 
 // The service has started the next cool-down once a spin was sent, so a wheel closed mid-spin
 // still asks for the new countdown.
 void VipSpin::on_hide() {
-  if (spin_.end(&scene().tweens())) Director::DailyTimer();
+  if (spin_.end(&scene().tweens())) Director::DailyTimer(scene());
 }
 
 void VipSpin::VideoSpin(const std::shared_ptr<engine::Node>& t) {
   if (spin_.under_way()) return;
-  Director::UpdateDailyTimer();
+  Director::UpdateDailyTimer(scene());
   set_button(false);
   show_timer(true);
-  spin_.start(t, spin, [] { return economy::spin_angle(vip_reward_count(), kSectorDegrees); }, [] {
-    CollectPopUpHooks::Open()(GetCoin(), WinItems::COIN);
-    Director::DailyTimer();
+  spin_.start(t, spin, [this] { return economy::spin_angle(vip_reward_count(scene()), kSectorDegrees); }, [this] {
+    CollectPopUpHooks::Open(scene())(GetCoin(scene()), WinItems::COIN);
+    Director::DailyTimer(scene());
   });
 }
 
@@ -73,12 +71,12 @@ void VipSpin::Close(const std::shared_ptr<engine::Node>& t) {
   Director::ButtonAnimation(t, [this] {
     if (node().child_count() == 0) return;
     Director::ClosePopUpAnimation(node().children().front(), [this] {
-      if (node().visible()) Director::Pop();
+      if (node().visible()) Director::Pop(scene());
     });
   });
 }
 
-std::int32_t VipSpin::GetCoin() { return protocol::vip_prize_coins(vip_reward_count()); }
+std::int32_t VipSpin::GetCoin(engine::Scene& scene) { return protocol::vip_prize_coins(vip_reward_count(scene)); }
 
 std::string VipSpin::TimerText(std::int32_t diff) {
   return std::to_string(diff / 3600) + " : " + std::to_string(diff / 60 % 60) + " : " + std::to_string(diff % 60);
@@ -86,14 +84,13 @@ std::string VipSpin::TimerText(std::int32_t diff) {
 
 // A button that is off is drawn greyed, so the player sees it waits for the countdown.
 void VipSpin::set_button(bool on) const {
-  auto b = spinButton.lock();
-  if (!b || !b->button) return;
-  b->button->interactable = on;
-  if (b->image) b->image->color = on ? engine::Color{} : engine::Color{150, 145, 165, 255};
+  engine::Node& b = *spinButton;
+  b.button->interactable = on;
+  if (b.image) b.image->color = on ? engine::Color{} : engine::Color{150, 145, 165, 255};
 }
 
 void VipSpin::show_timer(bool on) const {
-  if (auto label = timerText.lock()) label->set_active(on);
+  timerText->set_active(on);
 }
 
 }  // namespace bv

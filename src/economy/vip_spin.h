@@ -10,6 +10,7 @@
 
 #include "economy/collect_items.h"
 #include "economy/wheel_spin.h"
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 
@@ -39,7 +40,7 @@ class VipSpin : public engine::Controller {
   void Close(const std::shared_ptr<engine::Node>& t);
 
   // The coins of the held countdown answer's reward_count; 1 for a count outside 1 to 6.
-  static std::int32_t GetCoin();
+  static std::int32_t GetCoin(engine::Scene& scene);
   // "h : m : s" of a countdown in seconds, each number in plain decimal.
   static std::string TimerText(std::int32_t diff);
 
@@ -48,6 +49,7 @@ class VipSpin : public engine::Controller {
   void show_timer(bool on) const;
 
   economy::WheelSpin spin_;
+  engine::Connections clicks_;
 };
 
 }  // namespace bv

@@ -11,7 +11,7 @@ float spin_angle(std::int32_t reward_count, float sector_degrees) {
 }
 
 void WheelSpin::rest(const engine::NodeRef& wheel) {
-  if (auto w = wheel.lock()) w->rotation = {0, 0, 0};
+  wheel->rotation = {0, 0, 0};
 }
 
 void WheelSpin::start(const std::shared_ptr<engine::Node>& button, const engine::NodeRef& wheel,

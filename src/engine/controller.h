@@ -6,7 +6,8 @@
 //   on_frame       each frame while shown
 //   on_after_frame each frame while shown, after every on_frame, routine and tween of the frame
 //   on_hide        each time it stops being shown (children last to first, then the parent)
-//   on_destroy     when the node is destroyed (after on_hide if it was shown)
+//   on_destroy     when the node is destroyed (after on_hide if it was shown); the controller
+//                  itself is deleted right after
 #include <string>
 
 namespace bv::engine {

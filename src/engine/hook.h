@@ -1,11 +1,14 @@
 #pragma once
 // An ordered list of handlers with a fixed signature.
 //
-// Rules: attaching appends (the same handler twice runs twice); detaching removes one
-// attachment of that handler (the latest); detaching what is not attached changes nothing;
-// invoking calls every handler in attachment order before it returns. Invocation works on a
-// snapshot: handlers attached while it runs wait for the next invocation, and a handler
-// detached while it runs (or whose owner is destroyed by an earlier handler) is skipped.
+// Rules: attaching appends (the same handler twice runs twice) and gives the attachment's
+// connection, which ends that one attachment when it is destroyed or disconnected; invoking
+// calls every handler in attachment order before it returns. Invocation works on a snapshot:
+// handlers attached while it runs wait for the next invocation, and a handler ended while it
+// runs (its owner destroyed by an earlier handler, or the list cleared or replaced) is skipped.
+//
+// A copy of the list, or a list replaced by another, shares the attachments themselves: ending
+// one ends it in every list that holds it.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -13,94 +16,70 @@
 #include <utility>
 #include <vector>
 
-namespace bv::engine {
+#include "engine/connection.h"
 
-// Identifies a handler for detaching: the object it belongs to and which of its handlers.
-struct HandlerKey {
-  const void* owner = nullptr;
-  std::uintptr_t slot = 0;
-  friend bool operator==(const HandlerKey&, const HandlerKey&) = default;
-};
+namespace bv::engine {
 
 template <class... Args>
 class Hook {
  public:
   using Fn = std::function<void(Args...)>;
 
-  // Attach a handler that can be detached by key.
-  void attach(HandlerKey key, Fn fn) { entries_.push_back(std::make_shared<Entry>(Entry{key, std::move(fn)})); }
-  // Attach an anonymous handler (a lambda nobody detaches one by one).
-  void attach(Fn fn) { attach(HandlerKey{nullptr, next_anonymous_++}, std::move(fn)); }
-
-  // Removes the latest attachment with this key; returns whether one was removed.
-  bool detach(HandlerKey key) {
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-      if ((*it)->key == key) {
-        (*it)->alive = false;
-        entries_.erase(std::next(it).base());
-        return true;
-      }
-    }
-    return false;
+  [[nodiscard]] Connection attach(Fn fn) {
+    purge();
+    auto entry = std::make_shared<Entry>(Entry{std::move(fn), true});
+    Connection connection(std::weak_ptr<bool>(std::shared_ptr<bool>(entry, &entry->live)));
+    entries_.push_back(std::move(entry));
+    return connection;
   }
 
-  // Removes every attachment whose owner is `owner` (used when an object goes away).
-  void detach_owner(const void* owner) {
-    std::erase_if(entries_, [owner](const auto& e) {
-      if (e->key.owner != owner) return false;
-      e->alive = false;
-      return true;
-    });
-  }
-
+  // Forgets every attachment; their connections stay with their owners, ending nothing more.
   void clear() {
-    for (auto& e : entries_) e->alive = false;
     entries_.clear();
+    ++epoch_;
   }
 
   void invoke(Args... args) const {
+    purge();
     if (entries_.empty()) return;
     const auto snapshot = entries_;
+    const std::uint64_t epoch = epoch_;
     for (const auto& e : snapshot) {
-      if (e->alive) e->fn(args...);
+      if (epoch != epoch_) return;  // cleared or replaced by a handler: the rest are gone
+      if (e->live) e->fn(args...);
     }
   }
   void operator()(Args... args) const { invoke(std::forward<Args>(args)...); }
 
-  [[nodiscard]] bool empty() const { return entries_.empty(); }
-  // The keys of the attached handlers, in attachment order.
-  [[nodiscard]] std::vector<HandlerKey> keys() const {
-    std::vector<HandlerKey> out;
-    out.reserve(entries_.size());
-    for (const auto& e : entries_) out.push_back(e->key);
-    return out;
-  }
-  [[nodiscard]] std::size_t size() const { return entries_.size(); }
-  [[nodiscard]] std::size_t count(HandlerKey key) const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->key == key; }));
+  [[nodiscard]] bool empty() const { return size() == 0; }
+  [[nodiscard]] std::size_t size() const {
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->live; }));
   }
 
   // The whole list as a value, for properties that get or replace it.
-  Hook copy() const {
+  [[nodiscard]] Hook copy() const {
     Hook h;
-    for (const auto& e : entries_) h.entries_.push_back(std::make_shared<Entry>(Entry{e->key, e->fn}));
-    h.next_anonymous_ = next_anonymous_;
+    h.entries_ = entries_;
+    h.purge();
     return h;
   }
   void replace(const Hook& other) {
-    clear();
-    for (const auto& e : other.entries_) entries_.push_back(std::make_shared<Entry>(Entry{e->key, e->fn}));
-    next_anonymous_ = std::max(next_anonymous_, other.next_anonymous_);
+    entries_ = other.entries_;
+    ++epoch_;
+    purge();
   }
 
  private:
   struct Entry {
-    HandlerKey key;
     Fn fn;
-    bool alive = true;
+    bool live;
   };
-  std::vector<std::shared_ptr<Entry>> entries_;
-  std::uintptr_t next_anonymous_ = 1;
+  void purge() const {
+    std::erase_if(entries_, [](const auto& e) { return !e->live; });
+  }
+
+  mutable std::vector<std::shared_ptr<Entry>> entries_;  // ended attachments are dropped lazily
+  std::uint64_t epoch_ = 0;
 };
 
 }  // namespace bv::engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/fields.h"
 #include "engine/scene.h"
 
 namespace bv::engine {
@@ -144,6 +145,9 @@ void Node::notify_destroyed() {
   for (auto it = controllers_.rbegin(); it != controllers_.rend(); ++it) {
     if ((*it)->created_) (*it)->on_destroy();
   }
+  // The controllers go now, with what they hold (their connections among it), even while
+  // someone still holds the node itself.
+  while (!controllers_.empty()) controllers_.pop_back();
 }
 
 void Node::destroy() {
@@ -174,6 +178,15 @@ void Node::start(Routine routine) {
   // A node that is not shown cannot run routines: they would die at once.
   if (!scene_ || !visible_) return;
   scene_->routines().start(std::move(routine), this);
+}
+
+void Node::throw_missing_controller() const {
+  throw SceneError("node '" + path() + "' has no controller of the kind the game needs there");
+}
+
+Flow Node::start_held(Routine routine) {
+  if (!scene_ || !visible_) return {};
+  return scene_->routines().start_held(std::move(routine), this);
 }
 
 NodeSpace Node::space() const {

@@ -12,6 +12,7 @@
 #include "engine/controller.h"
 #include "engine/math.h"
 #include "engine/routine.h"
+#include "engine/scheduler.h"
 #include "engine/widgets.h"
 
 namespace bv::engine {
@@ -87,10 +88,20 @@ class Node : public std::enable_shared_from_this<Node> {
     }
     return nullptr;
   }
+  // The controller of type C that the scene gave this node; a node without one is a fault of
+  // the scene, reported as a SceneError naming the node.
+  template <class C>
+  [[nodiscard]] C& controller() const {
+    if (C* c = get<C>()) return *c;
+    throw_missing_controller();
+  }
   [[nodiscard]] const std::vector<std::unique_ptr<Controller>>& controllers() const { return controllers_; }
 
   // Starts a routine owned by this node; it dies when the node stops being shown.
   void start(Routine routine);
+  // The same, and it also dies with the returned handle (a question's picture, replaced by the
+  // next question's).
+  Flow start_held(Routine routine);
 
   [[nodiscard]] Scene* scene() const { return scene_; }
   [[nodiscard]] NodeSpace space() const;
@@ -107,6 +118,7 @@ class Node : public std::enable_shared_from_this<Node> {
 
  private:
   friend class Scene;
+  [[noreturn]] void throw_missing_controller() const;
   void attach_scene(Scene* scene);
   void refresh_visibility();
   void notify_shown();

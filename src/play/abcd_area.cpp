@@ -51,9 +51,7 @@ void set_usable(engine::Node& tile, bool usable) {
 }
 
 void destroy_children(const engine::NodeRef& ref) {
-  auto container = ref.lock();
-  if (!container) return;
-  for (const auto& child : container->children()) child->destroy();
+  for (const auto& child : ref->children()) child->destroy();
 }
 
 // A row of `count` cells no wider than the container: the scene's cell, smaller when needed.
@@ -70,19 +68,19 @@ void fit_row(engine::Node& container, std::size_t count, std::size_t most_column
 
 }  // namespace
 
-engine::Hook<>& AbcdArea::SetLevelDetail() { return session().hooks.SetLevelDetail; }
+engine::Hook<>& AbcdArea::SetLevelDetail(engine::Scene& scene) { return session(scene).hooks.SetLevelDetail; }
 
 void AbcdArea::bind(engine::Fields& fields) {
   fields.ref("AddfieldPrefab", AddfieldPrefab);
   fields.ref("AbcdPrefab", AbcdPrefab);
-  fields.ref("Addfield", Addfield);
-  fields.ref("Abcd", Abcd);
-  fields.ref("img", img);
-  fields.ref("bomb", bomb);
-  fields.ref("hint", hint);
+  fields.ref("Addfield", Addfield, engine::Has::layout);
+  fields.ref("Abcd", Abcd, engine::Has::layout);
+  fields.ref("img", img, engine::Has::raw_image);
+  fields.ref("bomb", bomb, engine::Has::button);
+  fields.ref("hint", hint, engine::Has::button);
   fields.text("puzzleList", puzzleList);
   fields.text("pictureFolder", pictureFolder);
-  fields.ref("puzzleCount", puzzleCount);
+  fields.ref("puzzleCount", puzzleCount, engine::Has::text);
   fields.sprite("solvedSprite", solvedSprite);
   fields.ref("solvedMark", solvedMark);
 }
@@ -90,17 +88,13 @@ void AbcdArea::bind(engine::Fields& fields) {
 // Once per run: the list, its pictures into the data folder, and the puzzle to continue at.
 void AbcdArea::on_create() {
   codec_ = platform::make_image_codec();
-  if (auto prefab = AddfieldPrefab.lock()) {
-    if (prefab->image) slotSprite_ = prefab->image->sprite;
-  }
-  if (auto slots = Addfield.lock(); slots && slots->layout) slotCell_ = slots->layout->cell;
-  if (auto tiles = Abcd.lock(); tiles && tiles->layout) tileCell_ = tiles->layout->cell;
+  if (AddfieldPrefab->image) slotSprite_ = AddfieldPrefab->image->sprite;
+  slotCell_ = Addfield->layout->cell;
+  tileCell_ = Abcd->layout->cell;
   load_puzzles();
   continue_stored();
-  SetLevelDetail().attach({this, 1}, [this] { store_next(); });
+  solved_ = SetLevelDetail(scene()).attach([this] { store_next(); });
 }
-
-AbcdArea::~AbcdArea() { session().hooks.SetLevelDetail.detach_owner(this); }
 
 void AbcdArea::load_puzzles() {
   const auto* folders = scene().services().get<platform::DataFolders>();
@@ -115,20 +109,20 @@ void AbcdArea::load_puzzles() {
 
 // The stored index is the puzzle after the last one solved; one past the end starts again.
 void AbcdArea::continue_stored() {
-  const engine::Prefs* prefs = PPManager::Store();
+  const engine::Prefs* prefs = PPManager::Store(scene());
   if (prefs == nullptr || !prefs->has_key(kNextPuzzleKey)) return;
   questionNo = std::max(0, prefs->get_int(kNextPuzzleKey)) - 1;
 }
 
 void AbcdArea::store_next() const {
-  engine::Prefs* prefs = PPManager::Store();
+  engine::Prefs* prefs = PPManager::Store(scene());
   if (prefs == nullptr || questionLenght <= 0) return;
   prefs->set_int(kNextPuzzleKey, (questionNo + 1) % questionLenght);
 }
 
 void AbcdArea::on_show() {
-  if (auto b = bomb.lock(); b && b->button) b->button->on_click.attach({this, 1}, [this] { OnClick_Bomb(); });
-  if (auto h = hint.lock(); h && h->button) h->button->on_click.attach({this, 2}, [this] { OnClick_Hint(); });
+  tools_ += bomb->button->on_click.attach([this] { OnClick_Bomb(); });
+  tools_ += hint->button->on_click.attach([this] { OnClick_Hint(); });
   // Without a data folder there are no pictures to read (and none were copied).
   const auto* folders = scene().services().get<platform::DataFolders>();
   if (folders != nullptr && !folders->data.empty()) imagePath = folders->data.string() + "/QuizGame/";
@@ -136,10 +130,7 @@ void AbcdArea::on_show() {
   ChangeQuestion();
 }
 
-void AbcdArea::on_hide() {
-  if (auto b = bomb.lock(); b && b->button) b->button->on_click.clear();
-  if (auto h = hint.lock(); h && h->button) h->button->on_click.clear();
-}
+void AbcdArea::on_hide() { tools_.clear(); }
 
 void AbcdArea::ChangeQuestion() {
   isDone = false;
@@ -153,6 +144,7 @@ void AbcdArea::ChangeQuestion() {
   destroy_children(Abcd);
   slots_.clear();
   tiles_.clear();
+  tile_clicks_.clear();
   show_solved(false);
   if (questionLenght <= 0 || que.empty()) {
     scene().log().error("AbcdArea : no puzzles to play");
@@ -162,8 +154,7 @@ void AbcdArea::ChangeQuestion() {
   const AlphabateEntity& puzzle = que.at(static_cast<std::size_t>(questionNo) % que.size());
   answer = puzzle.Answer;
   imgName = puzzle.IMGName;
-  if (auto count = puzzleCount.lock(); count && count->text)
-    count->text->text = std::to_string(questionNo + 1) + " / " + std::to_string(questionLenght);
+  puzzleCount->text->text = std::to_string(questionNo + 1) + " / " + std::to_string(questionLenght);
   if (imagePath) GetTexture(*imagePath + *imgName);
   // A puzzle the list would have refused (set by hand) cannot be set up: its draws never end.
   if (const auto problem = puzzle_problem(puzzle)) {
@@ -204,28 +195,22 @@ void AbcdArea::SetAlphabateOnRandom() {
 }
 
 void AbcdArea::make_slots(std::size_t letters) {
-  auto container = Addfield.lock();
-  auto prefab = AddfieldPrefab.lock();
-  if (!container || !prefab) return;
-  fit_row(*container, letters, kMostSlotsInRow, slotCell_);
+  fit_row(*Addfield, letters, kMostSlotsInRow, slotCell_);
   for (std::size_t i = 0; i < letters; ++i) {
-    engine::Node& made = scene().instantiate(*prefab, *container);
+    engine::Node& made = scene().instantiate(*AddfieldPrefab, *Addfield);
     made.set_name(std::to_string(i));
     set_text(made, "");
-    if (made.button) made.button->on_click.attach({this, 1}, [this, weak = made.weak_from_this()] { OnClick_Empty(weak); });
+    if (made.button) tile_clicks_ += made.button->on_click.attach([this, weak = made.weak_from_this()] { OnClick_Empty(weak); });
     slots_.push_back(made.shared_from_this());
   }
 }
 
 void AbcdArea::make_tiles() {
-  auto container = Abcd.lock();
-  auto prefab = AbcdPrefab.lock();
-  if (!container || !prefab) return;
-  fit_row(*container, alphabet.size(), alphabet.size() > 2 * kTileColumns ? kManyTileColumns : kTileColumns, tileCell_);
+  fit_row(*Abcd, alphabet.size(), alphabet.size() > 2 * kTileColumns ? kManyTileColumns : kTileColumns, tileCell_);
   for (std::size_t p = 0; p < alphabet.size(); ++p) {
-    engine::Node& made = scene().instantiate(*prefab, *container);
+    engine::Node& made = scene().instantiate(*AbcdPrefab, *Abcd);
     made.set_name(std::to_string(p));
-    if (made.button) made.button->on_click.attach({this, 1}, [this, weak = made.weak_from_this()] { OnClick_Alphabate(weak); });
+    if (made.button) tile_clicks_ += made.button->on_click.attach([this, weak = made.weak_from_this()] { OnClick_Alphabate(weak); });
     set_text(made, std::string(1, letter_tiles::shown_letter(alphabet[p])));
     tiles_.push_back(made.shared_from_this());
   }
@@ -246,15 +231,13 @@ void AbcdArea::GetTexture(const std::string& path) {
     scene().log().error("GetTexture : " + file + " is not a picture (" + decoded.error + ")");
     return;
   }
-  auto picture = img.lock();
-  if (!picture || !picture->raw_image) return;
-  picture->raw_image->texture = std::make_shared<const engine::Bitmap>(std::move(*decoded.value));
-  picture->set_native_size();
+  img->raw_image->texture = std::make_shared<const engine::Bitmap>(std::move(*decoded.value));
+  img->set_native_size();
 }
 
 void AbcdArea::OnClick_Alphabate(const engine::NodeRef& g) {
   if (isDone) return;
-  SoundManager::Play_ButtonClick();
+  SoundManager::Play_ButtonClick(scene());
   auto tile = g.lock();
   if (auto slot = first_empty_slot(); slot && tile) put_letter(tile, slot);
   test_completion();
@@ -267,14 +250,14 @@ void AbcdArea::OnClick_Empty(const engine::NodeRef& g) {
   for (std::size_t i = 0; i < rememberEmpty.size(); ++i) {
     auto remembered_slot = rememberEmpty[i].lock();
     if (!remembered_slot || remembered_slot->name() != slot->name()) continue;
-    SoundManager::Play_ButtonClick();
+    SoundManager::Play_ButtonClick(scene());
     take_back(i);
     return;
   }
 }
 
 void AbcdArea::OnClick_Bomb() {
-  SoundManager::Play_ButtonClick();
+  SoundManager::Play_ButtonClick(scene());
   scene().log().info(std::to_string(removeCounter));
   if (removeCounter >= static_cast<std::int32_t>(removeNum.size())) return;
   if (engine::Node* decoy = tile(static_cast<std::size_t>(removeNum[static_cast<std::size_t>(removeCounter)]))) set_usable(*decoy, false);
@@ -284,14 +267,14 @@ void AbcdArea::OnClick_Bomb() {
 // The tile that holds the first empty slot's letter fills that slot. When its letter sits in
 // another slot already, it comes back from there first, so the hint always places a letter.
 void AbcdArea::OnClick_Hint() {
-  SoundManager::Play_ButtonClick();
+  SoundManager::Play_ButtonClick(scene());
   auto slot = first_empty_slot();
   if (!slot || isDone) return;
   const auto s = static_cast<std::size_t>(std::find(slots_.begin(), slots_.end(), slot) - slots_.begin());
   if (s >= randNum.size() || static_cast<std::size_t>(randNum[s]) >= tiles_.size()) return;
   const auto holder = tiles_[static_cast<std::size_t>(randNum[s])];
   if (const auto i = remembered(*holder)) take_back(*i);
-  SoundManager::Play_ButtonClick();
+  SoundManager::Play_ButtonClick(scene());
   put_letter(holder, slot);
   test_completion();
 }
@@ -330,14 +313,14 @@ void AbcdArea::test_completion() {
 }
 
 engine::Routine AbcdArea::DoneLevel() {
-  SetLevelDetail()();
+  SetLevelDetail(scene())();
   show_solved(true);
   co_await engine::seconds(kAfterSolved);
   ChangeQuestion();
 }
 
 void AbcdArea::show_solved(bool solved) {
-  if (auto mark = solvedMark.lock()) mark->set_active(solved);
+  solvedMark->set_active(solved);
   for (const auto& slot : slots_)
     if (slot->image) slot->image->sprite = solved && solvedSprite ? solvedSprite : slotSprite_;
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "engine/hook.h"
@@ -65,13 +66,12 @@ class AbcdArea : public engine::Controller {
   engine::NodeRef solvedMark;
 
   // Invoked when a puzzle is solved; its one handler stores the index of the next puzzle.
-  static engine::Hook<>& SetLevelDetail();
+  static engine::Hook<>& SetLevelDetail(engine::Scene& scene);
 
   void bind(engine::Fields& fields) override;
   void on_create() override;
   void on_show() override;
   void on_hide() override;
-  ~AbcdArea() override;
 
   void OnClick_Alphabate(const engine::NodeRef& g);
   void OnClick_Empty(const engine::NodeRef& g);
@@ -109,6 +109,9 @@ class AbcdArea : public engine::Controller {
   engine::Vec2 slotCell_{};           // the layouts' cells as the scene sets them: the largest
   engine::Vec2 tileCell_{};
   std::unique_ptr<const platform::ImageCodec> codec_;
+  engine::Connection solved_;
+  engine::Connections tools_;       // the bomb and the hint, shared with the question modes: while shown
+  engine::Connections tile_clicks_;  // the current puzzle's slots and tiles
 };
 
 }  // namespace bv

@@ -6,11 +6,11 @@ namespace bv {
 
 void AnsQueArea::bind(engine::Fields& fields) {
   QuizMode::bind(fields);
-  fields.ref("question", question);
+  fields.ref("question", question, engine::Has::text);
 }
 
 void AnsQueArea::show_question() {
-  if (auto label = question.lock(); label && label->text) label->text->text = questionName.value_or("");
+  question->text->text = questionName.value_or("");
 }
 
 }  // namespace bv

@@ -6,9 +6,9 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "play/sub_level_refresh.h"
-#include "platform/settings/settings.h"
+#include "catalogue/sub_level_answer.h"
 #include "service/answer_log.h"
+#include "service/ask_until.h"
 #include "service/web.h"
 #include "shell/director.h"
 #include "shell/ui_manager.h"
@@ -20,29 +20,27 @@ namespace {
 constexpr std::size_t kStars = 3;
 constexpr double kReportRetryS = 1.0;
 
-void set_scale(const engine::NodeRef& ref, float s) {
-  if (auto n = ref.lock()) n->scale = {s, s, 1};
-}
+void set_scale(const engine::NodeRef& ref, float s) { ref->scale = {s, s, 1}; }
 
 }  // namespace
 
 void LevelComplete::bind(engine::Fields& fields) {
   fields.ref("panel", panel);
-  fields.ref("claim", claim);
-  fields.ref("coinText", coinText);
+  fields.ref("claim", claim, engine::Has::button);
+  fields.ref("coinText", coinText, engine::Has::text);
   fields.refs("fillStar", fillStar);
 }
 
 void LevelComplete::on_create() {
-  if (auto label = coinText.lock(); label && label->text) waitingText_ = label->text->text;
-  if (auto b = claim.lock(); b && b->button) b->button->on_click.attach({this, 1}, [this] { Claim(); });
+  waitingText_ = coinText->text->text;
+  claim_ = claim->button->on_click.attach([this] { Claim(); });
 }
 
 void LevelComplete::on_show() {
   ++showing_;
-  report();
+  node().start(Report(main_level(), sub_level()));
   node().start(Open());
-  ask_for_ad();
+  ads_.start(scene().routines(), AdThenList(main_level()));
 }
 
 // The next showing starts from an empty pop-up.
@@ -50,7 +48,7 @@ void LevelComplete::on_hide() {
   ++showing_;
   for (const auto& star : fillStar) set_scale(star, 0);
   set_scale(claim, 0);
-  if (auto label = coinText.lock(); label && label->text) label->text->text = waitingText_;
+  coinText->text->text = waitingText_;
 }
 
 engine::Routine LevelComplete::Open() {
@@ -65,57 +63,49 @@ void LevelComplete::play_star(std::size_t i, std::uint64_t showing) {
   Director::ButtonAnimation(fillStar[i].lock(), [this, i, showing] { play_star(i + 1, showing); });
 }
 
-void LevelComplete::report() {
-  AskPlan<protocol::LevelCompleteWrapper> plan{
-      .ask = [] {
-        Web* web = Web::Instance();
-        return web ? web->Call_LevelComplete() : Call{};
-      },
+engine::Routine LevelComplete::Report(std::int32_t main, std::int32_t sub) {
+  auto asking = ask<protocol::LevelCompleteWrapper>(scene(), {
+      .ask = [this, main, sub] { return Web::Ask(scene(), &Web::Call_LevelComplete, main, sub); },
       .first_retry = RetryTiming::after(kReportRetryS),
       .heard = [this](const std::string& data) { log_answer(scene().log(), "CallSucess : ", data); },
-      .use = [this](std::optional<protocol::LevelCompleteWrapper> answer) { return CallSucess(std::move(answer)); },
-  };
-  const auto* settings = scene().services().get<platform::Settings>();
-  node().start(ask_until(std::move(plan), RetryBackoff::from_settings(settings), scene().log(),
-                          decode_limits(settings)));
+      .what = "level completion",
+  });
+  CallSucess(co_await asking);
 }
 
 // The second network's ad asks for the sub level list, whose answer is only logged: the claim
 // asks for it again anyway.
-void LevelComplete::ask_for_ad() {
-  AdsManager::Interstitial(AdsEnum::GOOGLE, [this](AdStatus status) {
-    if (status != AdStatus::FAILED) return;
-    AdsManager::Interstitial(AdsEnum::ORVANE, [this](AdStatus) {
-      if (Web* web = Web::Instance())
-        web->Call_SubLevel(Director::whichMainLevel(), calls_, [this](const std::string& data) { log_answer(scene().log(), "CallSucess : ", data); });
-    });
-  });
+engine::Routine LevelComplete::AdThenList(std::int32_t main) {
+  AdsManager* ads = AdsManager::ForAnAd(scene());
+  if (ads == nullptr) co_return;
+  const AdOutcome ad = co_await ads->interstitial_or_second();
+  if (ad.network != AdsEnum::ORVANE) co_return;
+  log_answer(scene().log(), "CallSucess : ", co_await Web::Ask(scene(), &Web::Call_SubLevel, main));
 }
 
-Verdict LevelComplete::CallSucess(std::optional<protocol::LevelCompleteWrapper> answer) {
-  if (!answer) throw protocol::DecodeError("empty answer: no level completion");
-  if (answer->Success != 1) return Verdict::done;
-  if (auto label = coinText.lock(); label && label->text) label->text->text = kEarned;
+void LevelComplete::CallSucess(const protocol::LevelCompleteWrapper& answer) {
+  if (answer.Success != 1) return;
+  coinText->text->text = kEarned;
   Director::ButtonAnimation(claim.lock());
-  user_coin = answer->user_coin;
-  return Verdict::done;
+  user_coin = answer.user_coin;
 }
 
 void LevelComplete::Claim() {
-  RefreshSubLevels(*this, "", [this](std::optional<AppState::SubLevels> answer) { return ClaimCallSucess(std::move(answer)); });
-  if (UIManager* ui = UIManager::Instance()) ui->Play_ClickParticle();
+  node().start(ClaimWithTheList(main_level()));
+  if (UIManager* ui = UIManager::Instance(scene())) ui->Play_ClickParticle();
   Director::ButtonAnimation(claim.lock());
 }
 
-Verdict LevelComplete::ClaimCallSucess(std::optional<AppState::SubLevels> answer) {
-  if (!answer) throw protocol::DecodeError("empty answer: no sub level list");
-  auto& held = SubLevel::GetSubLevel();
-  held = std::move(answer);
-  if (held->success == 1) {
-    CoinPanel::UpdateCoin()(user_coin, protocol::UpdateCategory::NONE);
-    Director::Pop();
-  }
-  return Verdict::done;
+engine::Routine LevelComplete::ClaimWithTheList(std::int32_t main) {
+  ClaimCallSucess(main, co_await ask_sub_levels(scene(), main, ""));
+}
+
+void LevelComplete::ClaimCallSucess(std::int32_t main, AppState::SubLevels answer) {
+  const bool claimed = answer.success == 1;
+  SubLevel::Hold(scene(), main, std::move(answer));
+  if (!claimed) return;
+  CoinPanel::UpdateCoin(scene())(user_coin, protocol::UpdateCategory::NONE);
+  Director::Pop(scene());
 }
 
 }  // namespace bv

@@ -1,19 +1,21 @@
 #pragma once
-// The pop-up that ends a sub level: it reports the completion (always three stars and 100
-// coins), plays the stars in one by one and asks for an interstitial, all side by side. Once
-// the service has confirmed, the claim button grows in; claiming asks for the sub level list
-// again, sets the coins to the service's balance and closes the play screen.
+// The pop-up that ends a sub level: it reports the completion of the round it is given (always
+// three stars and 100 coins), plays the stars in one by one and asks for an interstitial, all
+// side by side. Once the service has confirmed, the claim button grows in; claiming asks for the
+// round's sub level list again, sets the coins to the service's balance and closes the play
+// screen.
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "engine/routine.h"
-#include "service/ask_until.h"
-#include "service/calls.h"
+#include "engine/scheduler.h"
 #include "service/protocol/coin_records.h"
 #include "session/app_state.h"
+#include "session/round.h"
 
 namespace bv {
 
@@ -33,18 +35,25 @@ class LevelComplete : public engine::Controller {
   void on_hide() override;
 
   void Claim();
+  // The round the next showing reports (the play area hands it over before it shows this).
+  void Play(std::shared_ptr<const Round> round) { round_ = std::move(round); }
 
  private:
   engine::Routine Open();
   void play_star(std::size_t i, std::uint64_t showing);
-  void report();
-  void ask_for_ad();
-  Verdict CallSucess(std::optional<protocol::LevelCompleteWrapper> answer);
-  Verdict ClaimCallSucess(std::optional<AppState::SubLevels> answer);
+  engine::Routine Report(std::int32_t main, std::int32_t sub);
+  engine::Routine AdThenList(std::int32_t main);
+  engine::Routine ClaimWithTheList(std::int32_t main);
+  void CallSucess(const protocol::LevelCompleteWrapper& answer);
+  void ClaimCallSucess(std::int32_t main, AppState::SubLevels answer);
+  [[nodiscard]] std::int32_t main_level() const { return round_ ? round_->main_level : 0; }
+  [[nodiscard]] std::int32_t sub_level() const { return round_ ? round_->sub_level : 0; }
 
+  std::shared_ptr<const Round> round_;
   std::string waitingText_;  // the coin label before the service has confirmed
   std::uint64_t showing_ = 0;  // counts showings, so a star animation of an earlier one stops
-  Calls calls_;
+  engine::Flows ads_;  // the interstitial and what follows it outlive the showing
+  engine::Connection claim_;
 };
 
 }  // namespace bv

@@ -1,11 +1,14 @@
 #include "play/play_area.h"
 
 #include "catalogue/sub_level.h"
+#include "catalogue/sub_level_answer.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
-#include "play/sub_level_refresh.h"
+#include "play/level_complete.h"
+#include "play/quiz_mode.h"
+#include "service/web.h"
 #include "session/session.h"
 #include "shell/director.h"
 
@@ -13,9 +16,7 @@ namespace bv {
 
 namespace {
 
-void show(const engine::NodeRef& ref, bool shown) {
-  if (auto n = ref.lock()) n->set_active(shown);
-}
+void show(const engine::NodeRef& ref, bool shown) { ref->set_active(shown); }
 
 // The pop-up's first child carries its message, on itself or on its own first child.
 engine::Text* message_label(engine::Node& popup) {
@@ -26,12 +27,12 @@ engine::Text* message_label(engine::Node& popup) {
   return inner != nullptr && inner->text ? &*inner->text : nullptr;
 }
 
-// The chosen sub level as its card in the list reads: its name and its place.
-std::string level_caption() {
-  const auto& held = SubLevel::GetSubLevel();
-  if (!held) return {};
+// The round's sub level as its card in the list reads: its name and its place.
+std::string level_caption(engine::Scene& scene, const Round* round) {
+  const auto& held = SubLevel::GetSubLevel(scene);
+  if (!held || round == nullptr) return {};
   for (std::size_t i = 0; i < held->level.size(); ++i) {
-    if (held->level[i].sub_level_id == Director::whichSubLevel()) return held->level[i].level_name + " " + std::to_string(i + 1);
+    if (held->level[i].sub_level_id == round->sub_level) return held->level[i].level_name + " " + std::to_string(i + 1);
   }
   return {};
 }
@@ -43,7 +44,8 @@ engine::Routine hide_after(engine::NodeRef popup, double seconds) {
 
 }  // namespace
 
-PlayArea* PlayArea::Instance() { return session().registered.get<PlayArea>(); }
+PlayArea* PlayArea::Instance(engine::Scene& scene) { return session(scene).registered.get<PlayArea>(); }
+
 
 void PlayArea::bind(engine::Fields& fields) {
   fields.ref("questionAreaScreen", questionAreaScreen);
@@ -51,30 +53,37 @@ void PlayArea::bind(engine::Fields& fields) {
   fields.ref("ansQueAreaScreen", ansQueAreaScreen);
   fields.ref("sufficientPopUp", sufficientPopUp);
   fields.ref("levelComplete", levelComplete);
-  fields.ref("backButton", backButton);
-  fields.ref("titleText", titleText);
+  fields.ref("backButton", backButton, engine::Has::button);
+  fields.ref("titleText", titleText, engine::Has::text);
   fields.refs("quizOnly", quizOnly);
   fields.text("puzzleTitle", puzzleTitle);
 }
 
 void PlayArea::on_create() {
-  session().registered.claim(this);
-  if (auto b = backButton.lock(); b && b->button) b->button->on_click.attach({this, 1}, [this, w = backButton] { Back(w.lock()); });
+  registration_ = session(scene()).registered.claim(this);
+  back_ = backButton->button->on_click.attach([this] { Back(backButton.lock()); });
 }
 
-PlayArea::~PlayArea() { session().registered.release(this); }
+void PlayArea::OpenRound(std::shared_ptr<const Round> round) {
+  session(scene()).state.getQue.set(round->questions);
+  round_ = std::move(round);
+}
 
-// The rule for main levels chooses the mode, unless the opener has shown the puzzle screen.
+// The round's main level picks the mode, unless the opener has shown the puzzle screen.
 void PlayArea::on_show() {
   const bool puzzles = playing_puzzles();
-  if (auto title = titleText.lock(); title && title->text) title->text->text = puzzles ? puzzleTitle : level_caption();
+  titleText->text->text = puzzles ? puzzleTitle : level_caption(scene(), round_.get());
   for (const auto& part : quizOnly) show(part, !puzzles);
-  if (!puzzles) show(Director::whichMainLevel() > kLastTextLevel ? questionAreaScreen : ansQueAreaScreen, true);
+  if (puzzles) return;
+  const engine::NodeRef& mode = main_level() > kLastTextLevel ? questionAreaScreen : ansQueAreaScreen;
+  mode->controller<QuizMode>().Play(round_);
+  show(mode, true);
 }
 
+std::int32_t PlayArea::main_level() const { return round_ ? round_->main_level : Director::whichMainLevel(scene()); }
+
 bool PlayArea::playing_puzzles() const {
-  auto screen = alphabateAreaScreen.lock();
-  return screen && screen->active();
+  return alphabateAreaScreen->active();
 }
 
 void PlayArea::on_hide() {
@@ -84,18 +93,22 @@ void PlayArea::on_hide() {
   show(levelComplete, false);
 }
 
-void PlayArea::LevelDone() {
-  PlayArea* area = Instance();
+void PlayArea::LevelDone(engine::Scene& scene) {
+  PlayArea* area = Instance(scene);
   if (area == nullptr) return;
-  area->scene().log().info("Level Done");
-  show(area->levelComplete, true);
+  area->finish_level();
 }
 
-void PlayArea::Sufficient(const std::string& name) {
-  PlayArea* area = Instance();
+void PlayArea::finish_level() {
+  scene().log().info("Level Done");
+  levelComplete->controller<LevelComplete>().Play(round_);
+  show(levelComplete, true);
+}
+
+void PlayArea::Sufficient(engine::Scene& scene, const std::string& name) {
+  PlayArea* area = Instance(scene);
   if (area == nullptr) return;
   auto popup = area->sufficientPopUp.lock();
-  if (!popup) return;
   if (engine::Text* label = message_label(*popup)) label->text = "You have not sufficient " + name + ".";
   popup->show();
   area->node().start(hide_after(popup, 1.0));
@@ -107,21 +120,22 @@ void PlayArea::Sufficient(const std::string& name) {
 void PlayArea::Back(const std::shared_ptr<engine::Node>& t) {
   if (playing_puzzles()) {
     return Director::ButtonAnimation(t, [this] {
-      if (node().visible()) Director::Pop();
+      if (node().visible()) Director::Pop(scene());
     });
   }
-  RefreshSubLevels(*this, "CallSubLevelSucess : ",
-                   [this](std::optional<AppState::SubLevels> answer) { return CallSubLevelSucess(std::move(answer)); });
+  node().start(BackWithTheList(main_level()));
   Director::ButtonAnimation(t);
 }
 
+engine::Routine PlayArea::BackWithTheList(std::int32_t main) {
+  CallSubLevelSucess(main, co_await ask_sub_levels(scene(), main, "CallSubLevelSucess : "));
+}
+
 // An answer that does not decode leaves the list held so far, so the back key still shows it.
-Verdict PlayArea::CallSubLevelSucess(std::optional<AppState::SubLevels> answer) {
-  if (!answer) throw protocol::DecodeError("empty answer: no sub level list");
-  auto& held = SubLevel::GetSubLevel();
-  held = std::move(answer);
-  if (held->success == 1) Director::Pop();
-  return Verdict::done;
+void PlayArea::CallSubLevelSucess(std::int32_t main, AppState::SubLevels answer) {
+  const bool back = answer.success == 1;
+  SubLevel::Hold(scene(), main, std::move(answer));
+  if (back) Director::Pop(scene());
 }
 
 }  // namespace bv

@@ -1,7 +1,8 @@
 #pragma once
-// The screen that runs one sub level: it shows the question mode of the chosen main level,
-// owns the level-complete pop-up, and leads back to the sub level list once that list has been
-// asked for again, so the list shows the service's latest locks. Opened with its letter puzzle
+// The screen that runs one sub level: it plays the round a sub level tile hands it in the
+// question mode of the round's main level, owns the level-complete
+// pop-up, and leads back to the sub level list once that list has been asked for again, so the
+// list shows the service's latest locks. Opened with its letter puzzle
 // screen already shown (by the main level list's "Word puzzles"), it plays the puzzles instead:
 // without the lives, the bomb and the pass of the questions, and back straight away.
 #include <memory>
@@ -9,20 +10,23 @@
 #include <string>
 #include <vector>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
+#include "catalogue/round_player.h"
 #include "engine/fields.h"
-#include "service/ask_until.h"
+#include "engine/routine.h"
 #include "session/app_state.h"
+#include "session/round.h"
 
 namespace bv {
 
-class PlayArea : public engine::Controller {
+class PlayArea : public engine::Controller, public RoundPlayer {
  public:
   // Main levels above this are played as picture questions, the others as text questions.
   static constexpr std::int32_t kLastTextLevel = 8;
 
   // The first play area created; a later one does not replace it.
-  static PlayArea* Instance();
+  static PlayArea* Instance(engine::Scene& scene);
 
   engine::NodeRef questionAreaScreen;
   engine::NodeRef alphabateAreaScreen;
@@ -38,18 +42,26 @@ class PlayArea : public engine::Controller {
   void on_create() override;
   void on_show() override;
   void on_hide() override;
-  ~PlayArea() override;
 
   // Called by the question modes after the right answer to the last question.
-  static void LevelDone();
+  static void LevelDone(engine::Scene& scene);
   // "You have not sufficient <name>." for one second.
-  static void Sufficient(const std::string& name);
+  static void Sufficient(engine::Scene& scene, const std::string& name);
 
   void Back(const std::shared_ptr<engine::Node>& t);
+  // The round the next showing plays (its set is held as Web::GetQuestion too).
+  void OpenRound(std::shared_ptr<const Round> round) override;
 
  private:
   [[nodiscard]] bool playing_puzzles() const;
-  Verdict CallSubLevelSucess(std::optional<AppState::SubLevels> answer);
+  [[nodiscard]] std::int32_t main_level() const;
+  engine::Routine BackWithTheList(std::int32_t main);
+  void CallSubLevelSucess(std::int32_t main, AppState::SubLevels answer);
+  void finish_level();
+
+  std::shared_ptr<const Round> round_;
+  engine::Connection registration_;
+  engine::Connection back_;
 };
 
 }  // namespace bv

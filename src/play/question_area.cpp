@@ -10,12 +10,12 @@ namespace bv {
 void QuestionArea::bind(engine::Fields& fields) {
   QuizMode::bind(fields);
   fields.sprite("loadingTexture", loadingTexture);
-  fields.ref("img", img);
+  fields.ref("img", img, engine::Has::raw_image);
 }
 
 void QuestionArea::set_starting() {
   const auto& all = records();
-  for (const auto& record : all) Download::GetImage({}, picture_name(record.correct_ans), record.question);
+  for (const auto& record : all) Download::GetImage(scene(), {}, picture_name(record.correct_ans), record.question);
   scene().log().info(std::to_string(all.size()));
 }
 
@@ -23,11 +23,16 @@ void QuestionArea::keep_record(const protocol::QuestionEntity& record) { imgName
 
 // The placeholder sets the picture's size; the cache puts the picture in its place.
 void QuestionArea::show_question() {
-  if (auto picture = img.lock(); picture && picture->raw_image) {
-    picture->raw_image->texture = loadingTexture ? loadingTexture->bitmap() : nullptr;
-    picture->set_native_size();
-  }
-  Download::GetImage(img, picture_name(correctAnswer.value_or("")), imgName.value_or(""));
+  img->raw_image->texture = loadingTexture->bitmap();
+  img->set_native_size();
+  picture_ = node().start_held(ShowPicture(picture_name(correctAnswer.value_or("")), imgName.value_or("")));
+}
+
+engine::Routine QuestionArea::ShowPicture(std::string unique, std::string link) {
+  auto picture = co_await Download::Picture(scene(), std::move(unique), std::move(link));
+  if (!picture) co_return;
+  img->raw_image->texture = std::make_shared<const engine::Bitmap>(std::move(*picture));
+  img->set_native_size();
 }
 
 bool QuestionArea::bomb_answers(int k) {

@@ -1,10 +1,13 @@
 #pragma once
 // Picture questions: the question's picture, from the picture cache, above the four answers.
 // Showing the screen asks the cache for the whole set's pictures at once, so later questions
-// find theirs stored. A bomb answers by itself only when the answer it hid was the third.
+// find theirs stored. Each question's own picture is a routine of that question: the next
+// question ends it, so a picture that comes late never lands on a later question. A bomb answers
+// by itself only when the answer it hid was the third.
 #include <optional>
 #include <string>
 
+#include "engine/scheduler.h"
 #include "play/quiz_mode.h"
 
 namespace bv {
@@ -25,6 +28,11 @@ class QuestionArea : public QuizMode {
   void keep_record(const protocol::QuestionEntity& record) override;
   void show_question() override;
   bool bomb_answers(int k) override;
+
+ private:
+  engine::Routine ShowPicture(std::string unique, std::string link);
+
+  engine::Flow picture_;  // the current question's picture
 };
 
 }  // namespace bv

@@ -18,19 +18,12 @@ constexpr double kAfterRight = 1.0;  // the right answer stays this long before 
 constexpr double kAfterWrong = 0.5;  // the wrong answer stays this long before it goes
 
 // The purchase pop-up logs the item it opens for.
-void open_purchase(purchaseItems item) { PurchasedItemsHooks::Open()(item); }
+void open_purchase(engine::Scene& scene, purchaseItems item) { PurchasedItemsHooks::Open(scene)(item); }
 
 // The toast service logs the toast it shows.
-void toast(const std::string& message) { ShowToast::Toast()(message); }
+void toast(engine::Scene& scene, const std::string& message) { ShowToast::Toast(scene)(message); }
 
-const std::string* label_text(const engine::NodeRef& ref) {
-  auto n = ref.lock();
-  return n && n->text ? &n->text->text : nullptr;
-}
-
-void set_text(const engine::NodeRef& ref, const std::string& text) {
-  if (auto n = ref.lock(); n && n->text) n->text->text = text;
-}
+void set_text(const engine::NodeRef& ref, const std::string& text) { ref->text->text = text; }
 
 // The mark over a judged answer: the button's second child.
 void show_mark(engine::Node& button, const engine::SpriteRef& mark) {
@@ -46,36 +39,40 @@ void QuizMode::bind(engine::Fields& fields) {
   fields.sprite("normalSprite", normalSprite);
   fields.sprite("rightSprite", rightSprite);
   fields.sprite("wrongSprite", wrongSprite);
-  fields.ref("ans1", ans1);
-  fields.ref("ans2", ans2);
-  fields.ref("ans3", ans3);
-  fields.ref("ans4", ans4);
-  fields.ref("bomb", bomb);
-  fields.ref("hint", hint);
+  fields.ref("ans1", ans1, engine::Has::text);
+  fields.ref("ans2", ans2, engine::Has::text);
+  fields.ref("ans3", ans3, engine::Has::text);
+  fields.ref("ans4", ans4, engine::Has::text);
+  fields.ref("bomb", bomb, engine::Has::button);
+  fields.ref("hint", hint, engine::Has::button);
   fields.sprite("rightMark", rightMark);
   fields.sprite("wrongMark", wrongMark);
-  fields.ref("questionCount", questionCount);
+  fields.ref("questionCount", questionCount, engine::Has::text);
   fields.ref("emptyNote", emptyNote);
+  // Each answer is the label of a button, and the buttons share one container.
+  for (const auto& label : answers()) {
+    const engine::Node* button = label->parent();
+    if (button == nullptr || !button->button || button->parent() == nullptr)
+      throw engine::SceneError("QuizMode: the answer label " + label->path() + " is not the label of a button in a container");
+  }
 }
+
+// The button an answer label names.
+engine::Node& QuizMode::button_of(const engine::NodeRef& label) { return *label->parent(); }
 
 // Each answer button answers with its own label.
 void QuizMode::on_create() {
-  const auto labels = answers();
-  for (std::size_t i = 0; i < labels.size(); ++i) {
-    auto label = labels[i].lock();
-    engine::Node* button = label ? label->parent() : nullptr;
-    if (button == nullptr || !button->button) continue;
-    button->button->on_click.attach({this, 1 + i}, [this, ref = labels[i]] { OnClick_Answer(ref); });
-  }
+  for (const auto& label : answers())
+    answers_ += button_of(label).button->on_click.attach([this, label] { OnClick_Answer(label); });
 }
 
 void QuizMode::on_show() {
   set_starting();
-  if (auto b = bomb.lock(); b && b->button) b->button->on_click.attach({this, 10}, [this] { OnClick_Bomb(); });
-  if (auto h = hint.lock(); h && h->button) h->button->on_click.attach({this, 11}, [this] { OnClick_Hint(); });
+  tools_ += bomb->button->on_click.attach([this] { OnClick_Bomb(); });
+  tools_ += hint->button->on_click.attach([this] { OnClick_Hint(); });
   questionLenght = static_cast<std::int32_t>(records().size());
   const bool empty = questionLenght == 0;
-  if (auto note = emptyNote.lock()) note->set_active(empty);
+  emptyNote->set_active(empty);
   show_answers(!empty);
   if (empty) {
     // Nothing can be set up; only Back is left to the player.
@@ -86,15 +83,11 @@ void QuizMode::on_show() {
   ChangeQuestion();
 }
 
-void QuizMode::on_hide() {
-  if (auto b = bomb.lock(); b && b->button) b->button->on_click.clear();
-  if (auto h = hint.lock(); h && h->button) h->button->on_click.clear();
-}
+void QuizMode::on_hide() { tools_.clear(); }
 
-const std::vector<protocol::QuestionEntity>& QuizMode::records() {
+const std::vector<protocol::QuestionEntity>& QuizMode::records() const {
   static const std::vector<protocol::QuestionEntity> none;
-  const auto& held = Web::GetQuestion();
-  return held ? held->questionDetail : none;
+  return round_ ? round_->questions.questionDetail : none;
 }
 
 const protocol::QuestionEntity& QuizMode::current() const { return records().at(static_cast<std::size_t>(questionNo)); }
@@ -131,31 +124,24 @@ void QuizMode::OnClick_Answer(const engine::NodeRef& answer) {
   isWorking = false;
   if (!lives_left()) {
     isWorking = true;
-    open_purchase(purchaseItems::LIFE);
+    open_purchase(scene(), purchaseItems::LIFE);
     return;
   }
-  if (UIManager* ui = UIManager::Instance()) ui->Play_ClickParticle();
-  const std::string* text = label_text(answer);
-  const bool right = text != nullptr && correctAnswer && *text == *correctAnswer;
-  auto label = answer.lock();
-  engine::Node* button = label ? label->parent() : nullptr;
-  if (button == nullptr) {
-    isWorking = true;
-    return;
-  }
-  const engine::NodeRef img = button->weak_from_this();
+  if (UIManager* ui = UIManager::Instance(scene())) ui->Play_ClickParticle();
+  const bool right = correctAnswer && answer->text->text == *correctAnswer;
+  const engine::NodeRef img = button_of(answer).weak_from_this();
   node().start(right ? RightAnswer(img) : WrongAnswer(img));
 }
 
 engine::Routine QuizMode::RightAnswer(engine::NodeRef img) {
   co_await engine::seconds(UIManager::animDuration);
-  SoundManager::Play_CorrectAnswer();
+  SoundManager::Play_CorrectAnswer(scene());
   if (auto button = img.lock()) {
     if (button->image) button->image->sprite = rightSprite;
     show_mark(*button, rightMark);
   }
   if (questionNo == questionLenght - 1) {
-    PlayArea::LevelDone();
+    PlayArea::LevelDone(scene());
     co_return;
   }
   co_await engine::seconds(kAfterRight);
@@ -164,12 +150,12 @@ engine::Routine QuizMode::RightAnswer(engine::NodeRef img) {
 
 engine::Routine QuizMode::WrongAnswer(engine::NodeRef img) {
   co_await engine::seconds(UIManager::animDuration);
-  SoundManager::Play_WrongAnswer();
+  SoundManager::Play_WrongAnswer(scene());
   if (auto button = img.lock()) {
     if (button->image) button->image->sprite = wrongSprite;
     show_mark(*button, wrongMark);
   }
-  LifePanel::UpdateLife()(1, protocol::UpdateCategory::MINUS);
+  LifePanel::UpdateLife(scene())(1, protocol::UpdateCategory::MINUS);
   co_await engine::seconds(kAfterWrong);
   if (auto button = img.lock()) button->hide();
   isWorking = true;
@@ -177,15 +163,14 @@ engine::Routine QuizMode::WrongAnswer(engine::NodeRef img) {
 
 void QuizMode::OnClick_Bomb() {
   if (!isWorking) return;
-  if (!lives_left()) return toast("You don't have a Life");
-  if (BombPanel::GetBomb() <= 0) return open_purchase(purchaseItems::BOMB);
-  BombPanel::UpdateBomb()(1, protocol::UpdateCategory::MINUS);
-  SoundManager::Play_ButtonClick();
-  engine::Node* container = answer_container();
-  if (container == nullptr) return;
-  int k = static_cast<int>(container->child_count());
-  for (std::size_t i = 0; i < container->child_count(); ++i) {
-    engine::Node& child = *container->child(i);
+  if (!lives_left()) return toast(scene(), "You don't have a Life");
+  if (BombPanel::GetBomb(scene()) <= 0) return open_purchase(scene(), purchaseItems::BOMB);
+  BombPanel::UpdateBomb(scene())(1, protocol::UpdateCategory::MINUS);
+  SoundManager::Play_ButtonClick(scene());
+  engine::Node& container = answer_container();
+  int k = static_cast<int>(container.child_count());
+  for (std::size_t i = 0; i < container.child_count(); ++i) {
+    engine::Node& child = *container.child(i);
     engine::Node* label = child.child(0);
     const bool wrong = label == nullptr || !label->text || !correctAnswer || label->text->text != *correctAnswer;
     if (child.active() && wrong) {
@@ -199,10 +184,10 @@ void QuizMode::OnClick_Bomb() {
 
 void QuizMode::OnClick_Hint() {
   if (!isWorking) return;
-  if (!lives_left()) return toast("You don't have a Life");
-  if (PassPanel::GetPass() <= 0) return open_purchase(purchaseItems::PASS);
-  PassPanel::UpdatePass()(1, protocol::UpdateCategory::MINUS);
-  SoundManager::Play_ButtonClick();
+  if (!lives_left()) return toast(scene(), "You don't have a Life");
+  if (PassPanel::GetPass(scene()) <= 0) return open_purchase(scene(), purchaseItems::PASS);
+  PassPanel::UpdatePass(scene())(1, protocol::UpdateCategory::MINUS);
+  SoundManager::Play_ButtonClick(scene());
   answer_with_correct();
 }
 
@@ -210,32 +195,24 @@ void QuizMode::OnClick_Hint() {
 void QuizMode::answer_with_correct() {
   if (!correctAnswer) return;
   for (const auto& ref : answers()) {
-    if (const std::string* text = label_text(ref); text && *text == *correctAnswer) return OnClick_Answer(ref);
+    if (ref->text->text == *correctAnswer) return OnClick_Answer(ref);
   }
 }
 
-bool QuizMode::lives_left() const { return LifePanel::GetLife() > 0; }
+bool QuizMode::lives_left() const { return LifePanel::GetLife(scene()) > 0; }
 
-engine::Node* QuizMode::answer_container() const {
-  auto label = ans1.lock();
-  engine::Node* button = label ? label->parent() : nullptr;
-  return button ? button->parent() : nullptr;
-}
+engine::Node& QuizMode::answer_container() const { return *button_of(ans1).parent(); }
 
 void QuizMode::restore_answers() {
-  for (const auto& ref : answers()) {
-    auto label = ref.lock();
-    engine::Node* button = label ? label->parent() : nullptr;
-    if (button == nullptr) continue;
-    button->show();
-    if (button->image) button->image->sprite = normalSprite;
-    show_mark(*button, nullptr);
+  for (const auto& label : answers()) {
+    engine::Node& button = button_of(label);
+    button.show();
+    if (button.image) button.image->sprite = normalSprite;
+    show_mark(button, nullptr);
   }
 }
 
-void QuizMode::show_answers(bool shown) {
-  if (engine::Node* container = answer_container()) container->set_active(shown);
-}
+void QuizMode::show_answers(bool shown) { answer_container().set_active(shown); }
 
 void QuizMode::update_count() { set_text(questionCount, std::to_string(questionNo + 1) + " / " + std::to_string(questionLenght)); }
 

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "engine/routine.h"
 #include "engine/sprites.h"
 #include "service/protocol/question_records.h"
+#include "session/round.h"
 
 namespace bv {
 
@@ -47,6 +49,9 @@ class QuizMode : public engine::Controller {
   void on_show() override;
   void on_hide() override;
 
+  // The round the next showing plays (the play area hands it over before it shows the mode).
+  void Play(std::shared_ptr<const Round> round) { round_ = std::move(round); }
+
   void OnClick_Answer(const engine::NodeRef& answer);
   void OnClick_Bomb();
   void OnClick_Hint();
@@ -58,8 +63,8 @@ class QuizMode : public engine::Controller {
   [[nodiscard]] std::array<engine::NodeRef, 4> answers() const { return {ans1, ans2, ans3, ans4}; }
 
  protected:
-  // The question set's records (none when no set is held).
-  [[nodiscard]] static const std::vector<protocol::QuestionEntity>& records();
+  // The round's records (none without a round).
+  [[nodiscard]] const std::vector<protocol::QuestionEntity>& records() const;
   [[nodiscard]] const protocol::QuestionEntity& current() const;
 
   // Before the first question of a set is set up.
@@ -81,7 +86,12 @@ class QuizMode : public engine::Controller {
   void update_count();
   void answer_with_correct();
   [[nodiscard]] bool lives_left() const;
-  [[nodiscard]] engine::Node* answer_container() const;
+  [[nodiscard]] engine::Node& answer_container() const;
+  [[nodiscard]] static engine::Node& button_of(const engine::NodeRef& label);
+
+  std::shared_ptr<const Round> round_;
+  engine::Connections answers_;
+  engine::Connections tools_;  // the bomb and the pass, shared with the other modes: while shown
 };
 
 }  // namespace bv

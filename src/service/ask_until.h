@@ -1,25 +1,27 @@
 #pragma once
-// The one way a flow repeats a request until its answer decodes:
+// The one way a flow repeats a request until its answer decodes, as a task that gives the
+// answer to the routine awaiting it:
 //
-//   node().start(ask_until<protocol::WrapperUser>({
-//       .ask = [] { return Web::Instance()->Call_Login(); },
-//       .first_retry = RetryTiming::end_of_frame(),
-//       .heard = [this](const std::string& text) { scene().log().info(text); },
-//       .use = [this](std::optional<protocol::WrapperUser> answer) { return CallSucess(answer); },
-//   }, RetryBackoff::from_settings(settings), scene().log()));
+//   const auto set = co_await ask<QuestionSet>(scene(), {
+//       .ask = [web] { return web->Call_Question(main, sub); },
+//       .first_retry = RetryTiming::after(0.1),
+//       .heard = [this](const std::string& text) { log_answer(scene().log(), "", text); },
+//       .what = "question set",
+//   });
 //
-// Each answer's text goes to `heard` (the flow's own log line), is decoded as T and handed to
-// `use`, which says whether the flow is done. An answer that does not decode (its message is
-// logged as an error), or that `use` sends back, is asked for again: first with the flow's own
-// timing, then after the back-off's growing pause, which passes on the scene's clock and in
-// real time both. The routine belongs to the node that starts
-// it: it ends, and its request is cancelled, when that node stops being shown.
+// Each answer's text goes to `heard` (the flow's own log line) and is decoded as T. An answer
+// that does not decode (its message is logged as an error), the empty text of a failed transfer
+// (logged as "empty answer: no <what>"), or a decoded answer that `accept` turns down, is asked
+// for again: first with the flow's own timing, then after the back-off's growing pause, which
+// passes on the scene's clock and in real time both. The task belongs to the routine that awaits
+// it: when that routine ends (its node hidden), so does the asking, and its request is cancelled.
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "engine/log.h"
 #include "engine/routine.h"
+#include "engine/scene.h"
 #include "service/answer_log.h"
 #include "service/backoff.h"
 #include "service/call.h"
@@ -28,26 +30,34 @@
 
 namespace bv {
 
-enum class Verdict { done, ask_again };
-
 template <protocol::Record T>
 struct AskPlan {
-  std::function<Call()> ask;                      // sends the request once
-  RetryTiming first_retry;                        // when the first retry goes out
-  std::function<void(const std::string&)> heard;  // optional: sees every answer's text first
-  // Gets every answer that decoded (absent for the empty text); may throw DecodeError too.
-  std::function<Verdict(std::optional<T>)> use;
+  std::function<Call()> ask = {};                      // sends the request once
+  RetryTiming first_retry = {};                        // when the first retry goes out
+  std::function<void(const std::string&)> heard = {};  // optional: sees every answer's text first
+  // Optional: whether a decoded answer ends the asking (every one does without it). It may
+  // throw DecodeError too, which is logged and asked again.
+  std::function<bool(const T&)> accept = {};
+  const char* what = "answer";  // what the empty text lacks, for its error line
 };
 
+// What the empty text of a failed transfer is to a flow.
+enum class EmptyAnswer { ask_again, is_nothing };
 
-// `limits` caps what an answer may hold (service/decode_limits.h reads them from the settings).
+// The loop itself, with its back-off and decode limits given: the accepted answer, or absent for
+// the empty text when that is nothing rather than a failure. `limits` caps what an answer may
+// hold (service/decode_limits.h reads them from the settings).
 template <protocol::Record T>
-engine::Routine ask_until(AskPlan<T> plan, RetryBackoff backoff, engine::Log& log, protocol::DecodeLimits limits = {}) {
+engine::Task<std::optional<T>> ask_until(AskPlan<T> plan, RetryBackoff backoff, engine::Log& log,
+                                         protocol::DecodeLimits limits = {}, EmptyAnswer empty = EmptyAnswer::ask_again) {
   for (;;) {
     const std::string text = co_await plan.ask();
     if (plan.heard) plan.heard(text);
     try {
-      if (plan.use(protocol::decode<T>(text, limits)) == Verdict::done) co_return;
+      std::optional<T> answer = protocol::decode<T>(text, limits);
+      if (!answer && empty == EmptyAnswer::is_nothing) co_return std::nullopt;
+      if (!answer) throw protocol::DecodeError(std::string("empty answer: no ") + plan.what);
+      if (!plan.accept || plan.accept(*answer)) co_return answer;
     } catch (const protocol::DecodeError& e) {
       log.error(loggable_answer(e.what()));
     }
@@ -60,6 +70,26 @@ engine::Routine ask_until(AskPlan<T> plan, RetryBackoff backoff, engine::Log& lo
       co_await engine::until([&backoff] { return backoff.real_wait_left() <= 0; });
     }
   }
+}
+
+// What every flow calls: the loop with the scene's log, its back-off cap and decode limits
+// (settings "retry.backoff_cap_s" and "protocol.max_list_entries").
+template <protocol::Record T>
+engine::Task<std::optional<T>> start_asking(engine::Scene& scene, AskPlan<T> plan, EmptyAnswer empty) {
+  const auto* settings = scene.services().get<platform::Settings>();
+  return ask_until(std::move(plan), RetryBackoff::from_settings(settings), scene.log(), decode_limits(settings), empty);
+}
+
+// The first answer that decodes and is accepted.
+template <protocol::Record T>
+engine::Task<T> ask(engine::Scene& scene, AskPlan<T> plan) {
+  co_return *co_await start_asking(scene, std::move(plan), EmptyAnswer::ask_again);
+}
+
+// The same, where the empty text of a failed transfer ends the asking with nothing.
+template <protocol::Record T>
+engine::Task<std::optional<T>> ask_or_nothing(engine::Scene& scene, AskPlan<T> plan) {
+  return start_asking(scene, std::move(plan), EmptyAnswer::is_nothing);
 }
 
 }  // namespace bv

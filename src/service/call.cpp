@@ -48,9 +48,7 @@ void Call::then(Answer on_answer) {
   state_->deliver = std::move(on_answer);
 }
 
-bool Call::await_ready() const noexcept { return state_->answer.ready(); }
-void Call::await_suspend(engine::Routine::Handle h) const { state_->answer.await_suspend(h); }
-std::string Call::await_resume() const { return state_->answer.value(); }
+const engine::Pending<std::string>& Call::answer() const { return state_->answer; }
 
 std::shared_ptr<Call::State> Call::in_flight(std::weak_ptr<platform::HttpClient> client) {
   auto state = std::make_shared<State>();

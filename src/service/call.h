@@ -2,12 +2,12 @@
 // One request to the game service whose answer text arrives later, on the frame thread.
 //
 //   const std::string text = co_await web.Call_DailyTimer();   // in a routine of the caller
-//   calls_.add(web.Call_CoinUpdate(price, MINUS), [this](const std::string& text) { ... });
+//   calls_.add(web.Call_CoinUpdate(prize, PLUS), {});           // kept by the caller's Calls
 //
 // The request belongs to whoever holds the Call: destroying it cancels the transfer, so an
 // answer never reaches an object that is gone. A routine that awaits a Call holds it in its
-// frame, and the routine dies with its node's showing; `Calls` ties requests with callbacks
-// to the lifetime of the object that keeps it. The answer is the body the service sent, or the
+// frame (or in the frame of a task it awaits), and the Call ends with the routine; `Calls` ties
+// requests, with or without a callback, to the lifetime of the object that keeps it. The answer is the body the service sent, or the
 // empty text when the transfer failed.
 #include <functional>
 #include <memory>
@@ -43,9 +43,12 @@ class Call {
   // Hands the answer to `on_answer` when it comes (at once if it came already).
   void then(Answer on_answer);
 
-  bool await_ready() const noexcept;
-  void await_suspend(engine::Routine::Handle h) const;
-  std::string await_resume() const;
+  bool await_ready() const noexcept { return answer().await_ready(); }
+  template <class P>
+  void await_suspend(std::coroutine_handle<P> h) const {
+    answer().await_suspend(h);
+  }
+  std::string await_resume() const { return answer().await_resume(); }
 
   // For the request layer: a transfer in flight on `client`, and the arrival of its answer.
   static std::shared_ptr<State> in_flight(std::weak_ptr<platform::HttpClient> client);
@@ -55,6 +58,7 @@ class Call {
 
  private:
   void cancel();
+  [[nodiscard]] const engine::Pending<std::string>& answer() const;
   std::shared_ptr<State> state_;
 };
 

@@ -7,13 +7,14 @@
 // Every write is committed by the store before it returns.
 //
 // PPManager is a controller on the scene's "Managers" node: when created, the first one
-// registers itself and takes the engine::Prefs from the scene's services. Store() is the
+// registers itself and takes the engine::Prefs from the scene's services. Store(scene) is the
 // game's one way to the preference store from class-level code (the counters use it too).
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/prefs.h"
 
@@ -22,27 +23,26 @@ namespace bv {
 class PPManager : public engine::Controller {
  public:
   PPManager() = default;
-  ~PPManager() override;
 
   void on_create() override;
 
   // The preference store of the registered PPManager; null when none exists (or it found
   // no store). While it is null, reads give nothing and writes are dropped.
-  static engine::Prefs* Store();
+  static engine::Prefs* Store(engine::Scene& scene);
 
   // The main level list answer; the empty text when none is stored.
-  static std::string API_DATA_MainLevel();
-  static void API_DATA_MainLevel(std::string_view value);
+  static std::string API_DATA_MainLevel(engine::Scene& scene);
+  static void API_DATA_MainLevel(engine::Scene& scene, std::string_view value);
 
-  static void Set_API_DATA_SubLevel(std::int32_t UniqueNum, std::string_view dataValue);
+  static void Set_API_DATA_SubLevel(engine::Scene& scene, std::int32_t UniqueNum, std::string_view dataValue);
   // Absent when nothing was ever stored for that main level (an empty answer is not absent).
-  static std::optional<std::string> Get_API_DATA_SubLevel(std::int32_t UniqueNum);
+  static std::optional<std::string> Get_API_DATA_SubLevel(engine::Scene& scene, std::int32_t UniqueNum);
 
-  static void Set_API_DATA_ImageData(std::string_view keyUnique, std::string_view dataValue);
-  static std::optional<std::string> Get_API_DATA_ImageData(std::string_view keyUnique);
+  static void Set_API_DATA_ImageData(engine::Scene& scene, std::string_view keyUnique, std::string_view dataValue);
+  static std::optional<std::string> Get_API_DATA_ImageData(engine::Scene& scene, std::string_view keyUnique);
 
   // Deletes every key of the store, the counters included.
-  static void DeleteAllKey();
+  static void DeleteAllKey(engine::Scene& scene);
 
   // The keys, for readers and tests.
   static std::string SubLevelKey(std::int32_t UniqueNum) { return SubLevelData + std::to_string(UniqueNum); }
@@ -54,6 +54,7 @@ class PPManager : public engine::Controller {
   static inline const std::string ImageData = "ImageData";
 
   engine::Prefs* prefs_ = nullptr;
+  engine::Connection registration_;
 };
 
 }  // namespace bv

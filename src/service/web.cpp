@@ -7,19 +7,19 @@
 
 namespace bv {
 
-Web* Web::Instance() { return session().registered.get<Web>(); }
+Web* Web::Instance(engine::Scene& scene) { return session(scene).registered.get<Web>(); }
 
-std::optional<Web::QuestionSet>& Web::GetQuestion() { return session().state.getQue; }
-
-Web::~Web() { session().registered.release(this); }
+const std::optional<Web::QuestionSet>& Web::GetQuestion(engine::Scene& scene) { return session(scene).state.getQue.get(); }
 
 void Web::on_create() {
   WebManager::on_create();
-  session().registered.claim(this);
+  registration_ = session(scene()).registered.claim(this);
 }
 
-std::int32_t Web::UserId(const AppState& state) {
-  const auto& login = state.getUser;
+std::int32_t Web::UserId() const {
+  engine::Scene* in = node().scene();
+  if (in == nullptr) return 0;
+  const auto& login = session(*in).state.getUser.get();
   return login && login->user ? login->user->user_id : 0;
 }
 
@@ -39,47 +39,29 @@ std::string Web::LocalTimeText() const {
 
 protocol::LoginRequest Web::LoginForm() const { return {.device_id = DeviceIdText(), .signup_time = LocalTimeText()}; }
 
-protocol::SubLevelRequest Web::SubLevelForm(const AppState& state, std::int32_t whichMainLevel) {
-  return {.user_id = UserId(state), .main_level_id = whichMainLevel};
+protocol::SubLevelRequest Web::SubLevelForm(std::int32_t whichMainLevel) const {
+  return {.user_id = UserId(), .main_level_id = whichMainLevel};
 }
 
-protocol::QuestionRequest Web::QuestionForm(const AppState& state) const {
+protocol::QuestionRequest Web::QuestionForm(std::int32_t whichMainLevel, std::int32_t whichSubLevel) const {
   return {.device_id = DeviceIdText(),
           .user_type = 2,
-          .user_id = UserId(state),
+          .user_id = UserId(),
           .current_time = LocalTimeText(),
-          .main_level_id = state.whichMainLevel,
-          .sub_level_id = state.whichSubLevel};
+          .main_level_id = whichMainLevel,
+          .sub_level_id = whichSubLevel};
 }
 
-protocol::LevelCompleteRequest Web::LevelCompleteForm(const AppState& state) {
-  return {.user_id = UserId(state),
-          .sub_level_id = state.whichSubLevel,
-          .main_level_id = state.whichMainLevel,
+protocol::LevelCompleteRequest Web::LevelCompleteForm(std::int32_t whichMainLevel, std::int32_t whichSubLevel) const {
+  return {.user_id = UserId(),
+          .sub_level_id = whichSubLevel,
+          .main_level_id = whichMainLevel,
           .earn_coin = 100,
           .earn_type = "coin"};
 }
 
-protocol::CoinUpdateRequest Web::CoinUpdateForm(const AppState& state, std::int32_t coin, protocol::UpdateCategory category) {
-  return {.user_id = UserId(state), .coin = coin, .type = category};
+protocol::CoinUpdateRequest Web::CoinUpdateForm(std::int32_t coin, protocol::UpdateCategory category) const {
+  return {.user_id = UserId(), .coin = coin, .type = category};
 }
-
-template <class Request>
-Call Web::Send(const Request& request) {
-  return PostAPI(Address(Request::endpoint), request.fields());
-}
-
-Call Web::Call_Login() { return Send(LoginForm()); }
-Call Web::Call_MainLevel() { return Send(protocol::MainLevelRequest{}); }
-Call Web::Call_SubLevel(std::int32_t whichMainLevel) { return Send(SubLevelForm(session().state, whichMainLevel)); }
-Call Web::Call_Question() { return Send(QuestionForm(session().state)); }
-Call Web::Call_LevelComplete() { return Send(LevelCompleteForm(session().state)); }
-Call Web::Call_CoinUpdate(std::int32_t coin, protocol::UpdateCategory category) {
-  return Send(CoinUpdateForm(session().state, coin, category));
-}
-Call Web::Call_DailyCheckIn() { return Send(protocol::DailyCheckInRequest{.user_id = UserId(session().state)}); }
-Call Web::Call_CheckDailyReward() { return Send(protocol::CheckDailyRewardRequest{.user_id = UserId(session().state)}); }
-Call Web::Call_DailyTimer() { return Send(protocol::DailyTimerRequest{.user_id = UserId(session().state)}); }
-Call Web::Call_UpdateDailyTimer() { return Send(protocol::UpdateDailyTimerRequest{.user_id = UserId(session().state)}); }
 
 }  // namespace bv

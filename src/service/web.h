@@ -1,8 +1,9 @@
 #pragma once
 // The service client: one operation per endpoint of the game's backend service. Each builds
-// its form from the app state and the device, sends it, and delivers the raw answer text once:
-// through the returned Call (awaited in a routine of the caller), or to a callback kept in the
-// caller's Calls. Either way the request lives only as long as its caller holds it.
+// its form from what it is given, the login held in the session and the device, sends it, and
+// delivers the raw answer text once through the returned Call: awaited in a routine of the
+// caller, or kept with a callback in the caller's Calls (`calls_.add(web.Call_MainLevel(),
+// callback)`). Either way the request lives only as long as its caller holds it.
 //
 // Every answer reaches the request that asked for it: overlapping requests never receive one
 // another's answers. A transfer that failed (no connection, refused, dropped, timed out)
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/connection.h"
 #include "platform/device/time_text.h"
 #include "service/call.h"
 #include "service/calls.h"
@@ -29,60 +31,62 @@ class Web : public WebManager {
   using Answer = Call::Answer;
 
   // The first Web created; later ones do not replace it.
-  static Web* Instance();
-  // The last parsed question set; absent until one is set.
-  static std::optional<QuestionSet>& GetQuestion();
+  static Web* Instance(engine::Scene& scene);
+  // The question set of the round being played (written by the play area as it opens a round);
+  // absent until one is played.
+  static const std::optional<QuestionSet>& GetQuestion(engine::Scene& scene);
 
   Web() = default;
-  ~Web() override;
 
   void on_create() override;
 
-  [[nodiscard]] Call Call_Login();
-  [[nodiscard]] Call Call_MainLevel();
-  [[nodiscard]] Call Call_SubLevel(std::int32_t whichMainLevel);
-  [[nodiscard]] Call Call_Question();
-  [[nodiscard]] Call Call_LevelComplete();
-  [[nodiscard]] Call Call_CoinUpdate(std::int32_t coin, protocol::UpdateCategory category);
-  [[nodiscard]] Call Call_DailyCheckIn();
-  [[nodiscard]] Call Call_CheckDailyReward();
-  [[nodiscard]] Call Call_DailyTimer();
-  [[nodiscard]] Call Call_UpdateDailyTimer();
-
-  // The same, with the answer handed to `response` (which may be empty: the answer is then only
-  // logged); the request lives as long as `owner`.
-  void Call_Login(Calls& owner, Answer response) { owner.add(Call_Login(), std::move(response)); }
-  void Call_MainLevel(Calls& owner, Answer response) { owner.add(Call_MainLevel(), std::move(response)); }
-  void Call_SubLevel(std::int32_t whichMainLevel, Calls& owner, Answer response) {
-    owner.add(Call_SubLevel(whichMainLevel), std::move(response));
+  // `op` sent now on the scene's service client: Ask(scene, &Web::Call_SubLevel, main). A scene
+  // without one gives a request that was never sent, and never answers.
+  template <class... Params, class... Args>
+  [[nodiscard]] static Call Ask(engine::Scene& scene, Call (Web::*op)(Params...), Args&&... args) {
+    Web* web = Instance(scene);
+    return web ? (web->*op)(std::forward<Args>(args)...) : Call{};
   }
-  void Call_Question(Calls& owner, Answer response) { owner.add(Call_Question(), std::move(response)); }
-  void Call_LevelComplete(Calls& owner, Answer response) { owner.add(Call_LevelComplete(), std::move(response)); }
-  void Call_CoinUpdate(std::int32_t coin, protocol::UpdateCategory category, Calls& owner, Answer response = {}) {
-    owner.add(Call_CoinUpdate(coin, category), std::move(response));
-  }
-  void Call_DailyCheckIn(Calls& owner, Answer response) { owner.add(Call_DailyCheckIn(), std::move(response)); }
-  void Call_CheckDailyReward(Calls& owner, Answer response) { owner.add(Call_CheckDailyReward(), std::move(response)); }
-  void Call_DailyTimer(Calls& owner, Answer response) { owner.add(Call_DailyTimer(), std::move(response)); }
-  void Call_UpdateDailyTimer(Calls& owner, Answer response) { owner.add(Call_UpdateDailyTimer(), std::move(response)); }
 
-  // The form each operation sends, built from the app state it is given and the device.
+  // Sends a request record to the endpoint it names (protocol/requests.h), as a form POST.
+  template <class Request>
+  [[nodiscard]] Call send(const Request& request) {
+    return PostAPI(Address(Request::endpoint), request.fields());
+  }
+
+  // The operations under the service's names; the levels are those the caller asks about.
+  [[nodiscard]] Call Call_Login() { return send(LoginForm()); }
+  [[nodiscard]] Call Call_MainLevel() { return send(protocol::MainLevelRequest{}); }
+  [[nodiscard]] Call Call_SubLevel(std::int32_t whichMainLevel) { return send(SubLevelForm(whichMainLevel)); }
+  [[nodiscard]] Call Call_Question(std::int32_t whichMainLevel, std::int32_t whichSubLevel) {
+    return send(QuestionForm(whichMainLevel, whichSubLevel));
+  }
+  [[nodiscard]] Call Call_LevelComplete(std::int32_t whichMainLevel, std::int32_t whichSubLevel) {
+    return send(LevelCompleteForm(whichMainLevel, whichSubLevel));
+  }
+  [[nodiscard]] Call Call_CoinUpdate(std::int32_t coin, protocol::UpdateCategory category) {
+    return send(CoinUpdateForm(coin, category));
+  }
+  [[nodiscard]] Call Call_DailyCheckIn() { return send(protocol::DailyCheckInRequest{.user_id = UserId()}); }
+  [[nodiscard]] Call Call_CheckDailyReward() { return send(protocol::CheckDailyRewardRequest{.user_id = UserId()}); }
+  [[nodiscard]] Call Call_DailyTimer() { return send(protocol::DailyTimerRequest{.user_id = UserId()}); }
+  [[nodiscard]] Call Call_UpdateDailyTimer() { return send(protocol::UpdateDailyTimerRequest{.user_id = UserId()}); }
+
+  // The form each operation sends: what it is given, the player's id and the device.
   [[nodiscard]] protocol::LoginRequest LoginForm() const;
-  [[nodiscard]] static protocol::SubLevelRequest SubLevelForm(const AppState& state, std::int32_t whichMainLevel);
-  [[nodiscard]] protocol::QuestionRequest QuestionForm(const AppState& state) const;
-  [[nodiscard]] static protocol::LevelCompleteRequest LevelCompleteForm(const AppState& state);
-  [[nodiscard]] static protocol::CoinUpdateRequest CoinUpdateForm(const AppState& state, std::int32_t coin,
-                                                                  protocol::UpdateCategory category);
+  [[nodiscard]] protocol::SubLevelRequest SubLevelForm(std::int32_t whichMainLevel) const;
+  [[nodiscard]] protocol::QuestionRequest QuestionForm(std::int32_t whichMainLevel, std::int32_t whichSubLevel) const;
+  [[nodiscard]] protocol::LevelCompleteRequest LevelCompleteForm(std::int32_t whichMainLevel, std::int32_t whichSubLevel) const;
+  [[nodiscard]] protocol::CoinUpdateRequest CoinUpdateForm(std::int32_t coin, protocol::UpdateCategory category) const;
+  // The logged-in player's id; 0 before a login answer with a user is held.
+  [[nodiscard]] std::int32_t UserId() const;
 
  private:
-  template <class Request>
-  Call Send(const Request& request);
-  // The logged-in player's id; 0 before a login answer with a user is held.
-  static std::int32_t UserId(const AppState& state);
   [[nodiscard]] std::string DeviceIdText() const;
   [[nodiscard]] std::string LocalTimeText() const;
 
   platform::LocalTimeText clock_text_;
+  engine::Connection registration_;
 };
 
 }  // namespace bv

@@ -8,15 +8,6 @@
 
 namespace bv {
 
-// In the order of protocol::Endpoint.
-const std::array<std::string WebManager::*, protocol::endpoint_count> WebManager::kLinkFields{
-    &WebManager::LoginLink,        &WebManager::MainLevelLink,      &WebManager::SubLevelLink,
-    &WebManager::QuestionLink,     &WebManager::LevelCompleteLink,  &WebManager::CoinUpdateLink,
-    &WebManager::DailyCheckInLink, &WebManager::CheckDailyRewardLink, &WebManager::DailyTimerLink,
-    &WebManager::UpdateDailyTimerLink, &WebManager::ClaimPrizeLink,     &WebManager::OwedPrizesLink,
-    &WebManager::ReportQuestionLink,
-};
-
 void WebManager::on_create() {
   const auto* settings = scene().services().get<platform::Settings>();
   if (!settings) scene().log().warning("Web : no settings; using the default endpoint paths");
@@ -24,12 +15,8 @@ void WebManager::on_create() {
   const auto& from = settings ? *settings : none;
   APILink = from.get_string("APILink");
   for (const auto& info : protocol::endpoints()) {
-    this->*kLinkFields[static_cast<std::size_t>(info.endpoint)] = from.get_string(info.setting, info.default_path);
+    links_[static_cast<std::size_t>(info.endpoint)] = from.get_string(info.setting, info.default_path);
   }
-}
-
-const std::string& WebManager::Link(protocol::Endpoint endpoint) const {
-  return this->*kLinkFields[static_cast<std::size_t>(endpoint)];
 }
 
 Call WebManager::PostAPI(const std::string& link, const platform::FormFields& www) {

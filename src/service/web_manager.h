@@ -20,25 +20,14 @@ namespace bv {
 
 class WebManager : public engine::Controller {
  public:
-  // Base address and the ten endpoint paths; a request goes to APILink + path, joined as they
-  // stand (no slash is added). Read from the settings of the same names when created.
+  // Base address; a request goes to APILink + the endpoint's path, joined as they stand (no
+  // slash is added).
   std::string APILink;
-  std::string LoginLink;
-  std::string MainLevelLink;
-  std::string SubLevelLink;
-  std::string QuestionLink;
-  std::string LevelCompleteLink;
-  std::string CoinUpdateLink;
-  std::string DailyCheckInLink;
-  std::string CheckDailyRewardLink;
-  std::string DailyTimerLink;
-  std::string UpdateDailyTimerLink;
-  std::string ClaimPrizeLink;
-  std::string OwedPrizesLink;
-  std::string ReportQuestionLink;
 
-  // Fills the addresses from the platform::Settings in the scene's services; a key that is
-  // missing keeps its default path ("login", "main_levels", ...), APILink the empty text.
+  // Fills the addresses from the platform::Settings in the scene's services: "APILink", and each
+  // endpoint's path under its key ("LoginLink", "MainLevelLink", ...: protocol/endpoints.h); a
+  // key that is missing keeps its default path ("login", "main_levels", ...), APILink the empty
+  // text.
   void on_create() override;
 
   // POST of `www` as application/x-www-form-urlencoded text (an empty form sends an empty
@@ -50,14 +39,14 @@ class WebManager : public engine::Controller {
   // The answer text of a finished transfer (service/call.h, answer_text).
   static const std::string& Response(const platform::HttpResult& web);
 
-  // The endpoint's path field, and its full address.
-  [[nodiscard]] const std::string& Link(protocol::Endpoint endpoint) const;
+  // The endpoint's path, and its full address.
+  [[nodiscard]] const std::string& Link(protocol::Endpoint endpoint) const { return links_[static_cast<std::size_t>(endpoint)]; }
   [[nodiscard]] std::string Address(protocol::Endpoint endpoint) const { return APILink + Link(endpoint); }
 
  private:
   Call Start(platform::HttpRequest request);
 
-  static const std::array<std::string WebManager::*, protocol::endpoint_count> kLinkFields;
+  std::array<std::string, protocol::endpoint_count> links_;  // in the order of the endpoint table
 };
 
 }  // namespace bv

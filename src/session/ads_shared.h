@@ -5,8 +5,11 @@
 #include <cstdint>
 
 #include "engine/hook.h"
+#include "session/held.h"
 
 namespace bv {
+
+class AdsManager;
 
 // An ad network.
 enum class AdsEnum : std::int32_t { GOOGLE = 1, ORVANE = 2, FACEBOOK = 3 };
@@ -37,9 +40,7 @@ struct AdsShared {
   // The dispatcher's banner height, passed on to whatever keeps content above the banner.
   engine::Hook<float> AdBannerSafeArea;
   // True once the latest rewarded ad has paid its reward; nothing reads it.
-  bool isRewarded = false;
-
-  void clear();
+  Held<bool, AdsManager> isRewarded;
 };
 
 }  // namespace bv

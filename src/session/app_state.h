@@ -1,6 +1,7 @@
 #pragma once
 // The app state: the player's choices and the last service answers that several screens read.
-// Every field starts empty or zero; nothing here is stored across runs.
+// Every field starts empty or zero; nothing here is stored across runs. Each is held for one
+// owner, which alone writes it (session/held.h); everyone reads it through the owner's accessor.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,33 +10,44 @@
 #include "service/protocol/question_records.h"
 #include "service/protocol/reward_records.h"
 #include "service/protocol/user_records.h"
+#include "session/held.h"
 
 namespace bv {
+
+class DailyRewards;
+class Director;
+class InternetCheck;
+class MainLevel;
+class PlayArea;
+class SplashScreen;
+class SubCategory;
+class SubLevel;
 
 struct AppState {
   using QuestionSet = protocol::QuestionWrapper<protocol::QuestionEntity>;
   using SubLevels = protocol::Wrapper<protocol::SubLevelEntity>;
 
-  // The chosen main level and sub level; the question and completion requests send them.
-  std::optional<std::string> whichMainLevelName;  // written by the name-based tap only; nothing reads it
-  std::int32_t whichMainLevel = 0;
-  std::int32_t whichSubLevel = 0;
-  bool isSound = true;  // kept with the app state; nothing reads it (the switch is the sound manager's)
+  // The chosen main level and sub level, as the player last tapped them.
+  Held<std::optional<std::string>, MainLevel> whichMainLevelName;  // by the name-based tap only; nothing reads it
+  Held<std::int32_t, MainLevel> whichMainLevel;
+  Held<std::int32_t, SubCategory> whichSubLevel;
+  Held<bool, Director> isSound;  // kept with the app state; nothing reads it (the switch is the sound manager's)
 
   // The last answer of each daily flow.
-  std::optional<protocol::DailyCheckInWrapper> dailyCheck;  // nothing reads it
-  std::optional<protocol::CheckDailyRewardWrapper> checkDailyReward;
-  std::optional<protocol::DailyTimerWrapper> dailyTimer;
-  bool isDoneTime = false;  // cleared by every daily-timer answer; nothing reads it
-  std::optional<protocol::UpdateDailyTimerWrapper> updateDailyTimer;  // nothing reads it
+  Held<std::optional<protocol::DailyCheckInWrapper>, DailyRewards> dailyCheck;  // nothing reads it
+  Held<std::optional<protocol::CheckDailyRewardWrapper>, DailyRewards> checkDailyReward;
+  Held<std::optional<protocol::DailyTimerWrapper>, DailyRewards> dailyTimer;  // counted down by DailyRewards too
+  Held<bool, DailyRewards> isDoneTime;  // cleared by every daily-timer answer; nothing reads it
+  Held<std::optional<protocol::UpdateDailyTimerWrapper>, DailyRewards> updateDailyTimer;  // nothing reads it
 
   // The last decoded answers the screens share.
-  std::optional<protocol::WrapperUser> getUser;  // the login; its user_id goes with every request
-  std::optional<QuestionSet> getQue;
-  std::optional<SubLevels> getSubLevel;
+  Held<std::optional<protocol::WrapperUser>, SplashScreen> getUser;  // the login; its user_id goes with every request
+  Held<std::optional<QuestionSet>, PlayArea> getQue;                 // the set of the round being played
+  Held<std::optional<SubLevels>, SubLevel> getSubLevel;
+  Held<std::int32_t, SubLevel> subLevelMain;  // the main level whose list getSubLevel is
 
   // Whether a network was reachable at the last connectivity check.
-  bool isInternet = false;
+  Held<bool, InternetCheck> isInternet;
 };
 
 }  // namespace bv

@@ -1,9 +1,13 @@
 #pragma once
 // The objects registered as "the one" of their kind (the service client, the registry of
-// screens, the sound manager…). The first to register wins; a later one does not replace it,
-// and an object going away is forgotten only if it is the registered one.
+// screens, the sound manager…). The first to register wins and keeps the registration's
+// connection as a member; a later one gets an empty connection and does not replace it. The
+// object is forgotten when its connection goes, so a destroyed object is never found.
+#include <memory>
 #include <typeindex>
 #include <unordered_map>
+
+#include "engine/connection.h"
 
 namespace bv {
 
@@ -12,21 +16,22 @@ class FirstOfKind {
   template <class T>
   [[nodiscard]] T* get() const {
     const auto it = objects_.find(std::type_index(typeid(T)));
-    return it == objects_.end() ? nullptr : static_cast<T*>(it->second);
+    return it == objects_.end() || !it->second->live ? nullptr : static_cast<T*>(it->second->object);
   }
   template <class T>
-  void claim(T* object) {
-    objects_.try_emplace(std::type_index(typeid(T)), object);
+  [[nodiscard]] engine::Connection claim(T* object) {
+    auto& slot = objects_[std::type_index(typeid(T))];
+    if (slot && slot->live) return {};
+    slot = std::make_shared<Slot>(Slot{object, true});
+    return engine::Connection(std::weak_ptr<bool>(std::shared_ptr<bool>(slot, &slot->live)));
   }
-  template <class T>
-  void release(const T* object) {
-    const auto it = objects_.find(std::type_index(typeid(T)));
-    if (it != objects_.end() && it->second == object) objects_.erase(it);
-  }
-  void clear() { objects_.clear(); }
 
  private:
-  std::unordered_map<std::type_index, void*> objects_;
+  struct Slot {
+    void* object;
+    bool live;
+  };
+  std::unordered_map<std::type_index, std::shared_ptr<Slot>> objects_;
 };
 
 }  // namespace bv

@@ -1,51 +1,17 @@
 #include "session/session.h"
 
+#include <memory>
+
+#include "engine/scene.h"
+
 namespace bv {
 
-void SharedHooks::clear() {
-  Push.clear();
-  Pop.clear();
-  Share.clear();
-  Coin.clear();
-  Life.clear();
-  Bomb.clear();
-  Pass.clear();
-  PurchasedItemsOpen.clear();
-  CollectPopUpOpen.clear();
-  Toast.clear();
-  SetLevelDetail.clear();
-}
-
-void AdsShared::clear() {
-  for (ShowHook* h : {&RequestBannerAds, &ClearBannerAds, &ShowBannerAds, &HideBannerAds, &ShowInterstitialAds,
-                      &HideInterstitialAds, &ShowRewardAds, &OrvaneShowBanner, &OrvaneShowInterstitial, &OrvaneShowRewarded})
-    h->clear();
-  for (OutcomeHook* h : {&CloseInterstitialAds, &CloseRewardedAds, &OrvaneCloseInterstitialAds}) h->clear();
-  BannerAdsRunning.clear();
-  AdBannerSafeArea.clear();
-  isRewarded = false;
-}
-
-void DownloadShared::clear() {
-  DownloadSucess.clear();
-  AlreadyDownloaded.clear();
-  StartDownload.clear();
-  downloadProgress = 0;
-  downloadCounter = 0;
-}
-
-void Session::reset() {
-  // Cleared in place: handlers of an invocation under way see themselves detached.
-  hooks.clear();
-  ads.clear();
-  downloads.clear();
-  state = AppState{};
-  registered.clear();
-}
-
-Session& session() {
-  static Session the_session;
-  return the_session;
+Session& session(engine::Scene& scene) {
+  auto& services = scene.services();
+  if (auto* held = services.get<Session>()) return *held;
+  auto made = std::make_shared<Session>();
+  services.put<Session>(made);
+  return *made;
 }
 
 }  // namespace bv

@@ -2,6 +2,7 @@
 // at a time.
 #include "engine/node.h"
 #include "shell/daily_rewards.h"
+#include "session/session.h"
 #include "shell/director.h"
 
 namespace bv {
@@ -17,7 +18,7 @@ engine::Pending<bool> DailyRewards::TimeUpdate() {
 engine::Routine DailyRewards::count_down(std::uint64_t generation, engine::Pending<bool> done) {
   // The first decrement happens at once, then one per second.
   while (generation == countdown_) {
-    auto& timer = Director::dailyTimer();
+    auto& timer = session(scene()).state.dailyTimer.edit();
     if (!timer) co_return;
     if (timer->diff <= 0) {
       done.set(true);
@@ -28,12 +29,12 @@ engine::Routine DailyRewards::count_down(std::uint64_t generation, engine::Pendi
   }
 }
 
-void Timer::StartTimer() {
-  if (DailyRewards* rewards = DailyRewards::Instance()) rewards->StartTimer();
+void Timer::StartTimer(engine::Scene& scene) {
+  if (DailyRewards* rewards = DailyRewards::Instance(scene)) rewards->StartTimer();
 }
 
-engine::Pending<bool> Timer::TimeUpdate() {
-  DailyRewards* rewards = DailyRewards::Instance();
+engine::Pending<bool> Timer::TimeUpdate(engine::Scene& scene) {
+  DailyRewards* rewards = DailyRewards::Instance(scene);
   return rewards ? rewards->TimeUpdate() : engine::Pending<bool>{};
 }
 

@@ -3,7 +3,6 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "platform/settings/settings.h"
 #include "service/answer_log.h"
 #include "service/ask_until.h"
 #include "service/web.h"
@@ -12,72 +11,81 @@
 
 namespace bv {
 
-DailyRewards* DailyRewards::Instance() { return session().registered.get<DailyRewards>(); }
+DailyRewards* DailyRewards::Instance(engine::Scene& scene) { return session(scene).registered.get<DailyRewards>(); }
 
-void DailyRewards::Run(void (DailyRewards::*flow)()) {
-  if (DailyRewards* rewards = Instance()) {
+void DailyRewards::Run(engine::Scene& scene, void (DailyRewards::*flow)()) {
+  if (DailyRewards* rewards = Instance(scene)) {
     (rewards->*flow)();
-  } else if (Web* web = Web::Instance()) {
-    web->scene().log().error("DailyRewards : none in the scene; the daily reward was not asked for");
+  } else {
+    scene.log().error("DailyRewards : none in the scene; the daily reward was not asked for");
   }
 }
 
-void DailyRewards::on_create() { session().registered.claim(this); }
+void DailyRewards::on_create() { registration_ = session(scene()).registered.claim(this); }
 
-DailyRewards::~DailyRewards() { session().registered.release(this); }
+void DailyRewards::KeepCheckDailyReward(engine::Scene& scene, std::optional<protocol::CheckDailyRewardWrapper> answer) {
+  session(scene).state.checkDailyReward.set(std::move(answer));
+}
 
-// Each flow asks until its answer decodes, logging every answer first (then `heard`); the
-// answer (absent for the empty text) replaces the record whatever its codes say.
+void DailyRewards::KeepDailyTimer(engine::Scene& scene, std::optional<protocol::DailyTimerWrapper> answer) {
+  session(scene).state.dailyTimer.set(std::move(answer));
+}
+
 template <class Record>
-void DailyRewards::ask(Send send, std::string label, std::optional<Record>& record, std::function<void()> heard,
-                       std::function<void()> stored) {
-  if (Web::Instance() == nullptr) {
-    scene().log().error("Web : no service client in the scene");
-    return;
-  }
-  AskPlan<Record> plan{
-      .ask = [send] {
-        Web* web = Web::Instance();
-        return web ? send(*web) : Call{};
+engine::Task<std::optional<Record>> DailyRewards::asked(Call (Web::*op)(), std::string label, std::function<void()> each_ask,
+                                                         std::function<void()> heard) {
+  return ask_or_nothing<Record>(scene(), {
+      .ask = [this, op, each_ask = std::move(each_ask)] {
+        if (each_ask) each_ask();
+        return Web::Ask(scene(), op);
       },
       .first_retry = RetryTiming::at_once(),
-      .heard = [this, label = std::move(label), heard](const std::string& text) {
+      .heard = [this, label = std::move(label), heard = std::move(heard)](const std::string& text) {
         log_answer(scene().log(), label, text);
         if (heard) heard();
       },
-      .use = [&record, stored](std::optional<Record> answer) {
-        record = std::move(answer);
-        if (stored) stored();
-        return Verdict::done;
-      },
-  };
-  const auto* settings = scene().services().get<platform::Settings>();
-  node().start(ask_until<Record>(std::move(plan), RetryBackoff::from_settings(settings), scene().log(),
-                          decode_limits(settings)));
+  });
 }
 
+bool DailyRewards::can_ask() {
+  if (Web::Instance(scene()) != nullptr) return true;
+  scene().log().error("Web : no service client in the scene");
+  return false;
+}
+
+// Each flow keeps its answer (nothing for the empty text) whatever its codes say.
 void DailyRewards::DailyCheckIn() {
-  ask(+[](Web& web) { return web.Call_DailyCheckIn(); }, "", Director::dailyCheck());
+  if (can_ask()) node().start(CheckIn());
 }
-
 void DailyRewards::CheckDailyReward() {
-  ask(+[](Web& web) { return web.Call_CheckDailyReward(); }, "CheckDailyReward : ", Director::checkDailyReward());
+  if (can_ask()) node().start(CheckReward());
 }
-
 void DailyRewards::DailyTimer() {
-  // Every ask, retries included, clears the record until its answer is parsed.
-  ask(+[](Web& web) {
-        Director::dailyTimer().reset();
-        return web.Call_DailyTimer();
-      },
-      "DailyTimer : ", Director::dailyTimer(), [] { Director::isDoneTime() = false; },
-      [this] {
-        if (Director::dailyTimer()) StartTimer();
-      });
+  if (can_ask()) node().start(AskTimer());
+}
+void DailyRewards::UpdateDailyTimer() {
+  if (can_ask()) node().start(UpdateTimer());
 }
 
-void DailyRewards::UpdateDailyTimer() {
-  ask(+[](Web& web) { return web.Call_UpdateDailyTimer(); }, "", Director::updateDailyTimer());
+engine::Routine DailyRewards::CheckIn() {
+  session(scene()).state.dailyCheck.set(co_await asked<protocol::DailyCheckInWrapper>(&Web::Call_DailyCheckIn, ""));
+}
+
+engine::Routine DailyRewards::CheckReward() {
+  KeepCheckDailyReward(scene(), co_await asked<protocol::CheckDailyRewardWrapper>(&Web::Call_CheckDailyReward, "CheckDailyReward : "));
+}
+
+// Every ask, retries included, clears the record until its answer is parsed.
+engine::Routine DailyRewards::AskTimer() {
+  auto asking = asked<protocol::DailyTimerWrapper>(
+      &Web::Call_DailyTimer, "DailyTimer : ", [this] { KeepDailyTimer(scene(), std::nullopt); },
+      [this] { session(scene()).state.isDoneTime.set(false); });
+  KeepDailyTimer(scene(), co_await asking);
+  if (Director::dailyTimer(scene())) StartTimer();
+}
+
+engine::Routine DailyRewards::UpdateTimer() {
+  session(scene()).state.updateDailyTimer.set(co_await asked<protocol::UpdateDailyTimerWrapper>(&Web::Call_UpdateDailyTimer, ""));
 }
 
 }  // namespace bv

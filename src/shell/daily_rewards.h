@@ -11,9 +11,11 @@
 #include <optional>
 #include <string>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/routine.h"
 #include "service/call.h"
+#include "service/protocol/reward_records.h"
 
 namespace bv {
 
@@ -22,12 +24,15 @@ class Web;
 class DailyRewards : public engine::Controller {
  public:
   // The first DailyRewards created.
-  static DailyRewards* Instance();
+  static DailyRewards* Instance(engine::Scene& scene);
+  // What the flows keep of their answers, as an answer would leave it (a countdown starts only
+  // with a daily-timer answer the flow has asked for).
+  static void KeepCheckDailyReward(engine::Scene& scene, std::optional<protocol::CheckDailyRewardWrapper> answer);
+  static void KeepDailyTimer(engine::Scene& scene, std::optional<protocol::DailyTimerWrapper> answer);
   // Runs `flow` on it; logs when there is none.
-  static void Run(void (DailyRewards::*flow)());
+  static void Run(engine::Scene& scene, void (DailyRewards::*flow)());
 
   void on_create() override;
-  ~DailyRewards() override;
 
   void DailyCheckIn();
   void CheckDailyReward();
@@ -43,20 +48,28 @@ class DailyRewards : public engine::Controller {
   engine::Pending<bool> TimeUpdate();
 
  private:
-  using Send = Call (*)(Web&);
+  // Asks `op` until its answer decodes, logging every answer under `label`; the answer, or
+  // nothing for the empty text. `each_ask` runs before every request, `heard` after every answer.
   template <class Record>
-  void ask(Send send, std::string label, std::optional<Record>& record, std::function<void()> heard = {},
-           std::function<void()> stored = {});
+  engine::Task<std::optional<Record>> asked(Call (Web::*op)(), std::string label, std::function<void()> each_ask = {},
+                                            std::function<void()> heard = {});
+  // Whether there is a service client to ask (logged when not).
+  bool can_ask();
+  engine::Routine CheckIn();
+  engine::Routine CheckReward();
+  engine::Routine AskTimer();
+  engine::Routine UpdateTimer();
   engine::Routine count_down(std::uint64_t generation, engine::Pending<bool> done);
 
   std::uint64_t countdown_ = 0;
+  engine::Connection registration_;
 };
 
 // The countdown's own names.
 class Timer {
  public:
-  static void StartTimer();
-  static engine::Pending<bool> TimeUpdate();
+  static void StartTimer(engine::Scene& scene);
+  static engine::Pending<bool> TimeUpdate(engine::Scene& scene);
 };
 
 }  // namespace bv

@@ -22,31 +22,28 @@ std::string name_of(const engine::NodeRef& ref) {
   return node ? node->name() : "none";
 }
 
-AppState& state() { return session().state; }
+const AppState& state(engine::Scene& scene) { return session(scene).state; }
 
 }  // namespace
 
-std::optional<std::string>& Director::whichMainLevelName() { return state().whichMainLevelName; }
-std::int32_t& Director::whichMainLevel() { return state().whichMainLevel; }
-std::int32_t& Director::whichSubLevel() { return state().whichSubLevel; }
-std::optional<protocol::DailyCheckInWrapper>& Director::dailyCheck() { return state().dailyCheck; }
-std::optional<protocol::CheckDailyRewardWrapper>& Director::checkDailyReward() { return state().checkDailyReward; }
-std::optional<protocol::DailyTimerWrapper>& Director::dailyTimer() { return state().dailyTimer; }
-bool& Director::isDoneTime() { return state().isDoneTime; }
-std::optional<protocol::UpdateDailyTimerWrapper>& Director::updateDailyTimer() { return state().updateDailyTimer; }
-
-void Director::Push(const NodeRef& hide, const NodeRef& show, bool reset) { session().hooks.Push(hide, show, reset); }
-void Director::Pop() { session().hooks.Pop(); }
-void Director::Share() { session().hooks.Share(); }
-
-Director::~Director() { on_destroy(); }
-
-// A destroyed Director must not stay reachable through the hooks.
-void Director::on_destroy() {
-  session().hooks.Push.detach_owner(this);
-  session().hooks.Pop.detach_owner(this);
-  session().hooks.Share.detach_owner(this);
+const std::optional<std::string>& Director::whichMainLevelName(engine::Scene& scene) { return state(scene).whichMainLevelName.get(); }
+std::int32_t Director::whichMainLevel(engine::Scene& scene) { return state(scene).whichMainLevel.get(); }
+std::int32_t Director::whichSubLevel(engine::Scene& scene) { return state(scene).whichSubLevel.get(); }
+const std::optional<protocol::DailyCheckInWrapper>& Director::dailyCheck(engine::Scene& scene) { return state(scene).dailyCheck.get(); }
+const std::optional<protocol::CheckDailyRewardWrapper>& Director::checkDailyReward(engine::Scene& scene) {
+  return state(scene).checkDailyReward.get();
 }
+const std::optional<protocol::DailyTimerWrapper>& Director::dailyTimer(engine::Scene& scene) { return state(scene).dailyTimer.get(); }
+bool Director::isDoneTime(engine::Scene& scene) { return state(scene).isDoneTime.get(); }
+const std::optional<protocol::UpdateDailyTimerWrapper>& Director::updateDailyTimer(engine::Scene& scene) {
+  return state(scene).updateDailyTimer.get();
+}
+
+void Director::Push(engine::Scene& scene, const NodeRef& hide, const NodeRef& show, bool reset) {
+  session(scene).hooks.Push(hide, show, reset);
+}
+void Director::Pop(engine::Scene& scene) { session(scene).hooks.Pop(); }
+void Director::Share(engine::Scene& scene) { session(scene).hooks.Share(); }
 
 void Director::bind(engine::Fields& fields) { fields.ref("gameView", gameView); }
 
@@ -54,10 +51,11 @@ void Director::on_create() {
   disableGO.clear();
   enableGO.clear();
   // Each Director adds its own pair: a second one would act on every push and pop too.
-  session().hooks.Push.attach({this, 1}, [this](NodeRef hide, NodeRef show, bool reset) { _Push(hide, show, reset); });
-  session().hooks.Pop.attach({this, 2}, [this] { _Pop(); });
-  session().hooks.Share.attach({this, 3}, [this] { share(); });
-  state().isSound = true;
+  SharedHooks& hooks = session(scene()).hooks;
+  hooks_ += hooks.Push.attach([this](NodeRef hide, NodeRef show, bool reset) { _Push(hide, show, reset); });
+  hooks_ += hooks.Pop.attach([this] { _Pop(); });
+  hooks_ += hooks.Share.attach([this] { share(); });
+  session(scene()).state.isSound.set(true);
   ResizeGameView(0);
 }
 
@@ -88,9 +86,7 @@ void Director::_Pop() {
   if (auto n = live(shown)) n->hide();
 }
 
-void Director::ResizeGameView(float BannerAdSize) {
-  if (auto view = gameView.lock()) view->rect.offset_max = {0, -BannerAdSize};
-}
+void Director::ResizeGameView(float BannerAdSize) { gameView->rect.offset_max = {0, -BannerAdSize}; }
 
 void Director::share() { node().start(screenshot_.TakeSSAndShare(scene())); }
 
@@ -104,15 +100,15 @@ void Director::ClosePopUpAnimation(const std::shared_ptr<engine::Node>& t, std::
   shell::ClosePopUpAnimation(t, std::move(done));
 }
 
-engine::SpriteRef Director::GetSound() { return SoundManager::SoundIcon(); }
-engine::SpriteRef Director::SetSound() {
-  SoundManager::Play_SoundOnOFF();
-  return GetSound();
+engine::SpriteRef Director::GetSound(engine::Scene& scene) { return SoundManager::SoundIcon(scene); }
+engine::SpriteRef Director::SetSound(engine::Scene& scene) {
+  SoundManager::Play_SoundOnOFF(scene);
+  return GetSound(scene);
 }
 
-void Director::DailyCheckIn() { DailyRewards::Run(&DailyRewards::DailyCheckIn); }
-void Director::CheckDailyReward() { DailyRewards::Run(&DailyRewards::CheckDailyReward); }
-void Director::DailyTimer() { DailyRewards::Run(&DailyRewards::DailyTimer); }
-void Director::UpdateDailyTimer() { DailyRewards::Run(&DailyRewards::UpdateDailyTimer); }
+void Director::DailyCheckIn(engine::Scene& scene) { DailyRewards::Run(scene, &DailyRewards::DailyCheckIn); }
+void Director::CheckDailyReward(engine::Scene& scene) { DailyRewards::Run(scene, &DailyRewards::CheckDailyReward); }
+void Director::DailyTimer(engine::Scene& scene) { DailyRewards::Run(scene, &DailyRewards::DailyTimer); }
+void Director::UpdateDailyTimer(engine::Scene& scene) { DailyRewards::Run(scene, &DailyRewards::UpdateDailyTimer); }
 
 }  // namespace bv

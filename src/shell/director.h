@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "engine/sprites.h"
@@ -22,20 +23,22 @@ class Director : public engine::Controller {
  public:
   using NodeRef = engine::NodeRef;
 
-  // App state.
-  static std::optional<std::string>& whichMainLevelName();
-  static std::int32_t& whichMainLevel();
-  static std::int32_t& whichSubLevel();
-  static std::optional<protocol::DailyCheckInWrapper>& dailyCheck();
-  static std::optional<protocol::CheckDailyRewardWrapper>& checkDailyReward();
-  static std::optional<protocol::DailyTimerWrapper>& dailyTimer();
-  static bool& isDoneTime();
-  static std::optional<protocol::UpdateDailyTimerWrapper>& updateDailyTimer();
+  // App state of the scene's session (read only: each field has its own writer).
+  // The chosen levels are written by the taps (MainLevel, SubCategory), the daily records by
+  // the daily flows (DailyRewards).
+  static const std::optional<std::string>& whichMainLevelName(engine::Scene& scene);
+  static std::int32_t whichMainLevel(engine::Scene& scene);
+  static std::int32_t whichSubLevel(engine::Scene& scene);
+  static const std::optional<protocol::DailyCheckInWrapper>& dailyCheck(engine::Scene& scene);
+  static const std::optional<protocol::CheckDailyRewardWrapper>& checkDailyReward(engine::Scene& scene);
+  static const std::optional<protocol::DailyTimerWrapper>& dailyTimer(engine::Scene& scene);
+  static bool isDoneTime(engine::Scene& scene);
+  static const std::optional<protocol::UpdateDailyTimerWrapper>& updateDailyTimer(engine::Scene& scene);
 
   // The shared hooks: open a screen over the current one, go back one step, share a screenshot.
-  static void Push(const NodeRef& hide, const NodeRef& show, bool reset = false);
-  static void Pop();
-  static void Share();
+  static void Push(engine::Scene& scene, const NodeRef& hide, const NodeRef& show, bool reset = false);
+  static void Pop(engine::Scene& scene);
+  static void Share(engine::Scene& scene);
 
   // Instance fields.
   NodeRef gameView;
@@ -44,8 +47,6 @@ class Director : public engine::Controller {
 
   void bind(engine::Fields& fields) override;
   void on_create() override;
-  void on_destroy() override;
-  ~Director() override;
 
   void _Push(const NodeRef& _disable, const NodeRef& _enable, bool reset);
   void _Pop();
@@ -58,8 +59,8 @@ class Director : public engine::Controller {
   static void ClosePopUpAnimation(const std::shared_ptr<engine::Node>& t, std::function<void()> done = {});
 
   // The sound button's icon for the current switch, and the switch toggled.
-  static engine::SpriteRef GetSound();
-  static engine::SpriteRef SetSound();
+  static engine::SpriteRef GetSound(engine::Scene& scene);
+  static engine::SpriteRef SetSound(engine::Scene& scene);
 
   template <class T>
   static std::vector<std::string> GetEnumNameList() {
@@ -67,13 +68,14 @@ class Director : public engine::Controller {
   }
 
   // The daily-reward flows (DailyRewards keeps the last answer of each in the app state).
-  static void DailyCheckIn();
-  static void CheckDailyReward();
-  static void DailyTimer();
-  static void UpdateDailyTimer();
+  static void DailyCheckIn(engine::Scene& scene);
+  static void CheckDailyReward(engine::Scene& scene);
+  static void DailyTimer(engine::Scene& scene);
+  static void UpdateDailyTimer(engine::Scene& scene);
 
  private:
   ScreenshotShare screenshot_;
+  engine::Connections hooks_;
 };
 
 }  // namespace bv

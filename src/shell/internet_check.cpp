@@ -17,9 +17,9 @@ void InternetCheck::on_after_frame() {
   auto* reachability = scene().services().get<platform::Reachability>();
   if (reachability != nullptr) {
     const bool reachable = reachability->reachable();
-    if (reachable != isInternet()) scene().log().info(std::string("InternetCheck : ") + (reachable ? "online" : "offline"));
-    if (auto img = internetImg.lock()) img->set_active(!reachable);
-    isInternet() = reachable;
+    if (reachable != isInternet(scene())) scene().log().info(std::string("InternetCheck : ") + (reachable ? "online" : "offline"));
+    internetImg->set_active(!reachable);
+    KeepInternet(scene(), reachable);
   }
   timer = 0;
 }

@@ -11,7 +11,9 @@ namespace bv {
 class InternetCheck : public engine::Controller {
  public:
   // The last answer; false until the first check.
-  static bool& isInternet() { return session().state.isInternet; }
+  static bool isInternet(engine::Scene& scene) { return session(scene).state.isInternet.get(); }
+  // Its one writer: the answer of a connectivity check.
+  static void KeepInternet(engine::Scene& scene, bool reachable) { session(scene).state.isInternet.set(reachable); }
 
   engine::NodeRef internetImg;
 

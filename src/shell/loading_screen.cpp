@@ -12,20 +12,19 @@ namespace bv {
 
 // Runs on the first showing only (creation happens then).
 void LoadingScreen::on_create() {
-  Director::CheckDailyReward();
-  if (auto bar = progress.lock(); bar && bar->image) {
-    bar->image->fill_amount = 0;
-    engine::Sequence fill;
-    fill.fill_to(bar, 1.0f, 2.0).on_complete([this] {
-      node().hide();
-      if (auto title = mainScreen.lock()) title->show();
-    });
-    scene().tweens().play(std::move(fill));
-  }
+  Director::CheckDailyReward(scene());
+  progress->image->fill_amount = 0;
+  engine::Sequence fill;
+  // The bar is this screen's own, so its tween ends with it.
+  fill.fill_to(progress.lock(), 1.0f, 2.0).on_complete([this] {
+    node().hide();
+    mainScreen->show();
+  });
+  scene().tweens().play(std::move(fill));
   // The service's balance replaces the local one on every start.
-  const auto& login = SplashScreen::GetUser();
+  const auto& login = SplashScreen::GetUser(scene());
   if (login && login->user) {
-    CoinPanel::CoinValue(login->user->user_coin);
+    CoinPanel::CoinValue(scene(), login->user->user_coin);
   } else {
     scene().log().warning("LoadingScreen : the accepted login carried no user record; keeping the local coin balance");
   }

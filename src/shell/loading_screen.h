@@ -12,7 +12,7 @@ class LoadingScreen : public engine::Controller {
   engine::NodeRef mainScreen;  // the title screen, shown when the bar is full (set in the scene)
 
   void bind(engine::Fields& fields) override {
-    fields.ref("progress", progress);
+    fields.ref("progress", progress, engine::Has::image);
     fields.ref("mainScreen", mainScreen);
   }
   void on_create() override;

@@ -28,54 +28,50 @@ Sequence pop(const std::shared_ptr<Node>& n, double d1, double d2, double d3) {
 
 std::vector<std::shared_ptr<Node>> letters_of(const engine::NodeRef& list) {
   std::vector<std::shared_ptr<Node>> out;
-  if (auto n = list.lock())
-    for (const auto& c : n->children()) out.push_back(c);
+  for (const auto& c : list->children()) out.push_back(c);
   return out;
 }
 
 }  // namespace
 
 void MainScreen::bind(engine::Fields& fields) {
-  fields.ref("soundImg", soundImg);
-  fields.ref("titleLight", titleLight);
-  fields.ref("nameShadow", nameShadow);
+  fields.ref("soundImg", soundImg, engine::Has::image);
+  fields.ref("titleLight", titleLight, engine::Has::image);
+  fields.ref("nameShadow", nameShadow, engine::Has::image);
   fields.ref("nameList", nameList);
   fields.refs("questionImg", questionImg);
-  fields.ref("playbtn", playbtn);
-  fields.ref("soundButton", soundButton);
+  fields.ref("playbtn", playbtn, engine::Has::button);
+  fields.ref("soundButton", soundButton, engine::Has::button);
   fields.ref("mainLevel", mainLevel);
 }
 
 void MainScreen::on_create() {
-  if (auto b = playbtn.lock(); b && b->button) b->button->on_click.attach({this, 1}, [this] { Play(); });
-  if (auto b = soundButton.lock(); b && b->button) b->button->on_click.attach({this, 2}, [this] { Sound(); });
+  clicks_ += playbtn->button->on_click.attach([this] { Play(); });
+  clicks_ += soundButton->button->on_click.attach([this] { Sound(); });
 }
 
 void MainScreen::on_show() {
-  Director::DailyTimer();
-  if (auto icon = soundImg.lock(); icon && icon->image) icon->image->sprite = Director::GetSound();
+  Director::DailyTimer(scene());
+  soundImg->image->sprite = Director::GetSound(scene());
   node().start(QUIZ_Anim());
 }
 
 void MainScreen::Play() {
-  Director::ButtonAnimation(playbtn.lock(), [this] { Director::Push(node().shared_from_this(), mainLevel, false); });
+  Director::ButtonAnimation(playbtn.lock(), [this] { Director::Push(scene(), node().shared_from_this(), mainLevel, false); });
 }
 
 void MainScreen::Sound() {
-  if (UIManager* ui = UIManager::Instance()) ui->Play_ClickParticle();
+  if (UIManager* ui = UIManager::Instance(scene())) ui->Play_ClickParticle();
   // The click sounds with the old setting; the switch changes when the squash ends.
-  Director::ButtonAnimation(soundImg.lock(), [this] {
-    if (auto icon = soundImg.lock(); icon && icon->image) icon->image->sprite = Director::SetSound();
-  });
+  Director::ButtonAnimation(soundImg.lock(), [this] { soundImg->image->sprite = Director::SetSound(scene()); });
 }
 
 engine::Routine MainScreen::QUIZ_Anim() {
   const auto letters = letters_of(nameList);
   const std::size_t popped_together = letters.size() > 4 ? letters.size() - 4 : 0;
   for (const auto& l : letters) l->scale = kZero;
-  for (std::size_t i = 0; i + 4 < questionImg.size(); ++i)
-    if (auto q = questionImg[i].lock()) q->scale = kZero;
-  if (auto b = playbtn.lock()) b->scale = kZero;
+  for (std::size_t i = 0; i + 4 < questionImg.size(); ++i) questionImg[i]->scale = kZero;
+  playbtn->scale = kZero;
   co_await engine::end_of_frame();
 
   kill_endless();
@@ -94,13 +90,12 @@ engine::Routine MainScreen::QUIZ_Anim() {
     co_await engine::seconds(0.4);
   }
 
-  if (auto shadow = nameShadow.lock()) scene().tweens().play(Sequence().fill_to(shadow, 1.0f, 1.0));
-  if (auto b = playbtn.lock()) scene().tweens().play(pop(b, 0.3, 0.15, 0.1));
+  scene().tweens().play(Sequence().fill_to(nameShadow.lock(), 1.0f, 1.0));
+  scene().tweens().play(pop(playbtn.lock(), 0.3, 0.15, 0.1));
 }
 
 void MainScreen::start_title_light() {
   auto light = titleLight.lock();
-  if (!light || !light->image) return;
   Sequence s;
   for (int i = 1; i <= 6; ++i) {
     auto sprite = scene().sprites().get("main_screen/title/round/round_" + std::to_string(i));
@@ -116,7 +111,6 @@ void MainScreen::pop_question_marks() {
   auto& random = scene().random();
   for (const auto& ref : questionImg) {
     auto q = ref.lock();
-    if (!q) continue;
     const double d1 = random.range(0.3f, 0.4f), d2 = random.range(0.1f, 0.2f), d3 = random.range(0.01f, 0.15f);
     scene().tweens().play(pop(q, d1, d2, d3));
     const double d4 = random.range(0.2f, 0.4f);

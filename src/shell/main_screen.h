@@ -3,6 +3,7 @@
 // Each showing asks for the VIP timer, refreshes the sound icon and replays the intro.
 #include <vector>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "engine/routine.h"
@@ -34,6 +35,7 @@ class MainScreen : public engine::Controller {
   void kill_endless();
 
   engine::NodeRef soundButton;
+  engine::Connections clicks_;
   // Endless tweens of the last showing, stopped when the screen is shown again.
   std::vector<engine::TweenSystem::Id> endless_;
 };

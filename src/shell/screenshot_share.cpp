@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/node.h"
+#include "engine/other_thread.h"
 #include "platform/files/data_folders.h"
 #include "platform/settings/settings.h"
 #include "platform/share/screen_capture.h"
@@ -46,7 +47,7 @@ engine::Routine ScreenshotShare::TakeSSAndShare(engine::Scene& scene) {
   }
   const Writing writing(writing_);
   auto* capture = scene.services().get<platform::ScreenCapture>();
-  UIManager* ui = UIManager::Instance();
+  UIManager* ui = UIManager::Instance(scene);
   const auto card = ui ? ui->shareScreen.lock() : nullptr;
   if (card) card->show();
   if (capture) capture->request(kCaptureSize);
@@ -60,12 +61,11 @@ engine::Routine ScreenshotShare::TakeSSAndShare(engine::Scene& scene) {
   log.info("Share : captured " + std::to_string(picture->width) + " x " + std::to_string(picture->height));
 
   const auto* settings = scene.services().get<platform::Settings>();
-  engine::Pending<platform::WrittenPicture> written;
-  writer_.write(std::move(*picture), picture_file(scene, settings),
-                [queue = scene.frame_queue(), written](platform::WrittenPicture result) {
-                  queue->post([written, result = std::move(result)]() mutable { written.set(std::move(result)); });
-                });
-  const platform::WrittenPicture result = co_await written;
+  auto encoding = engine::from_other_thread<platform::WrittenPicture>(
+      scene.frame_queue(), [&](std::function<void(platform::WrittenPicture)> done) {
+        writer_.write(std::move(*picture), picture_file(scene, settings), std::move(done));
+      });
+  const platform::WrittenPicture result = co_await encoding;
   log.info("Share : encoded in " + ms(result.encode_seconds));
   if (!result.error.empty()) {
     log.error("Share : " + result.error);

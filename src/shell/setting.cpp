@@ -10,63 +10,52 @@
 namespace bv {
 
 void Setting::bind(engine::Fields& fields) {
-  fields.ref("shareButton", shareButton);
-  fields.ref("rateButton", rateButton);
-  fields.ref("privacyButton", privacyButton);
-  fields.ref("termsButton", termsButton);
-  fields.ref("soundButton", soundButton);
-  fields.ref("soundImg", soundImg);
-  fields.ref("closeButton", closeButton);
+  fields.ref("shareButton", shareButton, engine::Has::button);
+  fields.ref("rateButton", rateButton, engine::Has::button);
+  fields.ref("privacyButton", privacyButton, engine::Has::button);
+  fields.ref("termsButton", termsButton, engine::Has::button);
+  fields.ref("soundButton", soundButton, engine::Has::button);
+  fields.ref("soundImg", soundImg, engine::Has::image);
+  fields.ref("closeButton", closeButton, engine::Has::button);
 }
 
-// Every button squashes first and acts when the squash ends.
-void Setting::on_click(const engine::NodeRef& button, std::uintptr_t slot, void (Setting::*handler)()) {
-  auto b = button.lock();
-  if (!b || !b->button) return;
-  b->button->on_click.attach({this, slot}, [this, button, handler] {
+// Every button squashes first and acts when the squash ends (the button is the pop-up's own, so
+// the squash ends with it).
+void Setting::on_click(const engine::NodeRef& button, void (Setting::*handler)()) {
+  clicks_ += button->button->on_click.attach([this, button, handler] {
     Director::ButtonAnimation(button.lock(), [this, handler] { (this->*handler)(); });
   });
 }
 
 void Setting::on_create() {
-  on_click(shareButton, 1, &Setting::Share);
-  on_click(rateButton, 2, &Setting::RateUs);
-  on_click(privacyButton, 3, &Setting::PrivacyPolicy);
-  on_click(termsButton, 4, &Setting::TermsAndCondition);
-  if (auto b = soundButton.lock(); b && b->button) b->button->on_click.attach({this, 5}, [this] { Sound(); });
-  if (auto b = closeButton.lock(); b && b->button) b->button->on_click.attach({this, 6}, [this] { Close(closeButton.lock()); });
+  on_click(shareButton, &Setting::Share);
+  on_click(rateButton, &Setting::RateUs);
+  on_click(privacyButton, &Setting::PrivacyPolicy);
+  on_click(termsButton, &Setting::TermsAndCondition);
+  clicks_ += soundButton->button->on_click.attach([this] { Sound(); });
+  clicks_ += closeButton->button->on_click.attach([this] { Close(closeButton.lock()); });
 }
 
 void Setting::on_show() {
-  if (auto icon = soundImg.lock(); icon && icon->image) icon->image->sprite = Director::GetSound();
+  soundImg->image->sprite = Director::GetSound(scene());
   // The share card's picture is decoded in the background while the pop-up is open, so the
   // frame of the capture does not wait for it.
-  if (UIManager* ui = UIManager::Instance())
+  if (UIManager* ui = UIManager::Instance(scene()))
     if (auto card = ui->shareScreen.lock(); card && card->image) scene().sprites().decode_ahead(card->image->sprite);
 }
 
-Setting::~Setting() { on_destroy(); }
-
-// The buttons' squashes may end after the pop-up is gone.
-void Setting::on_destroy() {
-  for (const auto* ref : {&shareButton, &rateButton, &privacyButton, &termsButton, &soundButton, &closeButton})
-    if (auto b = ref->lock(); b && b->button) b->button->on_click.detach_owner(this);
-}
-
-void Setting::Share() { Director::Share(); }
+void Setting::Share() { Director::Share(scene()); }
 void Setting::RateUs() { open_setting("store_page"); }
 void Setting::PrivacyPolicy() { open_setting("privacy_policy"); }
 void Setting::TermsAndCondition() {}
 
 void Setting::Sound() {
   // The click sounds with the old setting; the switch changes when the squash ends.
-  Director::ButtonAnimation(soundImg.lock(), [icon = soundImg] {
-    if (auto n = icon.lock(); n && n->image) n->image->sprite = Director::SetSound();
-  });
+  Director::ButtonAnimation(soundImg.lock(), [this] { soundImg->image->sprite = Director::SetSound(scene()); });
 }
 
 void Setting::Close(const std::shared_ptr<engine::Node>& t) {
-  Director::ButtonAnimation(t, [] { Director::Pop(); });
+  Director::ButtonAnimation(t, [this] { Director::Pop(scene()); });
 }
 
 void Setting::open_setting(const char* key) {

@@ -4,6 +4,7 @@
 // addresses are the settings "store_page" and "privacy_policy".
 #include <cstdint>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 
@@ -14,8 +15,6 @@ class Setting : public engine::Controller {
   void bind(engine::Fields& fields) override;
   void on_create() override;
   void on_show() override;
-  void on_destroy() override;
-  ~Setting() override;
 
   // The button handlers; each runs after the button's squash.
   void Share();
@@ -27,7 +26,7 @@ class Setting : public engine::Controller {
 
  private:
   void open_setting(const char* key);
-  void on_click(const engine::NodeRef& button, std::uintptr_t slot, void (Setting::*handler)());
+  void on_click(const engine::NodeRef& button, void (Setting::*handler)());
 
   engine::NodeRef shareButton;
   engine::NodeRef rateButton;
@@ -36,6 +35,7 @@ class Setting : public engine::Controller {
   engine::NodeRef soundButton;
   engine::NodeRef soundImg;
   engine::NodeRef closeButton;
+  engine::Connections clicks_;
 };
 
 }  // namespace bv

@@ -8,7 +8,7 @@ namespace bv {
 
 void ShareCard::on_show() {
   const auto* settings = scene().services().get<platform::Settings>();
-  if (auto label = storeText.lock(); label && label->text && settings) label->text->text = settings->get_string("store_page");
+  if (settings) storeText->text->text = settings->get_string("store_page");
 }
 
 }  // namespace bv

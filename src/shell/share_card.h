@@ -8,7 +8,7 @@ namespace bv {
 
 class ShareCard : public engine::Controller {
  public:
-  void bind(engine::Fields& fields) override { fields.ref("storeText", storeText); }
+  void bind(engine::Fields& fields) override { fields.ref("storeText", storeText, engine::Has::text); }
   void on_show() override;
 
   engine::NodeRef storeText;

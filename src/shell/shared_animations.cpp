@@ -29,8 +29,8 @@ bool animatable(const std::shared_ptr<engine::Node>& t) { return t && t->scene()
 }  // namespace
 
 void ButtonAnimation(const std::shared_ptr<engine::Node>& t, std::function<void()> done) {
-  SoundManager::Play_ButtonClick();
   if (!animatable(t)) return;
+  SoundManager::Play_ButtonClick(*t->scene());
   play_scale(t, {{{0.8f, 1.2f, 1}, 0.1}, {{1.2f, 0.8f, 1}, 0.1}, {{1, 1, 1}, 0.05}}, std::move(done));
 }
 

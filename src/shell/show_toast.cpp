@@ -6,12 +6,8 @@
 namespace bv {
 
 void ShowToast::on_create() {
-  Toast().attach({this, 1}, [this](const std::string& print) { MyShowToastMethod(print); });
+  toast_ = Toast(scene()).attach([this](const std::string& print) { MyShowToastMethod(print); });
 }
-
-ShowToast::~ShowToast() { on_destroy(); }
-
-void ShowToast::on_destroy() { Toast().detach_owner(this); }
 
 void ShowToast::MyShowToastMethod(const std::string& print) {
   toastString = print;

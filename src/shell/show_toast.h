@@ -4,6 +4,7 @@
 // toast service, and where the platform has none the toast is dropped without a word.
 #include <string>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/hook.h"
 #include "session/session.h"
@@ -12,16 +13,15 @@ namespace bv {
 
 class ShowToast : public engine::Controller {
  public:
-  static engine::Hook<std::string>& Toast() { return session().hooks.Toast; }
+  static engine::Hook<std::string>& Toast(engine::Scene& scene) { return session(scene).hooks.Toast; }
 
   void on_create() override;
-  void on_destroy() override;
-  ~ShowToast() override;
 
   void MyShowToastMethod(const std::string& print);
 
  private:
   std::string toastString;
+  engine::Connection toast_;
 };
 
 }  // namespace bv

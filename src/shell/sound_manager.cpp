@@ -7,17 +7,17 @@ namespace bv {
 
 void SoundManager::bind(engine::Fields& fields) {
   fields.clip("music", music);
-  fields.clip("bgSound", bgSound);
+  fields.optional_clip("bgSound", bgSound);
   fields.clip("buttonClick", buttonClick);
   fields.clip("correctAnswer", correctAnswer);
   fields.clip("wrongAnswer", wrongAnswer);
   fields.flag("isSoundOn", isSoundOn);
 }
 
-SoundManager* SoundManager::_THIS() { return session().registered.get<SoundManager>(); }
+SoundManager* SoundManager::_THIS(engine::Scene& scene) { return session(scene).registered.get<SoundManager>(); }
 
 void SoundManager::on_create() {
-  session().registered.claim(this);
+  registration_ = session(scene()).registered.claim(this);
   auto* audio = scene().services().get<engine::Audio>();
   if (audio == nullptr) return;
   source = audio->make_player();
@@ -32,26 +32,24 @@ void SoundManager::on_create() {
   source->set_mute(!isSoundOn);
 }
 
-SoundManager::~SoundManager() { session().registered.release(this); }
-
-void SoundManager::play(std::shared_ptr<const engine::AudioClip> SoundManager::*clip) {
-  SoundManager* self = _THIS();
+void SoundManager::play(engine::Scene& scene, std::shared_ptr<const engine::AudioClip> SoundManager::*clip) {
+  SoundManager* self = _THIS(scene);
   if (self == nullptr || !(self->*clip) || !self->isSoundOn || !self->source) return;
   self->source->set_clip(self->*clip);
   self->source->play();
 }
 
-void SoundManager::Play_ButtonClick() { play(&SoundManager::buttonClick); }
-void SoundManager::Play_CorrectAnswer() { play(&SoundManager::correctAnswer); }
-void SoundManager::Play_WrongAnswer() { play(&SoundManager::wrongAnswer); }
+void SoundManager::Play_ButtonClick(engine::Scene& scene) { play(scene, &SoundManager::buttonClick); }
+void SoundManager::Play_CorrectAnswer(engine::Scene& scene) { play(scene, &SoundManager::correctAnswer); }
+void SoundManager::Play_WrongAnswer(engine::Scene& scene) { play(scene, &SoundManager::wrongAnswer); }
 
-bool SoundManager::IsSoundOn() {
-  const SoundManager* self = _THIS();
+bool SoundManager::IsSoundOn(engine::Scene& scene) {
+  const SoundManager* self = _THIS(scene);
   return self != nullptr && self->isSoundOn;
 }
 
-void SoundManager::Play_SoundOnOFF() {
-  SoundManager* self = _THIS();
+void SoundManager::Play_SoundOnOFF(engine::Scene& scene) {
+  SoundManager* self = _THIS(scene);
   if (self == nullptr) return;
   const bool mute = self->isSoundOn;
   if (self->audioBgSound) self->audioBgSound->set_mute(mute);
@@ -59,8 +57,8 @@ void SoundManager::Play_SoundOnOFF() {
   self->isSoundOn = !mute;
 }
 
-engine::SpriteRef SoundManager::SoundIcon() {
-  SoundManager* self = _THIS();
+engine::SpriteRef SoundManager::SoundIcon(engine::Scene& scene) {
+  SoundManager* self = _THIS(scene);
   if (self == nullptr) return nullptr;
   return self->scene().sprites().get(self->isSoundOn ? "Button/sound_on" : "Button/sound_off");
 }

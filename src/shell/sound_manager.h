@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/audio.h"
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "engine/sprites.h"
@@ -20,27 +21,27 @@ class SoundManager : public engine::Controller {
 
   void bind(engine::Fields& fields) override;
   void on_create() override;
-  ~SoundManager() override;
 
-  static void Play_ButtonClick();
-  static void Play_CorrectAnswer();
-  static void Play_WrongAnswer();
-  static bool IsSoundOn();
-  static void Play_SoundOnOFF();
+  static void Play_ButtonClick(engine::Scene& scene);
+  static void Play_CorrectAnswer(engine::Scene& scene);
+  static void Play_WrongAnswer(engine::Scene& scene);
+  static bool IsSoundOn(engine::Scene& scene);
+  static void Play_SoundOnOFF(engine::Scene& scene);
   // The sound button's picture for the switch as it is: "Button/sound_on" or "Button/sound_off".
-  static engine::SpriteRef SoundIcon();
+  static engine::SpriteRef SoundIcon(engine::Scene& scene);
 
   // The players, for the front end's tests and the music start.
   engine::SoundPlayer* effect_player() const { return source.get(); }
   engine::SoundPlayer* music_player() const { return audioBgSound.get(); }
 
  private:
-  static void play(std::shared_ptr<const engine::AudioClip> SoundManager::*clip);
+  static void play(engine::Scene& scene, std::shared_ptr<const engine::AudioClip> SoundManager::*clip);
   // The first SoundManager created (the one that plays).
-  static SoundManager* _THIS();
+  static SoundManager* _THIS(engine::Scene& scene);
   std::unique_ptr<engine::SoundPlayer> source;
   std::unique_ptr<engine::SoundPlayer> audioBgSound;
   std::shared_ptr<const engine::AudioClip> music;
+  engine::Connection registration_;
 };
 
 }  // namespace bv

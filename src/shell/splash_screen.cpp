@@ -3,14 +3,17 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "platform/settings/settings.h"
 #include "service/answer_log.h"
 #include "service/web.h"
 #include "session/session.h"
 
 namespace bv {
 
-std::optional<protocol::WrapperUser>& SplashScreen::GetUser() { return session().state.getUser; }
+const std::optional<protocol::WrapperUser>& SplashScreen::GetUser(engine::Scene& scene) { return session(scene).state.getUser.get(); }
+
+void SplashScreen::KeepLogin(engine::Scene& scene, std::optional<protocol::WrapperUser> answer) {
+  session(scene).state.getUser.set(std::move(answer));
+}
 
 void SplashScreen::on_show() { node().start(WaitForSplash()); }
 
@@ -18,31 +21,30 @@ void SplashScreen::on_show() { node().start(WaitForSplash()); }
 // frame, and from the second refusal in a row after a growing pause.
 engine::Routine SplashScreen::WaitForSplash() {
   co_await engine::seconds(2.0);
-  if (Web::Instance() == nullptr) {
+  if (Web::Instance(scene()) == nullptr) {
     scene().log().error("SplashScreen : no service client in the scene");
     co_return;
   }
-  AskPlan<protocol::WrapperUser> login{
-      .ask = [] {
-        Web* web = Web::Instance();
-        return web ? web->Call_Login() : Call{};
-      },
+  // The plan's lambdas are made in a statement of their own: no temporary of theirs lives in
+  // the routine's frame across its waits.
+  auto login = ask<protocol::WrapperUser>(scene(), {
+      .ask = [this] { return Web::Ask(scene(), &Web::Call_Login); },
       .first_retry = RetryTiming::end_of_frame(),
-      .heard = [this](const std::string& text) { log_answer(scene().log(), "", text); },
-      .use = [this](std::optional<protocol::WrapperUser> answer) { return CallSucess(std::move(answer)); },
-  };
-  const auto* settings = scene().services().get<platform::Settings>();
-  node().start(ask_until(std::move(login), RetryBackoff::from_settings(settings), scene().log(),
-                          decode_limits(settings)));
+      .heard = [this](const std::string& text) {
+        log_answer(scene().log(), "", text);
+        if (text.empty()) KeepLogin(scene(), std::nullopt);  // no answer holds no login
+      },
+      .accept = [this](const protocol::WrapperUser& answer) { return CallSucess(answer); },
+      .what = "login record",
+  });
+  (void)co_await login;
+  node().hide();
+  loadingScreen->show();
 }
 
-Verdict SplashScreen::CallSucess(std::optional<protocol::WrapperUser> answer) {
-  GetUser() = std::move(answer);
-  if (!GetUser()) throw protocol::DecodeError("empty answer: no login record");
-  if (GetUser()->sucess != 2) return Verdict::ask_again;
-  node().hide();
-  if (auto loading = loadingScreen.lock()) loading->show();
-  return Verdict::done;
+bool SplashScreen::CallSucess(const protocol::WrapperUser& answer) {
+  KeepLogin(scene(), answer);
+  return answer.sucess == 2;
 }
 
 }  // namespace bv

@@ -14,16 +14,17 @@ namespace bv {
 class SplashScreen : public engine::Controller {
  public:
   // The last decoded login answer; every request takes the player's user_id from it.
-  static std::optional<protocol::WrapperUser>& GetUser();
+  static const std::optional<protocol::WrapperUser>& GetUser(engine::Scene& scene);
+  // Its one writer: the latest login answer (absent after an empty one).
+  static void KeepLogin(engine::Scene& scene, std::optional<protocol::WrapperUser> answer);
 
   engine::NodeRef loadingScreen;  // shown once the login is accepted (set in the scene)
 
   void bind(engine::Fields& fields) override { fields.ref("loadingScreen", loadingScreen); }
   void on_show() override;
 
-  // One decoded login answer: held in GetUser; "sucess" 2 hands over to the loading screen,
-  // anything else (the empty answer included) asks again.
-  Verdict CallSucess(std::optional<protocol::WrapperUser> answer);
+  // One decoded login answer: held in GetUser; whether it is accepted ("sucess" 2).
+  bool CallSucess(const protocol::WrapperUser& answer);
   engine::Routine WaitForSplash();
 };
 

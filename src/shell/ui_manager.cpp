@@ -23,32 +23,29 @@ void UIManager::bind(engine::Fields& fields) {
   fields.ref("clickParticle", clickParticle);
 }
 
-UIManager* UIManager::Instance() { return session().registered.get<UIManager>(); }
+UIManager* UIManager::Instance(engine::Scene& scene) { return session(scene).registered.get<UIManager>(); }
 
 void UIManager::on_create() {
-  session().registered.claim(this);
+  registration_ = session(scene()).registered.claim(this);
   // Shown once so that the two pop-ups set themselves up, register their hooks and hide again.
-  for (const auto& ref : {CollectPopUP, PurchasedPopUP}) {
-    if (auto popup = ref.lock()) popup->show();
-  }
+  CollectPopUP->show();
+  PurchasedPopUP->show();
 }
 
-UIManager::~UIManager() { session().registered.release(this); }
-
 void UIManager::on_frame() {
-  if (scene().input().back_released()) Director::Pop();
+  if (scene().input().back_released()) Director::Pop(scene());
 }
 
 void UIManager::Play_ClickParticle() {
-  auto particle = clickParticle.lock();
-  if (!particle || particle->parent() == nullptr) return;
-  const engine::NodeSpace parent = particle->parent()->space();
+  engine::Node& particle = *clickParticle;
+  if (particle.parent() == nullptr) return;
+  const engine::NodeSpace parent = particle.parent()->space();
   engine::Affine to_parent;
   if (!parent.to_view.invert(to_parent)) return;
   const engine::Vec2 local = to_parent.apply(scene().input().pointer());
-  const engine::Vec2 anchor{particle->rect.anchor_min.x * parent.size.x, particle->rect.anchor_min.y * parent.size.y};
-  particle->rect.set_anchored_position(local - anchor);
-  engine::play_bursts(*particle, scene().random());
+  const engine::Vec2 anchor{particle.rect.anchor_min.x * parent.size.x, particle.rect.anchor_min.y * parent.size.y};
+  particle.rect.set_anchored_position(local - anchor);
+  engine::play_bursts(particle, scene().random());
 }
 
 }  // namespace bv

@@ -1,6 +1,7 @@
 #pragma once
 // The registry of the top-level screen objects, the back key as a step back, and the click
 // particle at the touch.
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 
@@ -9,7 +10,7 @@ namespace bv {
 class UIManager : public engine::Controller {
  public:
   // The first UIManager created; a later one does not replace it.
-  static UIManager* Instance();
+  static UIManager* Instance(engine::Scene& scene);
 
   engine::NodeRef loadingScreen;
   engine::NodeRef mainScreen;
@@ -30,9 +31,11 @@ class UIManager : public engine::Controller {
   void bind(engine::Fields& fields) override;
   void on_create() override;
   void on_frame() override;
-  ~UIManager() override;
 
   void Play_ClickParticle();
+
+ private:
+  engine::Connection registration_;
 };
 
 }  // namespace bv

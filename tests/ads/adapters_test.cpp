@@ -10,11 +10,11 @@
 namespace bv::test {
 namespace {
 
-void ask(bool rewarded, AdsEnum network, AdsManager::Close close) {
+void ask(AdsScene& f, bool rewarded, AdsEnum network, AdsManager::Close close) {
   if (rewarded) {
-    AdsManager::Rewarded(network, std::move(close));
+    AdsManager::Rewarded(f.scene, network, f.asker, std::move(close));
   } else {
-    AdsManager::Interstitial(network, std::move(close));
+    AdsManager::Interstitial(f.scene, network, f.asker, std::move(close));
   }
 }
 
@@ -36,7 +36,7 @@ TEST_P(AdapterOutcome, ReachesItsHandlerOnTheFrameThread) {
   const Played& c = GetParam();
   AdsScene f;
   f.settle();
-  ask(c.rewarded, c.network, f.record());
+  ask(f, c.rewarded, c.network, f.record());
   ASSERT_TRUE(f.step_until([&] { return f.card_node().active(); })) << "the card shows one delay later";
   EXPECT_TRUE(f.scene.find("Ads/adCard/panel/skipButton")->active() == (c.network == AdsEnum::ORVANE));
   switch (c.play) {
@@ -67,7 +67,7 @@ TEST_P(AdapterOutcome, ReachesItsHandlerOnTheFrameThread) {
   if (!f.outcomes.empty()) {
     EXPECT_EQ(f.outcomes[0].rewarded_flag, c.rewarded_flag);
   } else if (c.rewarded) {
-    EXPECT_FALSE(session().ads.isRewarded) << "closed early: no reward";
+    EXPECT_FALSE(AdsManager::isRewarded(f.scene)) << "closed early: no reward";
   }
 }
 
@@ -88,7 +88,7 @@ TEST(Adapters, ShowingThatFailsReportsFailedAndTheNextAdLoads) {
   for (const AdsEnum network : {AdsEnum::GOOGLE, AdsEnum::ORVANE}) {
     AdsScene f(nlohmann::json{{"ads.sim.google.interstitial.fails_to_show", 1}, {"ads.sim.orvane.interstitial.fails_to_show", 1}});
     f.settle();
-    AdsManager::Interstitial(network, f.record());
+    AdsManager::Interstitial(f.scene, network, f.asker, f.record());
     ASSERT_TRUE(f.step_until([&] { return !f.outcomes.empty(); }));
     f.step(30);
     ASSERT_EQ(f.outcomes.size(), 1u);
@@ -100,9 +100,9 @@ TEST(Adapters, ShowingThatFailsReportsFailedAndTheNextAdLoads) {
 TEST(Adapters, NeverAnAdOverAnAd) {
   AdsScene f;
   f.settle();
-  AdsManager::Interstitial(AdsEnum::GOOGLE, [](AdStatus) {});
+  AdsManager::Interstitial(f.scene, AdsEnum::GOOGLE, f.asker, [](AdStatus) {});
   ASSERT_TRUE(f.step_until([&] { return f.card_node().active(); }));
-  AdsManager::Rewarded(AdsEnum::ORVANE, f.record());
+  AdsManager::Rewarded(f.scene, AdsEnum::ORVANE, f.asker, f.record());
   ASSERT_TRUE(f.step_until([&] { return !f.outcomes.empty(); }));
   EXPECT_EQ(f.outcomes[0].status, AdStatus::FAILED) << "the card is taken: the second ad is not ready";
   EXPECT_TRUE(f.card_node().active());
@@ -115,7 +115,7 @@ TEST(Adapters, BannerShowsAndLiftsTheContentOrFailsAndLeavesItAlone) {
     f.step(2);
     EXPECT_FLOAT_EQ(f.content().rect.offset_min.y, 110) << "a banner 100 high lifts the content by 110";
     EXPECT_FLOAT_EQ(f.content().rect.offset_min.x, 0);
-    AdsManager::AdBannerSafeArea()(150);
+    AdsManager::AdBannerSafeArea(f.scene)(150);
     EXPECT_FLOAT_EQ(f.content().rect.offset_min.y, 160);
   }
   {
@@ -145,13 +145,13 @@ TEST(AdsIds, TestModeUsesTheSampleIdentifiersAndOtherwiseTheFirstOfEachList) {
   };
   for (const auto& c : cases) {
     AdsScene f(c.settings);
-    EXPECT_EQ(AdsID::Google_AppIds(), c.google_app);
-    EXPECT_EQ(AdsID::Google_BannerIds(), c.google_banner);
-    EXPECT_EQ(AdsID::Google_InterstitialIds(), c.google_interstitial);
-    EXPECT_EQ(AdsID::Google_RewardedIds(), c.google_rewarded);
-    EXPECT_EQ(AdsID::Orvane_AppIds(), c.orvane_app);
-    EXPECT_EQ(AdsID::Orvane_RewardedIds(), c.orvane_rewarded);
-    EXPECT_EQ(AdsID::Facebook_AppIds(), "");
+    EXPECT_EQ(AdsID::Google_AppIds(f.scene), c.google_app);
+    EXPECT_EQ(AdsID::Google_BannerIds(f.scene), c.google_banner);
+    EXPECT_EQ(AdsID::Google_InterstitialIds(f.scene), c.google_interstitial);
+    EXPECT_EQ(AdsID::Google_RewardedIds(f.scene), c.google_rewarded);
+    EXPECT_EQ(AdsID::Orvane_AppIds(f.scene), c.orvane_app);
+    EXPECT_EQ(AdsID::Orvane_RewardedIds(f.scene), c.orvane_rewarded);
+    EXPECT_EQ(AdsID::Facebook_AppIds(f.scene), "");
   }
 }
 

@@ -42,6 +42,7 @@ struct Outcome {
 struct AdsScene : GameScene {
   int frame = 0;
   std::vector<Outcome> outcomes;
+  engine::Flows asker;  // the test's own requests, which the dispatcher answers through
 
   explicit AdsScene(const nlohmann::json& changes = nlohmann::json::object()) : GameScene(ad_settings(changes)) {
     scene.find("UI/splashScreen")->hide();
@@ -67,7 +68,7 @@ struct AdsScene : GameScene {
   void settle() { step_until([] { return false; }, std::chrono::milliseconds(150)); }
   AdsManager::Close record() {
     return [this](AdStatus status) {
-      outcomes.push_back({status, std::this_thread::get_id(), frame, session().ads.isRewarded});
+      outcomes.push_back({status, std::this_thread::get_id(), frame, AdsManager::isRewarded(scene)});
     };
   }
   engine::Node& overlay() { return *scene.find("Ads/adLoaded"); }

@@ -15,11 +15,11 @@ constexpr int kOverlayFrames = 180;  // 3 s
 
 enum class Kind { interstitial, rewarded };
 
-void ask(Kind kind, AdsEnum network, AdsManager::Close close) {
+void ask(AdsScene& f, Kind kind, AdsEnum network, AdsManager::Close close) {
   if (kind == Kind::interstitial) {
-    AdsManager::Interstitial(network, std::move(close));
+    AdsManager::Interstitial(f.scene, network, f.asker, std::move(close));
   } else {
-    AdsManager::Rewarded(network, std::move(close));
+    AdsManager::Rewarded(f.scene, network, f.asker, std::move(close));
   }
 }
 
@@ -38,7 +38,7 @@ TEST_P(FailedOneDelayLater, OverlayAtOnceOutcomeOneDelayLaterOverlayGoneAfterThr
   AdsScene f(GetParam().settings);
   f.settle();
   const int asked = f.frame;
-  ask(GetParam().kind, GetParam().network, f.record());
+  ask(f, GetParam().kind, GetParam().network, f.record());
   EXPECT_TRUE(f.overlay().active()) << "the overlay shows at once";
   EXPECT_TRUE(f.outcomes.empty()) << "never called before the request returns";
   f.step(kDelayFrames - 1);
@@ -76,10 +76,10 @@ TEST(Dispatcher, FailedBranchAsksTheSecondNetworkWithAnOverlayOfItsOwn) {
   f.settle();
   const int asked = f.frame;
   int second_asked = -1;
-  AdsManager::Interstitial(AdsEnum::GOOGLE, [&](AdStatus status) {
+  AdsManager::Interstitial(f.scene, AdsEnum::GOOGLE, f.asker, [&](AdStatus status) {
     f.outcomes.push_back({status, std::this_thread::get_id(), f.frame});
     second_asked = f.frame;
-    AdsManager::Interstitial(AdsEnum::ORVANE, f.record());
+    AdsManager::Interstitial(f.scene, AdsEnum::ORVANE, f.asker, f.record());
   });
   f.step(kDelayFrames + kDelayFrames);
   ASSERT_EQ(f.outcomes.size(), 2u);
@@ -108,8 +108,8 @@ TEST(Dispatcher, ALaterRequestReplacesTheWaitingHandler) {
     AdsScene f(no_fill);
     f.settle();
     int first = 0;
-    ask(c.first_kind, c.network, [&](AdStatus) { ++first; });
-    ask(c.second_kind, c.network, f.record());
+    ask(f, c.first_kind, c.network, [&](AdStatus) { ++first; });
+    ask(f, c.second_kind, c.network, f.record());
     f.step(kDelayFrames + 5);
     EXPECT_EQ(first, 0) << c.name;
     EXPECT_FALSE(f.outcomes.empty()) << c.name;
@@ -120,8 +120,8 @@ TEST(Dispatcher, SequenceRewardedFallsFromFacebookToTheSecondNetworkWithToasts) 
   AdsScene f(no_fill);
   f.settle();
   std::vector<std::string> toasts;
-  session().hooks.Toast.attach([&](const std::string& text) { toasts.push_back(text); });
-  AdsManager::SequenceRewarded(f.record());
+  const engine::Connection toast = session(f.scene).hooks.Toast.attach([&](const std::string& text) { toasts.push_back(text); });
+  AdsManager::SequenceRewarded(f.scene, f.asker, f.record());
   f.step(2 * kDelayFrames + 5);
   EXPECT_EQ(toasts, (std::vector<std::string>{"FB_FAILED", "ORVANE_FAILED"}));
   ASSERT_EQ(f.outcomes.size(), 1u);
@@ -131,14 +131,14 @@ TEST(Dispatcher, SequenceRewardedFallsFromFacebookToTheSecondNetworkWithToasts) 
 TEST(Dispatcher, BannerOfAnotherNetworkDoesNothingAndTheTimerFiresOnItsOwnThread) {
   AdsScene f;
   f.settle();
-  const auto banners = session().ads.ShowBannerAds.size();
-  AdsManager::Banner(AdsEnum::ORVANE);
-  AdsManager::Banner(AdsEnum::FACEBOOK);
-  EXPECT_EQ(session().ads.ShowBannerAds.size(), banners);
+  const auto banners = session(f.scene).ads.ShowBannerAds.size();
+  AdsManager::Banner(f.scene, AdsEnum::ORVANE);
+  AdsManager::Banner(f.scene, AdsEnum::FACEBOOK);
+  EXPECT_EQ(session(f.scene).ads.ShowBannerAds.size(), banners);
 
   std::promise<std::thread::id> fired;
   auto when = fired.get_future();
-  AdsManager::TimeInterval(20, [&fired] { fired.set_value(std::this_thread::get_id()); });
+  AdsManager::TimeInterval(f.scene, 20, [&fired] { fired.set_value(std::this_thread::get_id()); });
   ASSERT_EQ(when.wait_for(std::chrono::seconds(2)), std::future_status::ready);
   EXPECT_NE(when.get(), std::this_thread::get_id());
 }

@@ -164,6 +164,16 @@ TEST_F(EmbeddedClient, OtherAddressesGoToTheOutsideClient) {
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->body, "picture");
   EXPECT_EQ(client_->in_flight(), 0u);
+
+  // The outside client is shared: an answer it hands out after this client went still reaches
+  // its caller, and touches nothing of the client.
+  picture.reset();
+  client_->send({"GET", "https://example.test/play/pictures/late.png", {}, {}}, [&picture](HttpResult r) { picture = std::move(r); });
+  client_.reset();
+  outside_->answer_all(200);
+  outside_->poll();
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->status, 200);
 }
 
 TEST_F(EmbeddedClient, AServiceThatCannotStartSaysWhyOnce) {

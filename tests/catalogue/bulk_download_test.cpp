@@ -17,12 +17,13 @@ struct BulkDownloadTest : ::testing::Test {
   PictureServer server;
   PictureScene game;
   int raised = 0;
+  engine::Connection done;
 
   BulkDownloadTest() {
-    InternetCheck::isInternet() = true;
-    Download::DownloadSucess().attach([this] { ++raised; });
+    InternetCheck::KeepInternet(game.scene(), true);
+    done = Download::DownloadSucess(game.scene()).attach([this] { ++raised; });
   }
-  static std::int32_t& counter() { return session().downloads.downloadCounter; }
+  std::int32_t counter() { return Download::downloadCounter(game.scene()); }
 
   // A folder of `count` pictures served as <folder>/<i>.png, as the manifest lists one.
   nlohmann::json folder(const std::string& name, int count, const char* addresses = "url") {
@@ -48,7 +49,7 @@ struct BulkDownloadTest : ::testing::Test {
 TEST_F(BulkDownloadTest, FirstListEndingAtExactlyFifteenStartsTheOtherFoldersOnce) {
   for (const int first : {14, 15, 16}) {
     SCOPED_TRACE(first);
-    session().downloads.downloadCounter = 0;
+    Download::KeepDownloadCounter(game.scene(), 0);
     const std::string run = "run" + std::to_string(first);
     const nlohmann::json manifest = {
         {"mainCategory", folder(run + "main", first, "path")},
@@ -59,7 +60,7 @@ TEST_F(BulkDownloadTest, FirstListEndingAtExactlyFifteenStartsTheOtherFoldersOnc
     };
     server.put(run + ".json", manifest.dump(), 200, "application/json");
 
-    Download::GetAllResources(server.url(run + ".json"));
+    Download::GetAllResources(game.scene(), server.url(run + ".json"));
     ASSERT_TRUE(game.run_until([&] { return counter() == first; }));
     const bool second_phase = first == 15;
     if (second_phase) {
@@ -86,11 +87,11 @@ TEST_F(BulkDownloadTest, DownloadSucessIsRaisedASecondAfterEachListThatEndsAtSix
   } cases[] = {{589, 1, 0}, {590, 1, 1}, {700, 2, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);
-    counter() = c.before;
+    Download::KeepDownloadCounter(game.scene(), c.before);
     raised = 0;
     for (int list = 0; list < c.lists; ++list) {
       const std::string name = "at" + std::to_string(c.before) + "_" + std::to_string(list);
-      Download::DownLoadImg(urls(name, 10), name, names(10));
+      Download::DownLoadImg(game.scene(), urls(name, 10), name, names(10));
     }
     ASSERT_TRUE(game.run_until([&] { return counter() == c.before + 10 * c.lists; }));
     EXPECT_EQ(raised, 0) << "not before a second has passed";
@@ -108,8 +109,8 @@ TEST_F(BulkDownloadTest, NamesThatWouldLeaveTheDataFolderAreRefusedAndCounted) {
       {"..", "escape.png"}, {"pics", "../escape.png"}, {"/tmp", "escape.png"}, {"pics", "/escape.png"}, {"", "escape.png"},
       {"pics", ""},         {"a/b", "escape.png"},     {"pics", "a\\b.png"},   {".", "escape.png"},  {"pics", ".."},
   };
-  for (const auto& r : refused) Download::DownLoadImg({server.url("x.png")}, r.folder, {r.name});
-  Download::DownLoadImg({server.url("x.png"), server.url("x.png")}, "pics", {"kept.png"});  // the second has no name
+  for (const auto& r : refused) Download::DownLoadImg(game.scene(), {server.url("x.png")}, r.folder, {r.name});
+  Download::DownLoadImg(game.scene(), {server.url("x.png"), server.url("x.png")}, "pics", {"kept.png"});  // the second has no name
   ASSERT_TRUE(game.run_until([&] { return counter() == 12; }));
 
   EXPECT_EQ(game.errors_with(" :-> refused"), 11);
@@ -122,15 +123,15 @@ TEST_F(BulkDownloadTest, NamesThatWouldLeaveTheDataFolderAreRefusedAndCounted) {
 
 TEST_F(BulkDownloadTest, WaitsForConnectivityAndLogsAManifestThatDoesNotDecode) {
   server.put("broken.json", "{\"mainCategory\": [", 200, "application/json");
-  InternetCheck::isInternet() = false;
-  Download::GetAllResources(server.url("broken.json"));
+  InternetCheck::KeepInternet(game.scene(), false);
+  Download::GetAllResources(game.scene(), server.url("broken.json"));
   game.run_for(150ms);
   EXPECT_EQ(server.requests("broken.json"), 0);
 
-  InternetCheck::isInternet() = true;
+  InternetCheck::KeepInternet(game.scene(), true);
   ASSERT_TRUE(game.run_until([&] { return game.errors_with("GetAllResources : ") == 1; }));
   EXPECT_EQ(server.requests("broken.json"), 1);
-  EXPECT_EQ(Download::Instance()->wrapper, std::nullopt);
+  EXPECT_EQ(Download::Instance(game.scene())->wrapper, std::nullopt);
 }
 
 }  // namespace

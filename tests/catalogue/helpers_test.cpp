@@ -56,18 +56,19 @@ TEST(UniqueRandomNumbers, AscendingWhenTheRangeIsExactOtherwiseDistinctDrawsInRa
       {0, 10, 10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, nullptr},
       {-20, 30, 25, {}, nullptr},
   };
+  PictureScene game;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max) + " x" + std::to_string(c.howMany));
     if (c.error) {
       try {
-        (void)Download::uniqueRandomNumbers(c.min, c.max, c.howMany);
+        (void)Download::uniqueRandomNumbers(game.scene(), c.min, c.max, c.howMany);
         ADD_FAILURE() << "no error";
       } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), c.error);
       }
       continue;
     }
-    const std::vector<int> got = Download::uniqueRandomNumbers(c.min, c.max, c.howMany);
+    const std::vector<int> got = Download::uniqueRandomNumbers(game.scene(), c.min, c.max, c.howMany);
     if (!c.exactly.empty()) {
       EXPECT_EQ(got, c.exactly);
       continue;
@@ -82,19 +83,19 @@ TEST(StoredPictures, FolderAndNameWithPngAndPreferenceStoreText) {
   PictureScene game;
   std::filesystem::create_directories(game.data() / "main_levels");
   std::ofstream(game.data() / "main_levels" / "animals.png", std::ios::binary) << png_of(4, 3, 90);
-  const engine::Texture picture = Download::GetImage("main_levels", "animals");
+  const engine::Texture picture = Download::GetImage(game.scene(), "main_levels", "animals");
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->width, 4);
-  EXPECT_EQ(Download::GetImage("main_levels", "birds"), nullptr);
+  EXPECT_EQ(Download::GetImage(game.scene(), "main_levels", "birds"), nullptr);
 
   auto prefs = std::make_shared<engine::Prefs>(":memory:", game.scene().log());
   game.scene().services().put<engine::Prefs>(prefs);
   auto store = engine::Node::make("store");
   store->add_controller(std::make_unique<PPManager>());
   game.scene().root().add(store);
-  PPManager::Set_API_DATA_ImageData("cat", "AAEC/w==");
-  EXPECT_EQ(Download::GetByteArray("cat"), (std::vector<std::uint8_t>{0, 1, 2, 255}));
-  EXPECT_EQ(Download::GetByteArray("dog"), std::nullopt);
+  PPManager::Set_API_DATA_ImageData(game.scene(), "cat", "AAEC/w==");
+  EXPECT_EQ(Download::GetByteArray(game.scene(), "cat"), (std::vector<std::uint8_t>{0, 1, 2, 255}));
+  EXPECT_EQ(Download::GetByteArray(game.scene(), "dog"), std::nullopt);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ struct ListScene : GameScene {
   engine::Node& main_list() { return node("UI/mainLevel/listView/listCategory"); }
   engine::Node& sub_list() { return node("UI/subLevel/listView/listCategory"); }
 
-  void open_main_list() { Director::Push({}, node("UI/mainLevel").weak_from_this(), false); }
+  void open_main_list() { Director::Push(scene, {}, node("UI/mainLevel").weak_from_this(), false); }
 
   // Frames until `done`, pausing a little for the loopback service; false after `limit`.
   bool run_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {

@@ -1,5 +1,7 @@
 #include "list_service.h"
 
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include "catalogue/picture_scene.h"
@@ -10,20 +12,28 @@ ListService::ListService() {
   server_.routes().Post(R"(/api/(\w+))", [this](const httplib::Request& request, httplib::Response& response) {
     const std::string endpoint = request.matches[1];
     std::string body = "{}";
+    std::chrono::milliseconds hold{0};
     {
       const std::lock_guard lock(mutex_);
       received_.push_back({endpoint, request.body});
       if (const auto it = answers_.find(endpoint); it != answers_.end() && !it->second.empty()) {
         std::size_t& next = next_[endpoint];
         body = it->second[std::min(next, it->second.size() - 1)];
+        if (next == 0 && held_first_.contains(endpoint)) hold = held_first_[endpoint];
         ++next;
       }
     }
+    if (hold.count() > 0) server_.hold(hold);
     response.set_content(body, "application/json");
   });
-  server_.routes().Get(R"(/pictures/(.+))", [](const httplib::Request&, httplib::Response& response) {
-    static const std::string picture = png_of(64, 64, 200);
-    response.set_content(picture, "image/png");
+  server_.routes().Get(R"(/pictures/(.+)\.png)", [this](const httplib::Request& request, httplib::Response& response) {
+    Picture picture{64, std::chrono::milliseconds(0)};
+    {
+      const std::lock_guard lock(mutex_);
+      if (const auto it = pictures_.find(request.matches[1]); it != pictures_.end()) picture = it->second;
+    }
+    if (picture.delay.count() > 0) server_.hold(picture.delay);
+    response.set_content(png_of(picture.size, picture.size, 200), "image/png");
   });
   server_.start();
 }
@@ -32,6 +42,16 @@ void ListService::answer(const std::string& endpoint, std::vector<std::string> a
   const std::lock_guard lock(mutex_);
   answers_[endpoint] = std::move(answers);
   next_[endpoint] = 0;
+}
+
+void ListService::hold_first(const std::string& endpoint, std::chrono::milliseconds delay) {
+  const std::lock_guard lock(mutex_);
+  held_first_[endpoint] = delay;
+}
+
+void ListService::picture_of(const std::string& name, int size, std::chrono::milliseconds delay) {
+  const std::lock_guard lock(mutex_);
+  pictures_[name] = {size, delay};
 }
 
 std::vector<Received> ListService::received() const {

@@ -2,8 +2,11 @@
 // kept, the daily spin, and a tap through the interstitial to the sub levels.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "catalogue/list_scene.h"
 #include "catalogue/main_level.h"
+#include "shell/daily_rewards.h"
 #include "service/pp_manager.h"
 #include "session/session.h"
 
@@ -27,7 +30,7 @@ TEST(MainLevelList, FirstRunKeepsTheListAndBuildsOneTileAFrameLaterRunsAskNothin
     }
     EXPECT_EQ(counts, (std::vector<std::size_t>{1, 2, 3, 3, 3})) << "one tile a frame, never more than the answer holds";
     EXPECT_EQ(f.main_tiles(), kNames);
-    EXPECT_EQ(PPManager::API_DATA_MainLevel(), main_levels(service, kNames));
+    EXPECT_EQ(PPManager::API_DATA_MainLevel(f.scene), main_levels(service, kNames));
     // Each tile shows its picture once it has come.
     ASSERT_TRUE(f.run_until([&] {
       const engine::Node* tile = f.main_list().child(2);
@@ -69,7 +72,7 @@ TEST(MainLevelList, BuildsWhatTheAnswerHoldsAndKeepsOnlyAGoodList) {
     f.run_until([&] { return f.main_tiles().size() >= c.tiles && service.count("main_levels") > 0; });
     f.run_for(std::chrono::milliseconds(100));
     EXPECT_EQ(f.main_tiles().size(), c.tiles) << c.name;
-    EXPECT_EQ(!PPManager::API_DATA_MainLevel().empty(), c.kept) << c.name;
+    EXPECT_EQ(!PPManager::API_DATA_MainLevel(f.scene).empty(), c.kept) << c.name;
   }
 }
 
@@ -79,18 +82,18 @@ TEST(MainLevelList, DailySpinOpensOnTheFirstShowingOnlyEvenWhenItsAnswerComesLat
   for (const bool late : {false, true}) {
     ListScene f(service);
     const protocol::CheckDailyRewardWrapper due{.success = 1, .reward = 1, .reward_count = 2, .message = ""};
-    if (!late) Director::checkDailyReward() = due;
+    if (!late) DailyRewards::KeepCheckDailyReward(f.scene, due);
     f.open_main_list();
     f.frames(3);
     if (late) {
       EXPECT_FALSE(f.node("UI/DailySpin").active());
-      Director::checkDailyReward() = due;
+      DailyRewards::KeepCheckDailyReward(f.scene, due);
       f.frames(1);
     }
     EXPECT_TRUE(f.node("UI/DailySpin").active()) << (late ? "late" : "at once");
-    Director::Pop();  // the spin
-    Director::Pop();  // the list
-    Director::Push({}, f.node("UI/mainLevel").weak_from_this(), false);
+    Director::Pop(f.scene);  // the spin
+    Director::Pop(f.scene);  // the list
+    Director::Push(f.scene, {}, f.node("UI/mainLevel").weak_from_this(), false);
     f.frames(3);
     EXPECT_FALSE(f.node("UI/DailySpin").active()) << "not on a later showing";
   }
@@ -106,7 +109,7 @@ TEST(MainLevelList, TapWaitsForTheAdBeforeAskingForTheSubLevels) {
   ASSERT_TRUE(f.run_until([&] { return f.main_tiles().size() == 3; }));
   f.run_for(std::chrono::milliseconds(100));  // the interstitial loads
   f.tap(*f.main_list().child(1));
-  EXPECT_EQ(Director::whichMainLevel(), 2);
+  EXPECT_EQ(Director::whichMainLevel(f.scene), 2);
   ASSERT_TRUE(f.run_until([&] { return f.node("Ads/adCard").active(); }));
   f.run_for(std::chrono::milliseconds(100));
   EXPECT_EQ(service.count("sub_levels"), 0) << "no request while the ad is on screen";
@@ -118,7 +121,7 @@ TEST(MainLevelList, TapWaitsForTheAdBeforeAskingForTheSubLevels) {
   ASSERT_EQ(service.count("sub_levels"), 1);
   EXPECT_NE(received.back().form.find("main_level_id=2"), std::string::npos) << received.back().form;
   ASSERT_TRUE(f.run_until([&] { return f.sub_tiles().size() == 2; }));
-  EXPECT_TRUE(PPManager::Get_API_DATA_SubLevel(2).has_value());
+  EXPECT_TRUE(PPManager::Get_API_DATA_SubLevel(f.scene, 2).has_value());
 }
 
 TEST(MainLevelList, GoogleFailureFallsBackAndTheLastTapWins) {
@@ -145,6 +148,41 @@ TEST(MainLevelList, GoogleFailureFallsBackAndTheLastTapWins) {
   EXPECT_EQ(order[0], "Google Failed");
   EXPECT_EQ(std::count(order.begin(), order.end(), "Google Done"), 0);
   EXPECT_EQ(order.back(), "ORVANE Done");
+}
+
+// A sub level answer belongs to the main level it was asked for, whatever was tapped since:
+// it is kept under that level's id, and the questions of its sub levels are asked for that level.
+TEST(MainLevelList, ASubLevelAnswerIsFiledUnderTheLevelItWasAskedFor) {
+  ListService service;
+  service.answer("main_levels", {main_levels(service, kNames)});
+  const std::string animals = sub_levels(service, {{"Cats", 0}});
+  service.answer("sub_levels", {animals, sub_levels(service, {{"Sparrows", 0}})});
+  service.hold_first("sub_levels", std::chrono::milliseconds(1500));
+  ListScene f(service);
+  f.open_main_list();
+  ASSERT_TRUE(f.run_until([&] { return f.main_tiles().size() == 3; }));
+  f.tap(*f.main_list().child(0));  // Animals, level 1
+  ASSERT_TRUE(f.run_until([&] { return service.count("sub_levels") == 1; }));
+  for (int i = 0; i < 300 && f.node("Ads/adLoaded").active(); ++i) f.frames(1);
+  // Birds, level 2, while the answer for Animals is still on its way.
+  f.node("UI/mainLevel").get<MainLevel>()->ClickOn_MainLevel(f.main_list().child(1)->shared_from_this(), 2);
+  f.frames(1);
+  // No frames meanwhile: Birds' own request would follow its ad a second later.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1700));
+  ASSERT_TRUE(f.run_until([&] { return f.node("UI/subLevel").active(); }));
+  ASSERT_EQ(service.count("sub_levels"), 1) << "the answer for Animals came first";
+  EXPECT_EQ(PPManager::Get_API_DATA_SubLevel(f.scene, 1).value_or(""), animals);
+  EXPECT_FALSE(PPManager::Get_API_DATA_SubLevel(f.scene, 2).has_value()) << "Animals' list kept as Birds'";
+  ASSERT_TRUE(f.run_until([&] { return f.sub_tiles() == std::vector<std::string>{"Cats 1"}; }));
+  ASSERT_TRUE(f.run_until([&] { return f.node("UI/subLevel/listView/listCategory/categoryPrefab/play").active(); }));
+  for (int i = 0; i < 300 && f.node("Ads/adLoaded").active(); ++i) f.frames(1);
+  f.tap(f.node("UI/subLevel/listView/listCategory/categoryPrefab/play"));
+  ASSERT_TRUE(f.run_until([&] { return service.count("questions") == 1; }));
+  for (const auto& r : service.received()) {
+    if (r.path == "questions") {
+      EXPECT_NE(r.form.find("main_level_id=1&"), std::string::npos) << r.form;
+    }
+  }
 }
 
 TEST(MainLevelList, SubLevelAnswerThatDoesNotDecodeIsAskedAgain) {

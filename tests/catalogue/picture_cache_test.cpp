@@ -43,13 +43,13 @@ struct PictureCacheTest : ::testing::Test {
 TEST_F(PictureCacheTest, StoredPictureIsShownAtOnceWithoutTheNetworkWhateverAddressComesWithIt) {
   // Two main levels of the same name: the first one's picture is fetched and stored.
   auto first = game.tile("first");
-  Download::GetImage(first, "MainAnimals", server.url("a.png"));
+  Download::GetImage(game.scene(), first, "MainAnimals", server.url("a.png"));
   ASSERT_TRUE(fetched(first, 3, 2));
   EXPECT_EQ(file_text(game.data() / "Orvane" / "TWFpbkFuaW1hbHMucG5n"), a) << "the bytes as they came, under the Base64 name";
 
   // The second one names another address: it shows the stored picture inside the call.
   auto second = game.tile("second");
-  Download::GetImage(second, "MainAnimals", server.url("b.png"));
+  Download::GetImage(game.scene(), second, "MainAnimals", server.url("b.png"));
   EXPECT_TRUE(shows(*second, 3, 2));
   game.run_for(100ms);
   EXPECT_EQ(server.requests("a.png"), 1);
@@ -61,7 +61,7 @@ TEST_F(PictureCacheTest, AnswerThatIsNoPictureIsNotStoredAndIsAskedForAgain) {
   server.put("gone.png", "<html><body>Not Found</body></html>", 404, "text/html");
   auto tile = game.tile("tile");
   for (int attempt = 1; attempt <= 2; ++attempt) {
-    Download::GetImage(tile, "SubGone", server.url("gone.png"));
+    Download::GetImage(game.scene(), tile, "SubGone", server.url("gone.png"));
     ASSERT_TRUE(game.run_until([&] { return game.errors_with("LeaderBoard User : ") == attempt; }));
     EXPECT_EQ(server.requests("gone.png"), attempt);
   }
@@ -75,13 +75,13 @@ TEST_F(PictureCacheTest, StoredFileThatNoLongerDecodesIsRemovedAndFetchedByTheNe
   std::ofstream(stored("MainBroken")) << "half a picture";
   auto tile = game.tile("tile");
 
-  Download::GetImage(tile, "MainBroken", server.url("a.png"));
+  Download::GetImage(game.scene(), tile, "MainBroken", server.url("a.png"));
   EXPECT_EQ(game.errors_with("LeaderBoard User : "), 1);
   EXPECT_FALSE(fs::exists(stored("MainBroken")));
   EXPECT_EQ(tile->raw_image->texture, PictureScene::placeholder());
   EXPECT_EQ(server.requests("a.png"), 0);
 
-  Download::GetImage(tile, "MainBroken", server.url("a.png"));
+  Download::GetImage(game.scene(), tile, "MainBroken", server.url("a.png"));
   ASSERT_TRUE(fetched(tile, 3, 2));
   EXPECT_EQ(file_text(stored("MainBroken")), a);
   EXPECT_EQ(server.requests("a.png"), 1);
@@ -90,23 +90,23 @@ TEST_F(PictureCacheTest, StoredFileThatNoLongerDecodesIsRemovedAndFetchedByTheNe
 TEST_F(PictureCacheTest, IdentifierWhoseBase64HasASlashIsStoredAndFoundAgain) {
   // "MainQuiz?.png" is "TWFpblF1aXo/LnBuZw==" in Base64.
   auto tile = game.tile("tile");
-  Download::GetImage(tile, "MainQuiz?", server.url("a.png"));
+  Download::GetImage(game.scene(), tile, "MainQuiz?", server.url("a.png"));
   ASSERT_TRUE(fetched(tile, 3, 2));
   EXPECT_TRUE(fs::is_regular_file(game.data() / "Orvane" / "TWFpblF1aXo_LnBuZw=="));
 
   auto again = game.tile("again");
-  Download::GetImage(again, "MainQuiz?", server.url("a.png"));
+  Download::GetImage(game.scene(), again, "MainQuiz?", server.url("a.png"));
   EXPECT_TRUE(shows(*again, 3, 2));
   EXPECT_EQ(server.requests("a.png"), 1);
 }
 
 TEST_F(PictureCacheTest, WithoutAWidgetThePictureIsStoredForLater) {
-  Download::GetImage({}, "PlayArea_cat", server.url("b.png"));
+  Download::GetImage(game.scene(), {}, "PlayArea_cat", server.url("b.png"));
   ASSERT_TRUE(game.run_until([&] { return fs::exists(stored("PlayArea_cat")); }));
   EXPECT_EQ(file_text(stored("PlayArea_cat")), b);
 
   auto question = game.tile("question");
-  Download::GetImage(question, "PlayArea_cat", server.url("b.png"));
+  Download::GetImage(game.scene(), question, "PlayArea_cat", server.url("b.png"));
   EXPECT_TRUE(shows(*question, 5, 4));
   EXPECT_EQ(server.requests("b.png"), 1);
 }
@@ -117,7 +117,7 @@ TEST_F(PictureCacheTest, AddressThatIsEmptyOrNoWebAddressIsLoggedAndShowsNothing
   int failures = 0;
   for (const std::string& address : addresses) {
     SCOPED_TRACE(address);
-    Download::GetImage(tile, "Main" + address, address);
+    Download::GetImage(game.scene(), tile, "Main" + address, address);
     ASSERT_TRUE(game.run_until([&] { return game.errors_with("LeaderBoard User : cannot fetch \"" + address + "\": ") == 1; }));
     EXPECT_EQ(game.errors_with("LeaderBoard User : "), ++failures);
     EXPECT_FALSE(fs::exists(stored("Main" + address)));
@@ -131,7 +131,7 @@ TEST_F(PictureCacheTest, TileDestroyedBeforeItsAnswerIsLeftAloneAndThePictureSti
   {
     auto tile = game.tile("tile");
     gone = tile;
-    Download::GetImage(tile, "SubSlow", server.url("slow.png"));
+    Download::GetImage(game.scene(), tile, "SubSlow", server.url("slow.png"));
     tile->destroy();
   }
   game.frames(1);
@@ -148,7 +148,7 @@ TEST(PictureCacheWithoutService, RequestIsLoggedAndDoesNothing) {
   PictureScene game(/*with_download=*/false);
   auto tile = game.tile("tile");
 
-  Download::GetImage(tile, "MainAnimals", server.url("a.png"));
+  Download::GetImage(game.scene(), tile, "MainAnimals", server.url("a.png"));
   game.run_for(100ms);
   EXPECT_EQ(game.errors_with("LeaderBoard User : no picture service"), 1);
   EXPECT_EQ(server.requests(), 0);

@@ -79,7 +79,6 @@ PictureScene::PictureScene(bool with_download)
       data_(root_ / "data"),
       scene_(log_, [](std::string_view) { return engine::Texture{}; }),
       client_(platform::make_curl_http_client({})) {
-  session().reset();
   fs::create_directories(data_);
   log_.set_stderr_level(engine::LogLevel::error);
   log_.add_observer([this](engine::LogLevel level, std::string_view line) {
@@ -87,7 +86,7 @@ PictureScene::PictureScene(bool with_download)
   });
   scene_.services().put<platform::HttpClient>(client_);
   scene_.services().put<platform::DataFolders>(std::make_shared<platform::DataFolders>(platform::DataFolders{data_, root_ / "cache"}));
-  scene_.before_frame.attach([client = client_.get()] { client->poll(); });
+  poll_ = scene_.before_frame.attach([client = client_.get()] { client->poll(); });
   managers_ = engine::Node::make("Managers");
   if (with_download) managers_->add_controller(std::make_unique<Download>());
   scene_.root().add(managers_);
@@ -95,7 +94,6 @@ PictureScene::PictureScene(bool with_download)
 }
 
 PictureScene::~PictureScene() {
-  session().reset();
   std::error_code ec;
   fs::remove_all(root_, ec);
 }

@@ -78,6 +78,7 @@ class PictureScene {
   std::vector<std::string> errors_;
   engine::Scene scene_;
   std::shared_ptr<platform::HttpClient> client_;
+  engine::Connection poll_;
   std::shared_ptr<engine::Node> managers_;
 };
 

@@ -11,9 +11,10 @@ namespace bv::test {
 namespace {
 
 // Opens the sub level list on `answer`, as the main level list would after its request.
-void open_sub_list(ListScene& f, const std::string& answer) {
-  SubLevel::GetSubLevel() = protocol::decode<AppState::SubLevels>(answer);
-  Director::Push(f.node("UI/mainLevel").weak_from_this(), f.node("UI/subLevel").weak_from_this(), false);
+// The sub level list of main level `main`, as the main level list opens it.
+void open_sub_list(ListScene& f, const std::string& answer, std::int32_t main = 1) {
+  SubLevel::Hold(f.scene, main, *protocol::decode<AppState::SubLevels>(answer));
+  Director::Push(f.scene, f.node("UI/mainLevel").weak_from_this(), f.node("UI/subLevel").weak_from_this(), false);
 }
 
 TEST(SubLevelList, TilesShowTheirPlaceAndTheServicesLocks) {
@@ -51,7 +52,7 @@ TEST(SubLevelList, GoingBackAndChoosingAnotherShowsOnlyItsTilesAndAnEmptyListSho
   open_sub_list(f, sub_levels(service, {{"Lions", 0}}));
   f.frames(4);
   EXPECT_EQ(f.sub_tiles(), std::vector<std::string>{"Lions 1"});
-  Director::Pop();
+  Director::Pop(f.scene);
   f.frames(1);
   open_sub_list(f, R"({"success":1,"level":[]})");
   f.frames(4);
@@ -63,18 +64,17 @@ TEST(SubLevelList, PlayAsksForTheQuestionsAndOpensThePlayAreaRetryingAnAnswerTha
   service.answer("questions", {"not json", R"({"success":1,"questionDetail":[{"que_id":5,"correct_ans":"cat"}]})"});
   ListScene f(service);
   f.open_main_list();
-  Director::whichMainLevel() = 3;
-  open_sub_list(f, sub_levels(service, {{"Cats", 0}}, 301));
+  open_sub_list(f, sub_levels(service, {{"Cats", 0}}, 301), 3);
   f.frames(3);
   f.tap(*f.sub_list().child(0)->find("play"));
-  EXPECT_EQ(Director::whichSubLevel(), 301);
+  EXPECT_EQ(Director::whichSubLevel(f.scene), 301);
   ASSERT_TRUE(f.run_until([&] { return f.node("UI/playArea").active(); }));
   EXPECT_FALSE(f.node("UI/subLevel").active());
   EXPECT_EQ(service.count("questions"), 2);
   const auto received = service.received();
   EXPECT_NE(received.back().form.find("main_level_id=3&sub_level_id=301"), std::string::npos) << received.back().form;
-  ASSERT_TRUE(Web::GetQuestion().has_value());
-  EXPECT_EQ(Web::GetQuestion()->questionDetail.at(0).correct_ans, "cat");
+  ASSERT_TRUE(Web::GetQuestion(f.scene).has_value());
+  EXPECT_EQ(Web::GetQuestion(f.scene)->questionDetail.at(0).correct_ans, "cat");
 }
 
 }  // namespace

@@ -30,22 +30,22 @@ TEST(CollectPopUp, EachClaimShowsItsPrizeCreditsItAfterTheButtonAnimationAndClos
     ListService service;
     service.answer("coin_update", {R"({"sucess":1,"message":"ok","user_coin":999})"});
     WheelScene f(service);
-    for (const char* key : {"COIN", "BOMB", "PASS"}) WheelScene::set_counter(key, 10);
+    for (const char* key : {"COIN", "BOMB", "PASS"}) f.set_counter(key, 10);
     f.open_wheel(WheelScene::kDaily);
 
-    CollectPopUp::Open()(c.amount, c.kind);
+    CollectPopUp::Open(f.scene)(c.amount, c.kind);
     f.wait(0.6);
     ASSERT_TRUE(f.shown(WheelScene::kCollect));
     EXPECT_EQ(f.prizes_shown(), c.shown);
 
     f.claim();
-    EXPECT_EQ(WheelScene::counter("COIN"), 10) << "nothing is credited before the animation ends";
+    EXPECT_EQ(f.counter("COIN"), 10) << "nothing is credited before the animation ends";
     ASSERT_TRUE(f.run_until([&] { return !f.shown(WheelScene::kCollect); }));
     EXPECT_FALSE(f.shown(WheelScene::kDaily)) << "the wheel behind it closes too";
     EXPECT_TRUE(f.shown("UI/mainLevel"));
-    EXPECT_EQ(WheelScene::counter("COIN"), 10 + c.coins);
-    EXPECT_EQ(WheelScene::counter("BOMB"), 10 + c.bombs);
-    EXPECT_EQ(WheelScene::counter("PASS"), 10 + c.passes);
+    EXPECT_EQ(f.counter("COIN"), 10 + c.coins);
+    EXPECT_EQ(f.counter("BOMB"), 10 + c.bombs);
+    EXPECT_EQ(f.counter("PASS"), 10 + c.passes);
     if (c.coins > 0) {
       EXPECT_EQ(f.node("UI/mainLevel/header/coins/label").text->text, std::to_string(10 + c.coins));
     }
@@ -59,7 +59,7 @@ TEST(CollectPopUp, EachClaimShowsItsPrizeCreditsItAfterTheButtonAnimationAndClos
       if (r.path != "main_levels") reports.push_back(r.path + " " + r.form);
     EXPECT_EQ(reports, c.report ? std::vector<std::string>{std::string("coin_update ") + c.report} : std::vector<std::string>{});
     if (c.report) {
-      EXPECT_EQ(WheelScene::counter("COIN"), 10 + c.coins) << "the service's answer is not read";
+      EXPECT_EQ(f.counter("COIN"), 10 + c.coins) << "the service's answer is not read";
     }
   }
 }
@@ -67,9 +67,9 @@ TEST(CollectPopUp, EachClaimShowsItsPrizeCreditsItAfterTheButtonAnimationAndClos
 TEST(CollectPopUp, TheReportGoesOutAtThePressAndASecondPressChangesNothing) {
   ListService service;
   WheelScene f(service);
-  WheelScene::set_counter("COIN", 10);
+  f.set_counter("COIN", 10);
   f.open_wheel(WheelScene::kDaily);
-  CollectPopUp::Open()(150, WinItems::COIN);
+  CollectPopUp::Open(f.scene)(150, WinItems::COIN);
   f.wait(0.6);
   f.claim();
   EXPECT_EQ(f.lines_among({"Web request : POST " + service.api_link() + "coin_update"}).size(), 1u)
@@ -78,27 +78,27 @@ TEST(CollectPopUp, TheReportGoesOutAtThePressAndASecondPressChangesNothing) {
   f.wait(1.0);
   f.run_for(std::chrono::milliseconds(150));
   EXPECT_EQ(service.count("coin_update"), 1);
-  EXPECT_EQ(WheelScene::counter("COIN"), 160);
+  EXPECT_EQ(f.counter("COIN"), 160);
   EXPECT_TRUE(f.shown("UI/mainLevel")) << "two pops, not four";
 }
 
 TEST(CollectPopUp, OpenedTwiceItShowsBothPicturesAndClaimsTheSecondThenOpensFresh) {
   ListService service;
   WheelScene f(service);
-  WheelScene::set_counter("BOMB", 0);
-  WheelScene::set_counter("PASS", 0);
+  f.set_counter("BOMB", 0);
+  f.set_counter("PASS", 0);
   f.open_wheel(WheelScene::kDaily);
-  CollectPopUp::Open()(1, WinItems::PASS);
-  CollectPopUp::Open()(2, WinItems::BOMB);
+  CollectPopUp::Open(f.scene)(1, WinItems::PASS);
+  CollectPopUp::Open(f.scene)(2, WinItems::BOMB);
   f.wait(0.6);
   EXPECT_EQ(f.prizes_shown(), (std::vector<std::string>{"bomb:2", "pass:1"}));
   f.claim();
   f.wait(0.3);
-  EXPECT_EQ(WheelScene::counter("BOMB"), 2) << "the second prize is the one claimed";
-  EXPECT_EQ(WheelScene::counter("PASS"), 0);
+  EXPECT_EQ(f.counter("BOMB"), 2) << "the second prize is the one claimed";
+  EXPECT_EQ(f.counter("PASS"), 0);
   EXPECT_FALSE(f.shown(WheelScene::kCollect));
 
-  CollectPopUp::Open()(1, WinItems::PETI);
+  CollectPopUp::Open(f.scene)(1, WinItems::PETI);
   f.wait(0.6);
   EXPECT_EQ(f.prizes_shown(), (std::vector<std::string>{"peti:1"})) << "hiding put the other pictures away";
 }

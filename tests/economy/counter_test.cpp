@@ -47,10 +47,10 @@ struct CounterFixture : ShellFixture {
 TEST(Counters, FreshInstallReadsFiveEach) {
   CounterFixture f;
   f.frames(1);
-  EXPECT_EQ(CoinPanel::GetCoin(), 5);
-  EXPECT_EQ(LifePanel::GetLife(), 5);
-  EXPECT_EQ(BombPanel::GetBomb(), 5);
-  EXPECT_EQ(PassPanel::GetPass(), 5);
+  EXPECT_EQ(CoinPanel::GetCoin(f.scene), 5);
+  EXPECT_EQ(LifePanel::GetLife(f.scene), 5);
+  EXPECT_EQ(BombPanel::GetBomb(f.scene), 5);
+  EXPECT_EQ(PassPanel::GetPass(f.scene), 5);
 }
 
 struct UpdateCase {
@@ -92,8 +92,8 @@ TEST_P(CounterUpdate, StoresTheClampedValueAndShowsIt) {
   auto pass = f.panel<PassPanel>("pass", "passText");
   f.frames(1);
   const std::string key = c.key;
-  auto& hook = key == "COIN" ? CoinPanel::UpdateCoin() : key == "LIFE" ? LifePanel::UpdateLife()
-             : key == "BOMB" ? BombPanel::UpdateBomb() : PassPanel::UpdatePass();
+  auto& hook = key == "COIN" ? CoinPanel::UpdateCoin(f.scene) : key == "LIFE" ? LifePanel::UpdateLife(f.scene)
+             : key == "BOMB" ? BombPanel::UpdateBomb(f.scene) : PassPanel::UpdatePass(f.scene);
   hook(c.amount, c.category);
   EXPECT_EQ(f.prefs->get_int(c.key), c.after);
   auto& panel = key == "COIN" ? coin : key == "LIFE" ? life : key == "BOMB" ? bomb : pass;
@@ -111,15 +111,15 @@ TEST(Counters, HiddenLifePanelIgnoresUpdatesAndKeepsOneHandlerPerShowing) {
   for (int i = 0; i < 3; ++i) {
     life->hide();
     coin->hide();
-    EXPECT_TRUE(LifePanel::UpdateLife().empty());
-    EXPECT_TRUE(CoinPanel::UpdateCoin().empty());
-    LifePanel::UpdateLife()(1, UpdateCategory::MINUS);
+    EXPECT_TRUE(LifePanel::UpdateLife(f.scene).empty());
+    EXPECT_TRUE(CoinPanel::UpdateCoin(f.scene).empty());
+    LifePanel::UpdateLife(f.scene)(1, UpdateCategory::MINUS);
     life->show();
     coin->show();
-    EXPECT_EQ(LifePanel::UpdateLife().size(), 1u);
-    EXPECT_EQ(CoinPanel::UpdateCoin().size(), 1u);
+    EXPECT_EQ(LifePanel::UpdateLife(f.scene).size(), 1u);
+    EXPECT_EQ(CoinPanel::UpdateCoin(f.scene).size(), 1u);
   }
-  EXPECT_EQ(LifePanel::GetLife(), 5);
+  EXPECT_EQ(LifePanel::GetLife(f.scene), 5);
   EXPECT_EQ(CounterFixture::label(life), "5");
 }
 
@@ -128,31 +128,37 @@ TEST(Counters, TwoShownCoinPanelsChangeTheStoreOnceAndBothShowIt) {
   auto a = f.panel<CoinPanel>("coinA", "coinText");
   auto b = f.panel<CoinPanel>("coinB", "coinText");
   f.frames(1);
-  CoinPanel::UpdateCoin()(10, UpdateCategory::PLUS);
-  EXPECT_EQ(CoinPanel::GetCoin(), 15);
+  CoinPanel::UpdateCoin(f.scene)(10, UpdateCategory::PLUS);
+  EXPECT_EQ(CoinPanel::GetCoin(f.scene), 15);
   EXPECT_EQ(CounterFixture::label(a), "15");
   EXPECT_EQ(CounterFixture::label(b), "15");
   a->hide();  // the other panel now applies alone
-  CoinPanel::UpdateCoin()(5, UpdateCategory::MINUS);
-  EXPECT_EQ(CoinPanel::GetCoin(), 10);
+  CoinPanel::UpdateCoin(f.scene)(5, UpdateCategory::MINUS);
+  EXPECT_EQ(CoinPanel::GetCoin(f.scene), 10);
   EXPECT_EQ(CounterFixture::label(b), "10");
 }
 
-TEST(Counters, PanelWithoutLabelStillApplies) {
+// A panel the scene gave no label is an error when the scene loads, naming the entry.
+TEST(Counters, APanelWithoutItsLabelDoesNotLoad) {
   CounterFixture f;
-  auto bomb = f.panel<BombPanel>("bomb", "bombText");
-  f.frames(1);
-  bomb->find("label")->destroy();
-  f.frames(1);
-  BombPanel::UpdateBomb()(4, UpdateCategory::PLUS);
-  EXPECT_EQ(BombPanel::GetBomb(), 9);
+  auto n = engine::Node::make("bomb");
+  f.hud->add(n);
+  BombPanel panel;
+  const nlohmann::json none = nlohmann::json::object();
+  engine::Fields fields(none, *n, f.scene.root(), f.scene.sprites(), nullptr, "scene.json: node 'hud/bomb'");
+  try {
+    panel.bind(fields);
+    ADD_FAILURE() << "bound without its label";
+  } catch (const engine::SceneError& e) {
+    EXPECT_STREQ(e.what(), "scene.json: node 'hud/bomb' field 'bombText': missing: the controller needs it (read it as optional if it may be left out)");
+  }
 }
 
 TEST(Counters, LifePlusOpensThePurchasePopUpForLivesAfterTheButtonAnimation) {
   CounterFixture f;
   auto life = f.panel<LifePanel>("life", "lifeText");
   std::vector<purchaseItems> opened;
-  PurchasedItemsHooks::Open().attach([&](purchaseItems item) { opened.push_back(item); });
+  const engine::Connection open = PurchasedItemsHooks::Open(f.scene).attach([&](purchaseItems item) { opened.push_back(item); });
   f.frames(1);
   const engine::Rect r = life->find("plus")->view_rect();
   f.scene.tap({r.x + r.w / 2, r.y + r.h / 2});

@@ -36,6 +36,7 @@ nlohmann::json rewarded(double google_fill, double orvane_fill) {
 // The play screen of a text level, with the pop-up's toasts recorded.
 struct ShopScene : PlayScene {
   std::vector<std::string> toasts;
+  engine::Connection toast;
 
   using Counters = std::map<std::string, int>;
 
@@ -45,7 +46,7 @@ struct ShopScene : PlayScene {
     for (const auto& [key, value] : counters) set_counter(key.c_str(), value);
     open(kTextLevel, questions(service, 3));
     settle_ads();
-    ShowToast::Toast().attach([this](const std::string& text) { toasts.push_back(text); });
+    toast = ShowToast::Toast(scene).attach([this](const std::string& text) { toasts.push_back(text); });
   }
 
   engine::Node& popup() { return node(kPopUp); }
@@ -60,7 +61,7 @@ struct ShopScene : PlayScene {
   }
   // Opens the pop-up as the quiz modes do and lets the panel grow in.
   void offer(purchaseItems item) {
-    PurchasedItems::Open()(item);
+    PurchasedItems::Open(scene)(item);
     wait(0.6);
   }
   void press(const std::string& path) { tap(part(path)); }
@@ -149,17 +150,17 @@ TEST(PurchasedItems, ALifeForCoinsIsSentOnlyWithEnoughCoinsAndOnlyAnAcceptedAnsw
       const auto received = service.received();
       EXPECT_EQ(received.back().form.substr(received.back().form.find("&coin=")), "&coin=600&type=2");
     }
-    EXPECT_EQ(LifePanel::GetLife(), c.lives_after);
-    EXPECT_EQ(CoinPanel::GetCoin(), c.coins_after) << "the service's balance, never the price taken locally";
+    EXPECT_EQ(LifePanel::GetLife(f.scene), c.lives_after);
+    EXPECT_EQ(CoinPanel::GetCoin(f.scene), c.coins_after) << "the service's balance, never the price taken locally";
     EXPECT_EQ(f.coin_label(), std::to_string(c.coins_after)) << "the screen shows it";
     EXPECT_EQ(f.node("UI/playArea/lives/label").text->text, std::to_string(c.lives_after));
     EXPECT_TRUE(f.node("UI/playArea").active());
   }
 }
 
-// The answer is read when it comes: it credits what the pop-up offers then, with that offer's
-// coin amount.
-TEST(PurchasedItems, ACoinPurchaseAnsweredAfterThePopUpWasReopenedCreditsTheItemOfferedThen) {
+// What was bought is fixed when the coins are spent: an answer that comes after the pop-up was
+// reopened for another item credits the item and the amount of the purchase, not of the new offer.
+TEST(PurchasedItems, ACoinPurchaseAnsweredAfterThePopUpWasReopenedCreditsWhatWasBought) {
   ListService service;
   service.answer("coin_update", {accepted(100)});
   ShopScene f(service, {{"COIN", 700}, {"LIFE", 3}, {"BOMB", 1}});
@@ -167,12 +168,12 @@ TEST(PurchasedItems, ACoinPurchaseAnsweredAfterThePopUpWasReopenedCreditsTheItem
   f.press("offers/coins/button");
   ASSERT_TRUE(f.run_until([&] { return !f.popup().active(); }));
   // Between frames: the answer can come at the next frame at the earliest.
-  PurchasedItems::Open()(purchaseItems::BOMB);
+  PurchasedItems::Open(f.scene)(purchaseItems::BOMB);
   ASSERT_TRUE(f.answered());
   f.frames(1);
-  EXPECT_EQ(BombPanel::GetBomb(), 6) << "the bomb's coin amount, +5";
-  EXPECT_EQ(LifePanel::GetLife(), 3);
-  EXPECT_EQ(CoinPanel::GetCoin(), 100);
+  EXPECT_EQ(LifePanel::GetLife(f.scene), 5) << "the lives bought, +2";
+  EXPECT_EQ(BombPanel::GetBomb(f.scene), 1) << "no bombs were bought";
+  EXPECT_EQ(CoinPanel::GetCoin(f.scene), 100);
   EXPECT_TRUE(f.popup().active()) << "the answer does not close the new offer";
   EXPECT_EQ(f.pictures(), std::vector<std::string>{"bomb"});
 }
@@ -185,12 +186,12 @@ TEST(PurchasedItems, ACoinPurchaseAnsweredAfterThePlayScreenWasLeftStillGivesThe
   f.offer(purchaseItems::LIFE);
   f.press("offers/coins/button");
   ASSERT_TRUE(f.run_until([&] { return !f.popup().active(); }));
-  Director::Pop();  // the back key, before the answer has come
+  Director::Pop(f.scene);  // the back key, before the answer has come
   ASSERT_FALSE(f.node("UI/playArea").active());
   ASSERT_TRUE(f.answered());
   f.frames(1);
-  EXPECT_EQ(LifePanel::GetLife(), 2);
-  EXPECT_EQ(CoinPanel::GetCoin(), 50);
+  EXPECT_EQ(LifePanel::GetLife(f.scene), 2);
+  EXPECT_EQ(CoinPanel::GetCoin(f.scene), 50);
   EXPECT_EQ(f.node("UI/subLevel/header/coins/label").text->text, "50") << "the list's counter shows the new balance";
 }
 
@@ -239,10 +240,10 @@ TEST(PurchasedItems, ARewardedVideoPaysItsAmountOnlyWhenWatchedToItsRewardAndFal
     }
     f.run_for(std::chrono::milliseconds(300));
     f.wait(3.5);  // past any overlay and any reward that could still come
-    EXPECT_EQ(BombPanel::GetBomb(), c.bombs_after);
+    EXPECT_EQ(BombPanel::GetBomb(f.scene), c.bombs_after);
     EXPECT_EQ(f.popup().active(), c.open_after);
     EXPECT_EQ(f.lines_among(logged), c.lines);
-    EXPECT_EQ(CoinPanel::GetCoin(), 5000) << "videos never touch coins";
+    EXPECT_EQ(CoinPanel::GetCoin(f.scene), 5000) << "videos never touch coins";
     EXPECT_EQ(service.count("coin_update"), 0) << "nor ask the service";
     EXPECT_TRUE(f.node("UI/playArea").active());
   }
@@ -274,7 +275,7 @@ TEST(PurchasedItems, LatePressesAndOutcomesNeverCloseTheScreenBeneath) {
          f.back_key();
          engine::Node& card = f.node("Ads/adCard");
          ASSERT_TRUE(f.run_until([&] { return card.active(); }));
-         ASSERT_TRUE(f.run_until([&] { return BombPanel::GetBomb() > 1; }, std::chrono::milliseconds(8000)));
+         ASSERT_TRUE(f.run_until([&] { return BombPanel::GetBomb(f.scene) > 1; }, std::chrono::milliseconds(8000)));
          f.wait(0.3);
          f.tap(f.node("Ads/adCard/panel/closeButton"));
        }, 0, 21},
@@ -291,7 +292,7 @@ TEST(PurchasedItems, LatePressesAndOutcomesNeverCloseTheScreenBeneath) {
     EXPECT_FALSE(f.popup().active());
     EXPECT_TRUE(f.node("UI/playArea").active());
     EXPECT_EQ(service.count("coin_update"), c.coin_updates);
-    EXPECT_EQ(BombPanel::GetBomb(), c.bombs_after);
+    EXPECT_EQ(BombPanel::GetBomb(f.scene), c.bombs_after);
   }
 }
 

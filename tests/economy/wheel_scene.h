@@ -35,7 +35,7 @@ struct WheelScene : ListScene {
 
   // Opens a wheel over the list, as the list does, and lets its opening animation end.
   void open_wheel(const char* wheel) {
-    Director::Push({}, node(wheel).weak_from_this(), false);
+    Director::Push(scene, {}, node(wheel).weak_from_this(), false);
     wait(0.6);
   }
   void press_daily_spin() { tap(node(std::string(kDaily) + "/spinButton")); }
@@ -53,8 +53,8 @@ struct WheelScene : ListScene {
   }
   void claim() { tap(node(std::string(kCollect) + "/panel/claim")); }
 
-  static void set_counter(const char* key, int value) { PPManager::Store()->set_int(key, value); }
-  static int counter(const char* key) { return PPManager::Store()->get_int(key, -1); }
+  void set_counter(const char* key, int value) { PPManager::Store(scene)->set_int(key, value); }
+  int counter(const char* key) { return PPManager::Store(scene)->get_int(key, -1); }
 };
 
 }  // namespace bv::test

@@ -32,17 +32,17 @@ const TurnCase kVipTurns[] = {
     {-2, 1680, {"coin:1"}},
 };
 
-void hold_daily(std::int32_t reward_count) {
+void hold_daily(engine::Scene& scene, std::int32_t reward_count) {
   protocol::CheckDailyRewardWrapper held;
   held.success = 1;
   held.reward_count = reward_count;
-  Director::checkDailyReward() = held;
+  DailyRewards::KeepCheckDailyReward(scene, held);
 }
-void hold_timer(std::int32_t diff, std::int32_t reward_count) {
+void hold_timer(engine::Scene& scene, std::int32_t diff, std::int32_t reward_count) {
   protocol::DailyTimerWrapper held;
   held.reward_count = reward_count;
   held.diff = diff;
-  Director::dailyTimer() = held;
+  DailyRewards::KeepDailyTimer(scene, held);
 }
 
 // Presses, then checks the turn: from rest, three quarters of the way at its middle (an
@@ -76,8 +76,8 @@ TEST(DailySpin, EachRewardCountTurnsFiveTimesPlusItsSectorsAndOpensItsPrize) {
   int spins = 0;
   for (const TurnCase& c : kDailyTurns) {
     SCOPED_TRACE("reward_count " + std::to_string(c.reward_count));
-    hold_daily(c.reward_count);
-    EXPECT_EQ(DailySpin::GetCoin(), c.prize.empty() ? 0 : std::stoi(c.prize[0].substr(c.prize[0].find(':') + 1)));
+    hold_daily(f.scene, c.reward_count);
+    EXPECT_EQ(DailySpin::GetCoin(f.scene), c.prize.empty() ? 0 : std::stoi(c.prize[0].substr(c.prize[0].find(':') + 1)));
     f.open_wheel(WheelScene::kDaily);
     EXPECT_EQ(f.angle(WheelScene::kDaily), 0) << "at rest when shown";
     f.node("UI/DailySpin/spin").rotation.z = 123;  // a spin starts from rest whatever the wheel shows
@@ -99,7 +99,7 @@ TEST(VipSpin, EachRewardCountTurnsFiveTimesPlusItsSectorsPaysItsCoinsAndAsksForT
   int spins = 0;
   for (const TurnCase& c : kVipTurns) {
     SCOPED_TRACE("reward_count " + std::to_string(c.reward_count));
-    hold_timer(0, c.reward_count);
+    hold_timer(f.scene, 0, c.reward_count);
     f.open_wheel(WheelScene::kVip);
     ASSERT_TRUE(f.vip_button_on());
     bool button_stayed_off = true;
@@ -107,7 +107,7 @@ TEST(VipSpin, EachRewardCountTurnsFiveTimesPlusItsSectorsPaysItsCoinsAndAsksForT
                [&] { button_stayed_off = button_stayed_off && !f.vip_button_on(); });
     EXPECT_TRUE(button_stayed_off) << "the held countdown still says 0 during the spin";
     ++spins;
-    ASSERT_TRUE(f.run_until([&] { return service.count("daily_timer") == spins && Director::dailyTimer(); }));
+    ASSERT_TRUE(f.run_until([&] { return service.count("daily_timer") == spins && Director::dailyTimer(f.scene); }));
     EXPECT_EQ(service.count("update_daily_timer"), spins);
     ASSERT_TRUE(f.run_until([&] { return f.vip_label() == "1 : 2 : 4"; })) << "the service's next countdown, counting down";
     EXPECT_FALSE(f.vip_button_on());
@@ -138,14 +138,14 @@ TEST(VipSpin, TheLabelAndTheButtonFollowTheCountdown) {
     ListService service;
     WheelScene f(service);
     f.node("UI/VipSpin/panel/timerText").text->text = "old text";
-    Director::dailyTimer().reset();
-    if (c.diff) hold_timer(*c.diff, 2);
+    DailyRewards::KeepDailyTimer(f.scene, std::nullopt);
+    if (c.diff) hold_timer(f.scene, *c.diff, 2);
     f.open_wheel(WheelScene::kVip);
     EXPECT_EQ(f.vip_label(), c.label);
     EXPECT_EQ(f.vip_label_shown(), c.label_shown);
     EXPECT_EQ(f.vip_button_on(), c.button_on);
     if (!c.diff) {
-      hold_timer(59, 2);  // the answer comes while the wheel is open
+      hold_timer(f.scene, 59, 2);  // the answer comes while the wheel is open
       f.frames(1);
       EXPECT_EQ(f.vip_label(), "0 : 0 : 59");
     }
@@ -155,8 +155,8 @@ TEST(VipSpin, TheLabelAndTheButtonFollowTheCountdown) {
 TEST(VipSpin, TheButtonTurnsOnWhenTheCountdownReachesExactlyZero) {
   ListService service;
   WheelScene f(service);
-  hold_timer(2, 4);
-  Timer::StartTimer();  // the countdown as a daily-timer answer starts it: 1 at once, then 0
+  hold_timer(f.scene, 2, 4);
+  Timer::StartTimer(f.scene);  // the countdown as a daily-timer answer starts it: 1 at once, then 0
   f.open_wheel(WheelScene::kVip);
   EXPECT_FALSE(f.vip_button_on());
   EXPECT_EQ(f.vip_label(), "0 : 0 : 1");
@@ -169,7 +169,7 @@ TEST(VipSpin, TheButtonTurnsOnWhenTheCountdownReachesExactlyZero) {
 TEST(DailySpin, ASecondPressOrACloseWhileTheWheelTurnsDoesNothing) {
   ListService service;
   WheelScene f(service);
-  hold_daily(7);
+  hold_daily(f.scene, 7);
   f.open_wheel(WheelScene::kDaily);
   f.press_daily_spin();
   f.wait(0.1);
@@ -202,17 +202,17 @@ TEST(Wheels, AWheelClosedByTheBackKeyMidSpinOpensNoPrizeAndTheVipWheelStillAsksF
   ListService service;
   service.answer("daily_timer", {kNextCountdown});
   WheelScene f(service);
-  hold_daily(2);
+  hold_daily(f.scene, 2);
   f.open_wheel(WheelScene::kDaily);
   f.press_daily_spin();
   f.wait(1.0);
   f.back_key_release();
-  hold_timer(0, 4);
+  hold_timer(f.scene, 0, 4);
   f.open_wheel(WheelScene::kVip);
   f.press_vip_spin();
   f.wait(1.0);
   f.back_key_release();
-  EXPECT_FALSE(Director::dailyTimer()) << "asked for anew at once";
+  EXPECT_FALSE(Director::dailyTimer(f.scene)) << "asked for anew at once";
   f.wait(2.0);
   EXPECT_FALSE(f.shown(WheelScene::kCollect));
   EXPECT_TRUE(f.shown("UI/mainLevel"));

@@ -13,7 +13,7 @@ std::shared_ptr<Node> button_at(bv::test::SceneFixture& f, const std::string& na
   b->rect.set_anchored_position(pos);
   b->image.emplace();
   b->button.emplace();
-  b->button->on_click.attach([clicks] { ++*clicks; });
+  f.links += b->button->on_click.attach([clicks] { ++*clicks; });
   return b;
 }
 }  // namespace

@@ -9,6 +9,7 @@ namespace bv::test {
 struct SceneFixture {
   engine::Log log;
   engine::Scene scene{log, [](std::string_view) { return engine::Texture{}; }};
+  engine::Connections links;  // the test's handlers, ended with the fixture
   static constexpr double kStep = 1.0 / 60.0;
 
   std::shared_ptr<engine::Node> add(const std::string& name, engine::Node* parent = nullptr) {

@@ -10,11 +10,13 @@ using nlohmann::json;
 namespace {
 struct Screen : Controller {
   NodeRef play;
+  NodeRef help;  // may be left out
   std::vector<NodeRef> marks;
   int num = 0;
   bool created_with_fields = false;
   void bind(Fields& f) override {
-    f.ref("play", play);
+    f.ref("play", play, Has::button);
+    f.optional_ref("help", help);
     f.refs("marks", marks);
     f.number("num", num);
   }
@@ -52,6 +54,8 @@ TEST(SceneLoader, BindsFieldsBeforeControllersStart) {
   auto* screen = f.scene.find("UI/title")->get<Screen>();
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->created_with_fields);
+  EXPECT_TRUE(screen->help.expired()) << "an optional reference left out stays empty";
+  EXPECT_THROW((void)*screen->help, SceneError) << "and using it is a fault, not a crash";
   EXPECT_EQ(screen->marks.size(), 2u);
   EXPECT_EQ(screen->num, 3);
   EXPECT_TRUE(f.scene.find("UI/title/playbtn")->button.has_value());
@@ -63,10 +67,14 @@ TEST(SceneLoader, BadEntriesStopTheLoadNamingFileAndEntry) {
     json doc;
     std::string expected;
   };
+  const json marks = json::array();
   const Case cases[] = {
-      {screen_with({{"play", "missing"}}), "scene.json: node 'UI/title' controller 'Screen' field 'play': no node 'missing'"},
-      {screen_with({{"num", "three"}}), "field 'num': expected a whole number"},
-      {screen_with({{"nmu", 1}}), "field 'nmu': the controller has no such field"},
+      {screen_with({{"play", "missing"}, {"marks", marks}}), "scene.json: node 'UI/title' controller 'Screen' field 'play': no node 'missing'"},
+      {screen_with({{"marks", marks}}), "scene.json: node 'UI/title' controller 'Screen' field 'play': missing"},
+      {screen_with({{"play", "q1"}, {"marks", marks}}), "field 'play': node 'q1' has no button"},
+      {screen_with({{"play", "playbtn"}}), "field 'marks': missing"},
+      {screen_with({{"play", "playbtn"}, {"marks", marks}, {"num", "three"}}), "field 'num': expected a whole number"},
+      {screen_with({{"play", "playbtn"}, {"marks", marks}, {"nmu", 1}}), "field 'nmu': the controller has no such field"},
       {json{{"nodes", {{{"name", "UI"}, {"controllers", {{{"type", "Nope"}}}}}}}}, "node 'UI'.controllers: unknown controller 'Nope'"},
       {json{{"nodes", {{{"name", "UI"}, {"pos", {1}}}}}}, "node 'UI'.pos: expected [x, y]"},
       {json{{"nodes", {{{"name", "UI"}, {"image", {{"color", "#12"}}}}}}}, "node 'UI'.image.color"},
@@ -107,8 +115,8 @@ TEST(SceneLoader, TemplatesStayHiddenAndCloneIntoActiveCopies) {
                     {{{"name", "list"}},
                      {{"name", "tile"},
                       {"template", true},
-                      {"controllers", {{{"type", "Screen"}, {"fields", {{"play", "label"}}}}}},
-                      {"children", {{{"name", "label"}, {"text", {{"text", "?"}}}}}}}}}},
+                      {"controllers", {{{"type", "Screen"}, {"fields", {{"play", "label"}, {"marks", json::array()}}}}}},
+                      {"children", {{{"name", "label"}, {"text", {{"text", "?"}}}, {"button", json::object()}}}}}}}},
               "scene.json");
   Node* tmpl = f.scene.find("tile");
   ASSERT_NE(tmpl, nullptr);

@@ -40,7 +40,7 @@ struct ListFixture : bv::test::SceneFixture {
     tile->button.emplace();
     const std::size_t index = clicks.size();
     clicks.push_back(0);
-    tile->button->on_click.attach([this, index] { ++clicks[index]; });
+    links += tile->button->on_click.attach([this, index] { ++clicks[index]; });
     tiles.push_back(tile);
   }
   [[nodiscard]] float offset() const { return viewport->scroll->offset; }
@@ -204,7 +204,7 @@ TEST(Scroll, WhatTheViewportCutsOffIsNotPressed) {
   behind->image.emplace();
   behind->button.emplace();
   int behind_clicks = 0;
-  behind->button->on_click.attach([&] { ++behind_clicks; });
+  f.links += behind->button->on_click.attach([&] { ++behind_clicks; });
   scroll_by(*f.viewport, 230);  // tiles 0 and 1 are above the viewport, tile 2 straddles its top
   f.frames(1);
 

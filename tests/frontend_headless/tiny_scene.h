@@ -31,6 +31,7 @@ struct TinyScene {
   engine::Scene scene{log, [](std::string_view) { return engine::Texture{}; }};
   std::shared_ptr<engine::Node> ui, title, button, later, list;
   int clicks = 0;
+  engine::Connections links;
   int backs = 0;
   std::vector<int> row_clicks;
   std::vector<int> answer_clicks;
@@ -46,7 +47,7 @@ struct TinyScene {
     button->rect.set_size({200, 100});
     button->image.emplace();
     button->button.emplace();
-    button->button->on_click.attach([this] { ++clicks; });
+    links += button->button->on_click.attach([this] { ++clicks; });
     label(*button, "label", "Start", {0, 0});
     later = label(*ui, "later", "Welcome", {0, -400});
     later->hide();
@@ -72,7 +73,7 @@ struct TinyScene {
       row->image.emplace();
       row->button.emplace();
       row_clicks.push_back(0);
-      row->button->on_click.attach([this, i] { ++row_clicks[static_cast<std::size_t>(i)]; });
+      links += row->button->on_click.attach([this, i] { ++row_clicks[static_cast<std::size_t>(i)]; });
     }
   }
 
@@ -87,7 +88,7 @@ struct TinyScene {
       a->image.emplace();
       a->button.emplace();
       answer_clicks.push_back(0);
-      a->button->on_click.attach([this, i] { ++answer_clicks[static_cast<std::size_t>(i)]; });
+      links += a->button->on_click.attach([this, i] { ++answer_clicks[static_cast<std::size_t>(i)]; });
     }
     answers->child(0)->text.emplace().text = "Dog";
     label(*answers->child(1), "label", "Cat", {0, 0});

@@ -32,6 +32,7 @@ struct LoopFixture : ::testing::Test {
   frontend::sdl::WindowOptions options;
   std::vector<Clock::time_point> frames;
   Clock::time_point start = Clock::now();
+  engine::Connections links;
 
   LoopFixture() {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -39,12 +40,12 @@ struct LoopFixture : ::testing::Test {
     auto back = engine::Node::make("back");
     back->image.emplace();
     scene.root().add(back);
-    scene.before_frame.attach([this] { frames.push_back(Clock::now()); });
+    links += scene.before_frame.attach([this] { frames.push_back(Clock::now()); });
   }
 };
 
 TEST_F(LoopFixture, AStillScreenSleepsAndTheClockFollowsRealTime) {
-  scene.before_frame.attach([this] {
+  links += scene.before_frame.attach([this] {
     if (since(start) > 1.0) quit_soon();
   });
   ASSERT_EQ(frontend::sdl::run_window(scene, options, log), 0);
@@ -78,7 +79,7 @@ TEST_F(LoopFixture, PerFrameChangesKeepTheFrameRate) {
   auto n = engine::Node::make("spinner");
   n->image.emplace();
   scene.root().add(n).add_controller(std::make_unique<Spinner>());
-  scene.before_frame.attach([this] {
+  links += scene.before_frame.attach([this] {
     if (since(start) > 0.5) quit_soon();
   });
   ASSERT_EQ(frontend::sdl::run_window(scene, options, log), 0);
@@ -100,7 +101,7 @@ TEST_F(LoopFixture, TheFrameAfterARoutineWakesComesAtOnce) {
     quit_soon();
   }(resumes, start));
   std::vector<double> frame_times;
-  scene.before_frame.attach([&] { frame_times.push_back(since(start)); });
+  links += scene.before_frame.attach([&] { frame_times.push_back(since(start)); });
   ASSERT_EQ(frontend::sdl::run_window(scene, options, log), 0);
   ASSERT_EQ(resumes.size(), 3u);
   for (std::size_t i = 0; i + 1 < resumes.size(); ++i) {
@@ -140,11 +141,11 @@ TEST_F(LoopFixture, TouchesMapThroughTheLetterboxToViewUnits) {
   n->rect.offset_max = {150, 450};
   n->image.emplace();
   int clicks = 0;
-  n->button.emplace().on_click.attach([&] { ++clicks; });
+  links += n->button.emplace().on_click.attach([&] { ++clicks; });
   scene.root().add(n);
   std::vector<engine::Vec2> pointers;
   int frame = 0;
-  scene.before_frame.attach([&] {
+  links += scene.before_frame.attach([&] {
     ++frame;
     if (frame > 2) pointers.push_back(scene.input().pointer());
     if (frame == 2) {
@@ -169,7 +170,7 @@ TEST_F(LoopFixture, TheWakerWakesTheLoopAtOnceFromAnotherThread) {
   std::atomic<int> wakes{0};
   std::atomic<Clock::rep> woke_at{0};
   std::vector<double> delays;
-  scene.before_frame.attach([&] {
+  links += scene.before_frame.attach([&] {
     if (delays.size() < static_cast<std::size_t>(wakes.load())) {
       delays.push_back(std::chrono::duration<double>(Clock::now().time_since_epoch() - Clock::duration(woke_at.load())).count());
     }

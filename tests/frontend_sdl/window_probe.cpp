@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
   add_list(scene.root(), out);
 
   int clicks = 0;
-  button.on_click.attach([&] {
+  const engine::Connection click = button.on_click.attach([&] {
     std::ofstream(out, std::ios::app) << "click " << ++clicks << std::endl;
     if (clicks >= wanted) {
       SDL_Event quit{};

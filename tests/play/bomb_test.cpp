@@ -64,11 +64,11 @@ TEST(Bomb, HidesWrongAnswersInOrderAndAnswersByTheModesRule) {
       if (!f.mode().isWorking && answered_after == 0) answered_after = b;
     }
     EXPECT_EQ(answered_after, c.answered_after) << describe(c);
-    EXPECT_EQ(BombPanel::GetBomb(), 5 - c.presses) << describe(c);
+    EXPECT_EQ(BombPanel::GetBomb(f.scene), 5 - c.presses) << describe(c);
     f.wait(0.55);
     const bool answered = c.answered_after > 0;
     EXPECT_EQ(f.sprite_at(c.right), answered ? "play/answer_right" : "play/answer_normal") << describe(c);
-    EXPECT_EQ(LifePanel::GetLife(), 5 - static_cast<int>(c.wrongs.size())) << describe(c) << ": the bomb costs no life";
+    EXPECT_EQ(LifePanel::GetLife(f.scene), 5 - static_cast<int>(c.wrongs.size())) << describe(c) << ": the bomb costs no life";
   }
 }
 

@@ -63,17 +63,17 @@ TEST(LevelComplete, TheReportIsRetriedEverySecondWhileTheServiceIsDownThenTheCla
   f.tap(f.node("UI/playArea/levelComplete/panel/claim"));
   ASSERT_TRUE(f.run_until([&] { return f.node("UI/subLevel").active(); }));
   EXPECT_EQ(service.count("sub_levels"), 3) << "the claim's list asked again at once";
-  EXPECT_EQ(CoinPanel::GetCoin(), 350) << "the balance the service sent";
+  EXPECT_EQ(CoinPanel::GetCoin(f.scene), 350) << "the balance the service sent";
   EXPECT_FALSE(f.node("UI/playArea").active());
-  EXPECT_EQ(PPManager::Get_API_DATA_SubLevel(4), list);
-  EXPECT_EQ(SubLevel::GetSubLevel()->level.size(), 2u);
+  EXPECT_EQ(PPManager::Get_API_DATA_SubLevel(f.scene, 4), list);
+  EXPECT_EQ(SubLevel::GetSubLevel(f.scene)->level.size(), 2u);
 }
 
 TEST(LevelComplete, ACompletionTheServiceRefusesLeavesNoClaimAndIsNotRetried) {
   ListService service;
   service.answer("level_complete", {R"({"Success":0,"message":"no play","user_coin":120})"});
   PlayScene f(service);
-  const int coins = CoinPanel::GetCoin();
+  const int coins = CoinPanel::GetCoin(f.scene);
   complete_level(f, service);
   f.run_for(std::chrono::milliseconds(800));
   f.wait(2.0);
@@ -82,7 +82,7 @@ TEST(LevelComplete, ACompletionTheServiceRefusesLeavesNoClaimAndIsNotRetried) {
   EXPECT_EQ(f.node("UI/playArea/levelComplete/panel/coinText").text->text, "...");
   f.back_key();
   EXPECT_TRUE(f.node("UI/subLevel").active());
-  EXPECT_EQ(CoinPanel::GetCoin(), coins);
+  EXPECT_EQ(CoinPanel::GetCoin(f.scene), coins);
 }
 
 // When each star first shows, from the moment the pop-up opened.

@@ -2,6 +2,8 @@
 // level list, the back key, and the short message pop-up.
 #include <gtest/gtest.h>
 
+#include "service/protocol/codec.h"
+
 #include "catalogue/sub_level.h"
 #include "play/play_area.h"
 #include "play_scene.h"
@@ -30,15 +32,15 @@ TEST(PlayArea, BackAsksForTheListUntilItDecodesThenShowsItAndKeepsItsText) {
   service.answer("sub_levels", {"", "not json", list});
   PlayScene f(service);
   f.open(4, questions(service, 3));
-  SubLevel::GetSubLevel() = protocol::decode<AppState::SubLevels>(sub_levels(service, {{"Cats", 0}, {"Dogs", 1}}));
+  SubLevel::Hold(f.scene, 4, *protocol::decode<AppState::SubLevels>(sub_levels(service, {{"Cats", 0}, {"Dogs", 1}})));
   f.tap(f.node("UI/playArea/header/backButton"));
   ASSERT_TRUE(f.run_until([&] { return !f.node("UI/playArea").active(); }));
   EXPECT_EQ(service.count("sub_levels"), 3);
   EXPECT_NE(service.received().back().form.find("main_level_id=4"), std::string::npos);
   EXPECT_TRUE(f.node("UI/subLevel").active());
-  EXPECT_EQ(PPManager::Get_API_DATA_SubLevel(4), list);
-  ASSERT_TRUE(SubLevel::GetSubLevel().has_value());
-  EXPECT_EQ(SubLevel::GetSubLevel()->level.at(1)._lock, 0) << "the refreshed list is the one shown";
+  EXPECT_EQ(PPManager::Get_API_DATA_SubLevel(f.scene, 4), list);
+  ASSERT_TRUE(SubLevel::GetSubLevel(f.scene).has_value());
+  EXPECT_EQ(SubLevel::GetSubLevel(f.scene)->level.at(1)._lock, 0) << "the refreshed list is the one shown";
   EXPECT_EQ(f.lines_among({"CallSubLevelSucess : " + list}).size(), 1u);
 }
 
@@ -66,11 +68,11 @@ TEST(PlayArea, AListAnswerThatIsNotASuccessIsKeptButThePlayScreenStays) {
   PlayScene f(service);
   f.open(4, questions(service, 3));
   f.tap(f.node("UI/playArea/header/backButton"));
-  ASSERT_TRUE(f.run_until([&] { return SubLevel::GetSubLevel() && SubLevel::GetSubLevel()->success == 0; }));
+  ASSERT_TRUE(f.run_until([&] { return SubLevel::GetSubLevel(f.scene) && SubLevel::GetSubLevel(f.scene)->success == 0; }));
   f.run_for(std::chrono::milliseconds(200));
   EXPECT_TRUE(f.node("UI/playArea").active());
   EXPECT_EQ(service.count("sub_levels"), 1);
-  EXPECT_EQ(PPManager::Get_API_DATA_SubLevel(4), refused);
+  EXPECT_EQ(PPManager::Get_API_DATA_SubLevel(f.scene, 4), refused);
 }
 
 TEST(PlayArea, LeavingDuringAnAnswerStopsItsRoutines) {
@@ -93,11 +95,11 @@ TEST(PlayArea, TheShortMessageShowsTheLatestTextAndGoesASecondAfterTheFirst) {
   PlayScene f(service);
   f.open(PlayScene::kTextLevel, questions(service, 1));
   engine::Node& popup = f.node("UI/playArea/sufficientPopUp");
-  PlayArea::Sufficient("Coins");
+  PlayArea::Sufficient(f.scene, "Coins");
   EXPECT_TRUE(popup.active());
   EXPECT_EQ(popup.find("box/label")->text->text, "You have not sufficient Coins.");
   f.wait(0.5);
-  PlayArea::Sufficient("Lives");
+  PlayArea::Sufficient(f.scene, "Lives");
   EXPECT_EQ(popup.find("box/label")->text->text, "You have not sufficient Lives.");
   f.wait(0.55);
   EXPECT_FALSE(popup.active()) << "hidden by the first call's second";

@@ -6,6 +6,7 @@
 
 #include "catalogue/list_scene.h"
 #include "economy/counter_panels.h"
+#include "play/play_area.h"
 #include "play/quiz_mode.h"
 #include "service/pp_manager.h"
 #include "service/web.h"
@@ -56,17 +57,16 @@ struct PlayScene : ListScene {
     for (int i = 0; i < 200 && node("Ads/adLoaded").active(); ++i) frames(1);
   }
 
-  // Pushes the play area over the sub level list for main level `main`, holding `set`.
+  // Pushes the play area over the sub level list, playing `set` of sub level `sub` of main level
+  // `main`, as a sub level tile does.
   void open(int main, std::vector<protocol::QuestionEntity> set, int sub = 101) {
     settle_ads();
-    Director::whichMainLevel() = main;
-    Director::whichSubLevel() = sub;
-    AppState::QuestionSet held;
-    held.success = 1;
-    held.questionDetail = std::move(set);
-    Web::GetQuestion() = std::move(held);
-    if (!node("UI/subLevel").active()) Director::Push({}, node("UI/subLevel").weak_from_this(), false);
-    Director::Push(node("UI/subLevel").weak_from_this(), node("UI/playArea").weak_from_this(), false);
+    Round round{.main_level = main, .sub_level = sub, .questions = {}};
+    round.questions.success = 1;
+    round.questions.questionDetail = std::move(set);
+    node("UI/playArea").controller<PlayArea>().OpenRound(std::make_shared<const Round>(std::move(round)));
+    if (!node("UI/subLevel").active()) Director::Push(scene, {}, node("UI/subLevel").weak_from_this(), false);
+    Director::Push(scene, node("UI/subLevel").weak_from_this(), node("UI/playArea").weak_from_this(), false);
     frames(1);
   }
   void back_key() {
@@ -102,7 +102,7 @@ struct PlayScene : ListScene {
   void press_bomb() { tap(node("UI/playArea/tools/bomb")); }
   void press_pass() { tap(node("UI/playArea/tools/pass")); }
 
-  static void set_counter(const char* key, int value) { PPManager::Store()->set_int(key, value); }
+  void set_counter(const char* key, int value) { PPManager::Store(scene)->set_int(key, value); }
 };
 
 }  // namespace bv::test

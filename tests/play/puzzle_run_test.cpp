@@ -62,7 +62,7 @@ TEST(WordPuzzles, SolvedByHintsTheNextFollowsASecondLaterAndTheFirstAfterTheLast
     EXPECT_EQ(f.node(count).text->text, std::to_string(f.area().questionNo + 1) + " / 2");
     solve_by_hints(f);
     ASSERT_TRUE(f.area().isDone) << word;
-    EXPECT_EQ(PPManager::Store()->get_int(AbcdArea::kNextPuzzleKey, -1), next) << "stored when solved";
+    EXPECT_EQ(PPManager::Store(f.scene)->get_int(AbcdArea::kNextPuzzleKey, -1), next) << "stored when solved";
     f.wait(0.95);
     EXPECT_EQ(f.area().answer, word) << "the solved word stays a second";
     f.wait(0.1);

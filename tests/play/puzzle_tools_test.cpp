@@ -26,7 +26,7 @@ TEST(PuzzleBomb, DisablesDecoysInAscendingOrderAndStartsAgainWithEachPuzzle) {
   ListService service;
   PuzzleAssets assets({"DOG", "ELEPHANT", "AMBIDEXTROUSLY"});
   PuzzleScene f(service, assets);
-  PlayScene::set_counter("BOMB", 0);
+  f.set_counter("BOMB", 0);
   f.open_puzzles();
   f.press_puzzle_bomb();
   f.press_puzzle_bomb();
@@ -56,7 +56,7 @@ TEST(PuzzleBomb, DisablesDecoysInAscendingOrderAndStartsAgainWithEachPuzzle) {
   EXPECT_EQ(f.clicks(), clicks + 1);
   // The counter before each press: 0 1 2 for the first word, 0 1 2 3 4 5 6 6 6, then 0.
   EXPECT_EQ(f.lines_among({"0", "1", "2"}).size(), 7u);
-  EXPECT_EQ(BombPanel::GetBomb(), 0) << "no bomb is taken";
+  EXPECT_EQ(BombPanel::GetBomb(f.scene), 0) << "no bomb is taken";
   EXPECT_FALSE(f.node("UI/playArea/tools").visible()) << "the question modes' bomb and pass are not shown";
 }
 
@@ -64,7 +64,7 @@ TEST(PuzzleHint, PlacesTheRightLetterInTheFirstEmptySlotAndSolvesOnlyFromRightLe
   ListService service;
   PuzzleAssets assets({"LEMON", "KEY"});
   PuzzleScene f(service, assets);
-  PlayScene::set_counter("PASS", 0);
+  f.set_counter("PASS", 0);
   f.open_puzzles();
   f.press_tile(static_cast<std::size_t>(f.area().randNum[0]));
   f.press_puzzle_hint();
@@ -87,7 +87,7 @@ TEST(PuzzleHint, PlacesTheRightLetterInTheFirstEmptySlotAndSolvesOnlyFromRightLe
   f.press_puzzle_hint();
   EXPECT_EQ(f.slots(), "LEMON");
   EXPECT_TRUE(f.area().isDone);
-  EXPECT_EQ(PassPanel::GetPass(), 0) << "no pass is taken";
+  EXPECT_EQ(PassPanel::GetPass(f.scene), 0) << "no pass is taken";
 }
 
 // The hint's tile may hold its letter in another slot: the letter comes back from there and

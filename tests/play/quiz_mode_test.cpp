@@ -75,7 +75,7 @@ TEST(QuizMode, RightAndWrongAnswersShowTheirSpriteMarkAndSoundAfterTheirWaits) {
     EXPECT_EQ(f.sprite_at(1), "play/answer_wrong") << m.name;
     EXPECT_EQ(f.answer(1).find("mark")->image->sprite->path, "play/mark_wrong") << m.name;
     EXPECT_TRUE(f.answer(1).find("mark")->active()) << m.name;
-    EXPECT_EQ(LifePanel::GetLife(), 4) << m.name;
+    EXPECT_EQ(LifePanel::GetLife(f.scene), 4) << m.name;
     EXPECT_EQ(f.sprite_at(2), "play/answer_normal") << m.name << ": the press while judging did nothing";
     f.wait(0.5);
     EXPECT_EQ(f.hidden(), std::vector<int>{1}) << m.name << ": the wrong answer goes half a second later";
@@ -120,6 +120,26 @@ TEST(QuizMode, TheQuestionShownIsTheRecordsTextOrItsPictureFromTheCache) {
     return stored("Owl") && stored("Duck");
   }));
   EXPECT_EQ(f.lines_among({"2"}).size(), 1u) << "the picture mode logs the number of records";
+}
+
+// A picture that comes late belongs to the question that asked for it: once the next question
+// is up, the first one's picture never replaces the next one's.
+TEST(QuizMode, APictureThatComesAfterItsQuestionHasGoneLandsNowhere) {
+  ListService service;
+  service.picture_of("q0", 32, std::chrono::milliseconds(1500));
+  PlayScene f(service);
+  f.open(PlayScene::kPictureLevel, questions(service, 2));
+  engine::Node& img = f.node("UI/playArea/questionArea/stage/frame/img");
+  EXPECT_EQ(img.raw_image->texture->width, 340) << "the placeholder while the first picture is on its way";
+  f.press_right();
+  ASSERT_TRUE(f.run_until([&] { return f.node("UI/playArea/questionArea/questionCount").text->text == "2 / 2"; }));
+  ASSERT_TRUE(f.run_until([&] { return img.raw_image->texture->width == 64; })) << "the second question's picture";
+  // Both requests of the first picture (the set's and the question's) come back meanwhile.
+  f.run_for(std::chrono::milliseconds(2500));
+  EXPECT_EQ(f.node("UI/playArea/questionArea/questionCount").text->text, "2 / 2");
+  EXPECT_EQ(img.raw_image->texture->width, 64) << "the first question's late picture over the second question";
+  EXPECT_TRUE(std::filesystem::exists(f.data / catalogue::kCacheFolder / catalogue::cache_file_name(QuestionArea::picture_name("R0"))))
+      << "the late picture is still kept for the next time";
 }
 
 TEST(QuizMode, TheQuestionNumberCarriesOnFromTheLastSet) {
@@ -175,13 +195,13 @@ TEST(QuizMode, WithoutLivesBombsOrPassesNothingIsTakenAndTheShopOrAToastSays) {
     for (const Mode& m : kModes) {
       ListService service;
       PlayScene f(service);
-      PlayScene::set_counter("LIFE", c.lives);
-      PlayScene::set_counter("BOMB", c.bombs);
-      PlayScene::set_counter("PASS", c.passes);
+      f.set_counter("LIFE", c.lives);
+      f.set_counter("BOMB", c.bombs);
+      f.set_counter("PASS", c.passes);
       std::vector<purchaseItems> opened;
       Texts toasts;
-      PurchasedItemsHooks::Open().attach([&](purchaseItems item) { opened.push_back(item); });
-      ShowToast::Toast().attach([&](const std::string& text) { toasts.push_back(text); });
+      const engine::Connection open = PurchasedItemsHooks::Open(f.scene).attach([&](purchaseItems item) { opened.push_back(item); });
+      const engine::Connection toast = ShowToast::Toast(f.scene).attach([&](const std::string& text) { toasts.push_back(text); });
       f.open(m.main_level, questions(service, 1));
       const std::string pressed = c.pressed;
       if (pressed == "answer") f.press(1);
@@ -190,9 +210,9 @@ TEST(QuizMode, WithoutLivesBombsOrPassesNothingIsTakenAndTheShopOrAToastSays) {
       f.wait(0.6);
       EXPECT_EQ(opened, c.opened) << c.name << ", " << m.name;
       EXPECT_EQ(toasts, c.toasts) << c.name << ", " << m.name;
-      EXPECT_EQ(LifePanel::GetLife(), c.lives) << c.name << ", " << m.name;
-      EXPECT_EQ(BombPanel::GetBomb(), c.bombs) << c.name << ", " << m.name;
-      EXPECT_EQ(PassPanel::GetPass(), c.passes) << c.name << ", " << m.name;
+      EXPECT_EQ(LifePanel::GetLife(f.scene), c.lives) << c.name << ", " << m.name;
+      EXPECT_EQ(BombPanel::GetBomb(f.scene), c.bombs) << c.name << ", " << m.name;
+      EXPECT_EQ(PassPanel::GetPass(f.scene), c.passes) << c.name << ", " << m.name;
       EXPECT_TRUE(f.hidden().empty()) << c.name << ", " << m.name;
       for (int pos = 1; pos <= 4; ++pos) EXPECT_EQ(f.sprite_at(pos), "play/answer_normal") << c.name << ", " << m.name;
       EXPECT_TRUE(f.mode().isWorking) << c.name << ", " << m.name << ": still accepting";
@@ -203,14 +223,14 @@ TEST(QuizMode, WithoutLivesBombsOrPassesNothingIsTakenAndTheShopOrAToastSays) {
 TEST(QuizMode, TheLastLifeGoesWithAWrongAnswerAndTheNextAnswerOpensTheShop) {
   ListService service;
   PlayScene f(service);
-  PlayScene::set_counter("LIFE", 1);
+  f.set_counter("LIFE", 1);
   std::vector<purchaseItems> opened;
-  PurchasedItemsHooks::Open().attach([&](purchaseItems item) { opened.push_back(item); });
+  const engine::Connection open = PurchasedItemsHooks::Open(f.scene).attach([&](purchaseItems item) { opened.push_back(item); });
   f.open(PlayScene::kTextLevel, questions(service, 1));
   f.relabel({"A0", "R0", "B0", "C0"});
   f.press(1);
   f.wait(1.1);
-  EXPECT_EQ(LifePanel::GetLife(), 0);
+  EXPECT_EQ(LifePanel::GetLife(f.scene), 0);
   EXPECT_EQ(f.node("UI/playArea/lives/label").text->text, "0");
   f.press(2);
   f.wait(0.6);
@@ -225,13 +245,13 @@ TEST(QuizMode, ThePassAnswersTheFirstOptionThatReadsTheRightAnswer) {
     f.open(m.main_level, {question(service.picture("q"), {"R", "W", "R", "X"}, "R")});
     f.relabel({"W", "R", "X", "R"});
     f.press_pass();
-    EXPECT_EQ(PassPanel::GetPass(), 4) << m.name;
+    EXPECT_EQ(PassPanel::GetPass(f.scene), 4) << m.name;
     f.wait(0.55);
     EXPECT_EQ(f.sprite_at(2), "play/answer_right") << m.name;
     EXPECT_EQ(f.sprite_at(4), "play/answer_normal") << m.name;
     EXPECT_EQ(f.lines_among({"Level Done"}).size(), 1u) << m.name;
     f.press_pass();
-    EXPECT_EQ(PassPanel::GetPass(), 4) << m.name << ": a finished set takes no pass";
+    EXPECT_EQ(PassPanel::GetPass(f.scene), 4) << m.name << ": a finished set takes no pass";
   }
 }
 
@@ -242,16 +262,16 @@ TEST(QuizMode, ARightAnswerThatMatchesNoOptionLeavesTheQuestionUnanswerable) {
     f.open(m.main_level, {question(service.picture("q"), {"A", "B", "C", "D"}, "Z")});
     f.press(1);
     f.wait(1.1);
-    EXPECT_EQ(LifePanel::GetLife(), 4) << m.name << ": judged wrong";
+    EXPECT_EQ(LifePanel::GetLife(f.scene), 4) << m.name << ": judged wrong";
     EXPECT_EQ(f.hidden(), std::vector<int>{1}) << m.name;
     f.press_pass();
     f.wait(0.6);
-    EXPECT_EQ(PassPanel::GetPass(), 4) << m.name << ": the pass is taken and does nothing";
+    EXPECT_EQ(PassPanel::GetPass(f.scene), 4) << m.name << ": the pass is taken and does nothing";
     EXPECT_TRUE(f.mode().isWorking) << m.name;
     for (int i = 0; i < 4; ++i) f.press_bomb();
     f.wait(0.6);
     EXPECT_EQ(f.hidden(), (std::vector<int>{1, 2, 3, 4})) << m.name << ": the bomb hides what is left, then nothing";
-    EXPECT_EQ(BombPanel::GetBomb(), 1) << m.name << ": every bomb is taken";
+    EXPECT_EQ(BombPanel::GetBomb(f.scene), 1) << m.name << ": every bomb is taken";
     EXPECT_TRUE(f.mode().isWorking) << m.name;
     EXPECT_TRUE(f.lines_among({"Level Done"}).empty()) << m.name;
   }
@@ -268,8 +288,8 @@ TEST(QuizMode, AnEmptySetSaysSoAndLeavesOnlyTheWayBack) {
     EXPECT_FALSE(f.node(path + "/answers").active()) << m.name;
     f.press_bomb();
     f.press_pass();
-    EXPECT_EQ(BombPanel::GetBomb(), 5) << m.name;
-    EXPECT_EQ(PassPanel::GetPass(), 5) << m.name;
+    EXPECT_EQ(BombPanel::GetBomb(f.scene), 5) << m.name;
+    EXPECT_EQ(PassPanel::GetPass(f.scene), 5) << m.name;
     f.back_key();
     EXPECT_TRUE(f.node("UI/subLevel").active()) << m.name;
 

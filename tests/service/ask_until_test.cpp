@@ -26,14 +26,19 @@ struct AskFixture {
   std::vector<std::weak_ptr<Call::State>> asked;  // every request sent, in order
   std::vector<int> asked_in_frame;
   std::vector<std::string> heard;
-  std::vector<std::optional<Record>> used;
+  std::vector<Record> judged;              // every decoded answer, as `accept` saw it
+  std::optional<std::optional<Record>> result;  // what the task gave the routine, once it ended
+  std::vector<std::string> errors;
   int frame = 0;
 
   AskFixture() {
     log.set_stderr_level(engine::LogLevel::error);
+    log.add_observer([this](engine::LogLevel level, std::string_view line) {
+      if (level == engine::LogLevel::error) errors.emplace_back(line);
+    });
     scene.root().add(owner);
   }
-  AskPlan<Record> plan(RetryTiming timing, std::function<Verdict(const std::optional<Record>&)> verdict) {
+  AskPlan<Record> plan(RetryTiming timing, std::function<bool(const Record&)> accept = {}) {
     return {
         .ask = [this] {
           auto state = Call::in_flight({});
@@ -43,10 +48,11 @@ struct AskFixture {
         },
         .first_retry = timing,
         .heard = [this](const std::string& text) { heard.push_back(text); },
-        .use = [this, verdict](std::optional<Record> answer) {
-          used.push_back(answer);
-          return verdict(answer);
+        .accept = [this, accept](const Record& answer) {
+          judged.push_back(answer);
+          return !accept || accept(answer);
         },
+        .what = "reward check",
     };
   }
   // The real clock as the back-off sees it: it keeps pace with the frames, as in the window,
@@ -54,8 +60,12 @@ struct AskFixture {
   std::chrono::steady_clock::time_point real_now{};
   bool real_clock_held = false;
 
-  void start(AskPlan<Record> p, double jitter = 0.999999) {
-    owner->start(ask_until(std::move(p), RetryBackoff(5.0, [jitter] { return jitter; }, [this] { return real_now; }), log));
+  void start(AskPlan<Record> p, double jitter = 0.999999, EmptyAnswer empty = EmptyAnswer::ask_again) {
+    auto keep = [](engine::Task<std::optional<Record>> asking, std::optional<std::optional<Record>>* out) -> engine::Routine {
+      *out = co_await asking;
+    };
+    owner->start(keep(ask_until(std::move(p), RetryBackoff(5.0, [jitter] { return jitter; }, [this] { return real_now; }), log, {}, empty),
+                      &result));
   }
   // Hands `text` to the latest request, between frames (as the HTTP client's poll would).
   void answer(const std::string& text) {
@@ -78,8 +88,6 @@ struct AskFixture {
   }
 };
 
-Verdict always_done(const std::optional<Record>&) { return Verdict::done; }
-
 struct TimingCase {
   const char* name;
   RetryTiming timing;
@@ -92,7 +100,7 @@ class RetryTimingTable : public testing::TestWithParam<TimingCase> {};
 TEST_P(RetryTimingTable, RetryGoesOutOnItsFrame) {
   const TimingCase& c = GetParam();
   AskFixture f;
-  f.start(f.plan(c.timing, always_done));
+  f.start(f.plan(c.timing));
   for (int i = 0; i < c.failures_before; ++i) {
     f.answer("not json");
     ASSERT_LT(f.frames_until_asked(f.asked.size() + 1), 1000);
@@ -111,23 +119,25 @@ INSTANTIATE_TEST_SUITE_P(AskUntil, RetryTimingTable,
                                          TimingCase{"DelaySecondFailure", RetryTiming::after(1.0), 1, 67}),
                          [](const auto& info) { return info.param.name; });
 
-TEST(AskUntil, AsksUntilAnAnswerDecodesAndIsAccepted) {
+TEST(AskUntil, AsksUntilAnAnswerDecodesAndIsAcceptedAndGivesItToTheRoutine) {
   AskFixture f;
-  f.start(f.plan(RetryTiming::at_once(), [](const std::optional<Record>& r) {
-    if (!r) throw protocol::DecodeError("empty answer");
-    return r->success == 1 ? Verdict::done : Verdict::ask_again;
-  }));
+  f.start(f.plan(RetryTiming::at_once(), [](const Record& r) { return r.success == 1; }));
   const std::vector<std::string> answers{"[1]", "", R"({"success":0})", R"({"success":1,"reward_count":4})"};
   for (std::size_t i = 0; i < answers.size(); ++i) {
     ASSERT_LT(f.frames_until_asked(i + 1), 1000) << "request " << i + 1;
     f.answer(answers[i]);
   }
   f.frames(30);
-  EXPECT_EQ(f.asked.size(), 4u) << "an error, a refused empty answer and success 0 were asked again; success 1 was not";
+  EXPECT_EQ(f.asked.size(), 4u) << "an error, the empty answer and success 0 were asked again; success 1 was not";
   EXPECT_EQ(f.heard, answers);
-  ASSERT_EQ(f.used.size(), 3u) << "the answer that does not decode never reaches the flow";
-  EXPECT_FALSE(f.used[0].has_value());
-  EXPECT_EQ(f.used[2]->reward_count, 4);
+  ASSERT_EQ(f.judged.size(), 2u) << "only answers that decode are judged";
+  EXPECT_EQ(f.judged[0].success, 0);
+  ASSERT_TRUE(f.result.has_value()) << "the routine got the task's answer";
+  ASSERT_TRUE(f.result->has_value());
+  EXPECT_EQ((*f.result)->reward_count, 4);
+  ASSERT_EQ(f.errors.size(), 2u);
+  EXPECT_NE(f.errors[0].find("expected a JSON object"), std::string::npos) << f.errors[0];
+  EXPECT_EQ(f.errors[1], "empty answer: no reward check");
   EXPECT_EQ(f.owner->scene()->routines().count_owned(f.owner.get()), 0u);
 }
 
@@ -135,7 +145,7 @@ TEST(AskUntil, AsksUntilAnAnswerDecodesAndIsAccepted) {
 TEST(AskUntil, TheBackOffIsWaitedInRealTimeWhateverTheScenesClock) {
   AskFixture f;
   f.real_clock_held = true;
-  f.start(f.plan(RetryTiming::at_once(), always_done));
+  f.start(f.plan(RetryTiming::at_once()));
   f.answer("not json");
   ASSERT_EQ(f.frames_until_asked(2), 1) << "the first retry keeps its own timing, real time or not";
   f.answer("not json");  // the second failure in a row: 0.1 s owed
@@ -149,20 +159,24 @@ TEST(AskUntil, TheBackOffIsWaitedInRealTimeWhateverTheScenesClock) {
   EXPECT_EQ(f.asked.size(), 3u) << "asked again once the pause had passed on both clocks";
 }
 
-TEST(AskUntil, TheEmptyAnswerReachesTheFlowAsAbsent) {
+// For a flow whose failed transfer is an answer of its own (nothing to keep), the empty text ends
+// the asking with nothing.
+TEST(AskUntil, WhereTheEmptyTextIsNothingItEndsTheAskingWithNothing) {
   AskFixture f;
-  f.start(f.plan(RetryTiming::at_once(), always_done));
+  f.start(f.plan(RetryTiming::at_once()), 0.999999, EmptyAnswer::is_nothing);
   f.answer("");
   f.frames(5);
-  ASSERT_EQ(f.used.size(), 1u);
-  EXPECT_FALSE(f.used[0].has_value());
+  ASSERT_TRUE(f.result.has_value());
+  EXPECT_FALSE(f.result->has_value());
+  EXPECT_TRUE(f.judged.empty());
   EXPECT_EQ(f.asked.size(), 1u);
+  EXPECT_TRUE(f.errors.empty());
 }
 
 TEST(AskUntil, EndsWithItsNodeAndDropsItsRequest) {
   for (const bool waiting_for_retry : {false, true}) {
     AskFixture f;
-    f.start(f.plan(RetryTiming::after(1.0), always_done));
+    f.start(f.plan(RetryTiming::after(1.0)));
     if (waiting_for_retry) {
       f.answer("oops");
       f.frames(2);

@@ -23,7 +23,7 @@ TEST(WebDelivery, RefusedConnectionDeliversTheEmptyTextOnce) {
   WebScene scene("http://127.0.0.1:" + std::to_string(test::unused_port()) + "/");
   std::vector<std::string> answers;
   Calls calls;
-  scene.web().Call_MainLevel(calls, [&](const std::string& text) { answers.push_back(text); });
+  calls.add(scene.web().Call_MainLevel(), [&](const std::string& text) { answers.push_back(text); });
   ASSERT_TRUE(scene.run_until([&] { return !answers.empty(); }));
   scene.run_for(50ms);
   EXPECT_EQ(answers, std::vector<std::string>{""});
@@ -46,7 +46,7 @@ TEST_P(ErrorStatus, DeliversTheBodyAsItIs) {
   WebScene scene(server.url("/api/"));
   std::vector<std::string> answers;
   Calls calls;
-  scene.web().Call_Login(calls, [&](const std::string& text) { answers.push_back(text); });
+  calls.add(scene.web().Call_Login(), [&](const std::string& text) { answers.push_back(text); });
   ASSERT_TRUE(scene.run_until([&] { return !answers.empty(); }));
   EXPECT_EQ(answers, std::vector<std::string>{GetParam().body});
 }
@@ -70,7 +70,7 @@ TEST(WebDelivery, OverlappingRequestsEachGetTheirOwnAnswer) {
   std::array<std::vector<std::string>, 10> answers;
   Calls calls;
   for (int level = 0; level < 10; ++level) {
-    scene.web().Call_SubLevel(level, calls, [&answers, level](const std::string& text) { answers[level].push_back(text); });
+    calls.add(scene.web().Call_SubLevel(level), [&answers, level](const std::string& text) { answers[level].push_back(text); });
   }
   ASSERT_TRUE(scene.run_until([&] {
     return std::all_of(answers.begin(), answers.end(), [](const auto& a) { return !a.empty(); });
@@ -95,7 +95,7 @@ TEST(WebDelivery, StalledTransferEndsAsTheEmptyText) {
   WebScene scene(server.url("/api/"), http);
   std::vector<std::string> answers;
   Calls calls;
-  scene.web().Call_DailyTimer(calls, [&](const std::string& text) { answers.push_back(text); });
+  calls.add(scene.web().Call_DailyTimer(), [&](const std::string& text) { answers.push_back(text); });
   // The client averages speed over a few seconds, so the request's own upload keeps a POST
   // above the 1 byte/s floor for about 6 s before the 1 s stall counts.
   ASSERT_TRUE(scene.run_until([&] { return !answers.empty(); }, 12000ms));
@@ -117,9 +117,9 @@ TEST(WebDelivery, CallbackThatSendsARequestGetsThatRequestsAnswer) {
   std::vector<std::string> first;
   std::vector<std::string> second;
   Calls calls;
-  scene.web().Call_DailyTimer(calls, [&](const std::string& text) {
+  calls.add(scene.web().Call_DailyTimer(), [&](const std::string& text) {
     first.push_back(text);
-    scene.web().Call_CheckDailyReward(calls, [&](const std::string& inner) { second.push_back(inner); });
+    calls.add(scene.web().Call_CheckDailyReward(), [&](const std::string& inner) { second.push_back(inner); });
   });
   ASSERT_TRUE(scene.run_until([&] { return !second.empty(); }));
   scene.run_for(30ms);
@@ -137,7 +137,7 @@ TEST(WebDelivery, RequestWithoutCallbackIsSentAndItsAnswerDropped) {
   server.start();
   WebScene scene(server.url("/api/"));
   Calls calls;
-  scene.web().Call_CoinUpdate(100, protocol::UpdateCategory::PLUS, calls);
+  calls.add(scene.web().Call_CoinUpdate(100, protocol::UpdateCategory::PLUS), {});
   ASSERT_TRUE(scene.run_until([&] { return arrived == 1 && scene.client().in_flight() == 0; }));
   EXPECT_EQ(calls.in_flight(), 0u);
 }
@@ -161,7 +161,7 @@ TEST(WebDelivery, AnOwnerThatGoesAwayCancelsItsRequests) {
   WebScene scene(service.server.url("/api/"));
   int answers = 0;
   auto owner = std::make_unique<Calls>();
-  scene.web().Call_MainLevel(*owner, [&](const std::string&) { ++answers; });
+  owner->add(scene.web().Call_MainLevel(), [&](const std::string&) { ++answers; });
   {
     Call dropped = scene.web().Call_MainLevel();
     ASSERT_EQ(scene.client().in_flight(), 2u);
@@ -202,7 +202,7 @@ TEST(WebDelivery, HidingTheAwaitingRoutinesNodeCancelsItsRequest) {
   EXPECT_EQ(f.scene.client().in_flight(), 0u);
   f.scene.web_node().hide();
   Calls calls;
-  f.scene.web().Call_MainLevel(calls, [&](const std::string& text) { f.answer = text; });
+  calls.add(f.scene.web().Call_MainLevel(), [&](const std::string& text) { f.answer = text; });
   ASSERT_TRUE(f.scene.run_until([&] { return f.answer.has_value(); }, 2000ms)) << "a hidden Web node still sends";
   EXPECT_EQ(*f.answer, "{}");
 }
@@ -215,7 +215,7 @@ TEST(WebDelivery, WithoutAnHttpClientTheAnswerIsTheEmptyText) {
   scene.root().add(node);
   std::vector<std::string> answers;
   Calls calls;
-  web.Call_DailyCheckIn(calls, [&](const std::string& text) { answers.push_back(text); });
+  calls.add(web.Call_DailyCheckIn(), [&](const std::string& text) { answers.push_back(text); });
   EXPECT_TRUE(answers.empty()) << "never delivered inside the call";
   scene.frame(1.0 / 60.0);
   scene.frame(1.0 / 60.0);
@@ -223,23 +223,28 @@ TEST(WebDelivery, WithoutAnHttpClientTheAnswerIsTheEmptyText) {
 }
 
 TEST(WebInstance, FirstCreatedWinsAndLeavesWhenDestroyed) {
-  std::optional<WebScene> first(std::in_place, "http://127.0.0.1:1/");
-  EXPECT_EQ(Web::Instance(), &first->web());
+  WebScene scene("http://127.0.0.1:1/");
+  Web* first = &scene.web();
+  EXPECT_EQ(Web::Instance(scene.scene()), first);
   {
-    WebScene second("http://127.0.0.1:1/");
-    EXPECT_EQ(Web::Instance(), &first->web());
+    auto second = engine::Node::make("second");
+    second->add_controller(std::make_unique<Web>());
+    scene.scene().root().add(second);
+    EXPECT_EQ(Web::Instance(scene.scene()), first);
+    second->destroy();
+    scene.scene().frame(1.0 / 60.0);
   }
-  EXPECT_EQ(Web::Instance(), &first->web());
-  first.reset();
-  EXPECT_EQ(Web::Instance(), nullptr);
+  EXPECT_EQ(Web::Instance(scene.scene()), first);
+  scene.web_node().destroy();
+  scene.scene().frame(1.0 / 60.0);
+  EXPECT_EQ(Web::Instance(scene.scene()), nullptr);
+  WebScene other("http://127.0.0.1:1/");
+  EXPECT_EQ(Web::Instance(other.scene()), &other.web()) << "each scene has its own";
 }
 
 TEST(WebInstance, QuestionHolderStartsAbsent) {
-  session().reset();
-  EXPECT_FALSE(Web::GetQuestion().has_value());
-  Web::GetQuestion() = Web::QuestionSet{.success = 1, .message = {}, .adsCount = 0, .second = 0, .questionDetail = {}};
-  EXPECT_EQ(Web::GetQuestion()->success, 1);
-  Web::GetQuestion().reset();
+  WebScene scene("http://127.0.0.1:1/");
+  EXPECT_FALSE(Web::GetQuestion(scene.scene()).has_value());
 }
 
 }  // namespace

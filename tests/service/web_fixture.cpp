@@ -18,7 +18,7 @@ WebScene::WebScene(const std::string& api_link, platform::HttpSettings http)
   scene_.services().put<platform::HttpClient>(client_);
   scene_.services().put<platform::DeviceId>(std::make_shared<platform::DeviceId>(kDeviceId));
   scene_.services().put<platform::TimeText>(std::make_shared<platform::FixedTimeText>(kTimeText));
-  scene_.before_frame.attach([client = client_.get()] { client->poll(); });
+  poll_ = scene_.before_frame.attach([client = client_.get()] { client->poll(); });
   web_node_ = engine::Node::make("Web");
   web_ = static_cast<Web*>(&web_node_->add_controller(std::make_unique<Web>()));
   scene_.root().add(web_node_);
@@ -39,9 +39,5 @@ bool WebScene::run_until(const std::function<bool()>& done, std::chrono::millise
 void WebScene::run_for(std::chrono::milliseconds span) {
   run_until([] { return false; }, span);
 }
-
-AppStateReset::AppStateReset() { session().reset(); }
-
-AppStateReset::~AppStateReset() { session().reset(); }
 
 }  // namespace bv::test

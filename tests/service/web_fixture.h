@@ -39,14 +39,9 @@ class WebScene {
   engine::Log log_;
   engine::Scene scene_;
   std::shared_ptr<platform::HttpClient> client_;
+  engine::Connection poll_;
   std::shared_ptr<engine::Node> web_node_;
   Web* web_ = nullptr;
-};
-
-// Starts and ends a test with a fresh session (the login and the chosen levels the requests read).
-struct AppStateReset {
-  AppStateReset();
-  ~AppStateReset();
 };
 
 }  // namespace bv::test

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "session/session.h"
+#include "shell/splash_screen.h"
 #include "web_fixture.h"
 
 namespace bv {
@@ -70,9 +71,9 @@ const RequestCase kRequests[] = {
     {"MainLevel", [](Web& w) { return w.Call_MainLevel(); }, "/api/main_levels", ""},
     {"SubLevel", [](Web& w) { return w.Call_SubLevel(12); }, "/api/sub_levels",
      "user_id=42&main_level_id=12"},
-    {"Question", [](Web& w) { return w.Call_Question(); }, "/api/questions",
+    {"Question", [](Web& w) { return w.Call_Question(7, 103); }, "/api/questions",
      "device_id=" + kDevice + "&user_type=2&user_id=42&current_time=" + kTimeForm + "&main_level_id=7&sub_level_id=103"},
-    {"LevelComplete", [](Web& w) { return w.Call_LevelComplete(); }, "/api/level_complete",
+    {"LevelComplete", [](Web& w) { return w.Call_LevelComplete(7, 103); }, "/api/level_complete",
      "user_id=42&sub_level_id=103&main_level_id=7&earn_coin=100&earn_type=coin"},
     {"CoinUpdateMinus", [](Web& w) { return w.Call_CoinUpdate(-35, protocol::UpdateCategory::MINUS); },
      "/api/coin_update", "user_id=42&coin=-35&type=2"},
@@ -86,20 +87,15 @@ const RequestCase kRequests[] = {
      "user_id=42"},
 };
 
-class EachRequest : public testing::TestWithParam<RequestCase> {
- protected:
-  test::AppStateReset reset_;
-};
+class EachRequest : public testing::TestWithParam<RequestCase> {};
 
 TEST_P(EachRequest, ArrivesByteForByteAndItsAnswerComesBackOnce) {
   const RequestCase& c = GetParam();
   protocol::UserEntity user;
   user.user_id = 42;
-  session().state.getUser = protocol::WrapperUser{.sucess = 2, .message = {}, .user = user};
-  session().state.whichMainLevel = 7;
-  session().state.whichSubLevel = 103;
   RecordingService service;
   WebScene scene(service.api_link());
+  SplashScreen::KeepLogin(scene.scene(), protocol::WrapperUser{.sucess = 2, .message = {}, .user = user});
 
   std::vector<std::string> answers;
   Calls calls;
@@ -121,12 +117,11 @@ TEST_P(EachRequest, ArrivesByteForByteAndItsAnswerComesBackOnce) {
 INSTANTIATE_TEST_SUITE_P(Web, EachRequest, testing::ValuesIn(kRequests), [](const auto& info) { return info.param.name; });
 
 TEST(WebRequest, BeforeLoginTheUserIdIsZero) {
-  test::AppStateReset reset;
   RecordingService service;
   WebScene scene(service.api_link());
   bool answered = false;
   Calls calls;
-  scene.web().Call_DailyTimer(calls, [&](const std::string&) { answered = true; });
+  calls.add(scene.web().Call_DailyTimer(), [&](const std::string&) { answered = true; });
   ASSERT_TRUE(scene.run_until([&] { return answered; }));
   ASSERT_EQ(service.seen().size(), 1u);
   EXPECT_EQ(service.seen()[0].body, "user_id=0");

@@ -50,7 +50,6 @@ struct ShareFixture {
   Node* card = nullptr;
 
   explicit ShareFixture(const std::string& installer = "") {
-    session().reset();
     log.set_stderr_level(engine::LogLevel::error);
     fs::remove_all(cache);
     auto settings = std::make_shared<platform::Settings>();
@@ -66,15 +65,25 @@ struct ShareFixture {
     card = &add("card", 100, 50, 200, 150, kGreen);
     card->hide();
     auto managers = Node::make("Managers");
-    managers->add_controller(std::make_unique<Director>());
+    auto director = std::make_unique<Director>();
+    director->gameView = scene.root().shared_from_this();
+    managers->add_controller(std::move(director));
+    // The registry's other screens play no part here: empty nodes of their own.
     auto ui = std::make_unique<UIManager>();
+    for (engine::NodeRef* screen : {&ui->loadingScreen, &ui->mainScreen, &ui->mainLevel, &ui->subLevel, &ui->playArea,
+                                    &ui->DailySpin, &ui->VipSpin, &ui->CollectPopUP, &ui->PurchasedPopUP, &ui->Setting,
+                                    &ui->clickParticle}) {
+      auto empty = Node::make("unused");
+      empty->hide();
+      *screen = empty;
+      managers->add(std::move(empty));
+    }
     ui->shareScreen = card->shared_from_this();
     managers->add_controller(std::move(ui));
     scene.root().add(managers);
     scene.frame(1.0 / 60);
   }
   ~ShareFixture() {
-    session().reset();
     fs::remove_all(cache);
   }
 
@@ -89,7 +98,7 @@ struct ShareFixture {
 
   // Shares and runs frames until the share has been handed on (the encode takes real time).
   void share() {
-    Director::Share();
+    Director::Share(scene);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (sheet->requests.empty() && std::chrono::steady_clock::now() < deadline) {
       scene.frame(1.0 / 60);

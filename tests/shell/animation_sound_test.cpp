@@ -60,20 +60,20 @@ TEST(ButtonAnimation, WithoutDoneStillClicksAndSquashes) {
 TEST(SoundSwitch, TogglesIconMutesEverythingAndReturns) {
   ShellFixture f;
   f.frames(1);
-  EXPECT_TRUE(SoundManager::IsSoundOn());
-  EXPECT_EQ(Director::GetSound()->path, "Button/sound_on");
-  EXPECT_EQ(Director::SetSound()->path, "Button/sound_off");
-  EXPECT_FALSE(SoundManager::IsSoundOn());
+  EXPECT_TRUE(SoundManager::IsSoundOn(f.scene));
+  EXPECT_EQ(Director::GetSound(f.scene)->path, "Button/sound_on");
+  EXPECT_EQ(Director::SetSound(f.scene)->path, "Button/sound_off");
+  EXPECT_FALSE(SoundManager::IsSoundOn(f.scene));
   EXPECT_TRUE(f.sound->effect_player()->muted());
   EXPECT_TRUE(f.sound->music_player()->muted());
-  SoundManager::Play_ButtonClick();
-  SoundManager::Play_CorrectAnswer();
-  SoundManager::Play_WrongAnswer();  // no clip set: skipped either way
+  SoundManager::Play_ButtonClick(f.scene);
+  SoundManager::Play_CorrectAnswer(f.scene);
+  SoundManager::Play_WrongAnswer(f.scene);  // no clip set: skipped either way
   EXPECT_TRUE(f.audio->journal().empty());
-  EXPECT_EQ(Director::SetSound()->path, "Button/sound_on");
+  EXPECT_EQ(Director::SetSound(f.scene)->path, "Button/sound_on");
   EXPECT_FALSE(f.sound->music_player()->muted());
-  SoundManager::Play_ButtonClick();
-  SoundManager::Play_CorrectAnswer();
+  SoundManager::Play_ButtonClick(f.scene);
+  SoundManager::Play_CorrectAnswer(f.scene);
   ASSERT_EQ(f.audio->journal().size(), 2u);
   EXPECT_EQ(f.audio->journal()[1].clip, "correct_answer");
   EXPECT_EQ(f.sound->effect_player()->clip()->path, "correct_answer");

@@ -27,6 +27,7 @@ struct DailyFixture : ServerFirst, ShellFixture {
   std::atomic<int> timer_requests{0};
   std::atomic<int> reward_requests{0};
   std::shared_ptr<platform::HttpClient> http = platform::make_curl_http_client({});
+  engine::Connection poll;
 
   explicit DailyFixture(std::vector<std::string> answers) : timer_answers(std::move(answers)) {
     server.routes().Post("/api/daily_timer", [this](const httplib::Request&, httplib::Response& res) {
@@ -40,12 +41,11 @@ struct DailyFixture : ServerFirst, ShellFixture {
     server.start();
     scene.services().put<platform::Settings>(std::make_shared<platform::Settings>(nlohmann::json{{"APILink", server.url("/api/")}}));
     scene.services().put<platform::HttpClient>(http);
-    scene.before_frame.attach([this] { http->poll(); });
+    poll = scene.before_frame.attach([this] { http->poll(); });
     managers->add_controller(std::make_unique<Web>());
     managers->add_controller(std::make_unique<DailyRewards>());
     frames(1);
-    Director::dailyTimer().reset();
-    Director::checkDailyReward() = protocol::CheckDailyRewardWrapper{};
+    DailyRewards::KeepCheckDailyReward(scene, protocol::CheckDailyRewardWrapper{});
   }
   // Frames until `done` or a wall-clock limit.
   bool frames_until(const std::function<bool()>& done) {
@@ -62,54 +62,58 @@ std::string timer(int diff) { return R"({"error":false,"reward_count":3,"message
 
 TEST(DailyFlows, UnparsableTimerAnswerIsAskedAgainAndTheRecordStaysAbsentMeanwhile) {
   DailyFixture f({"<html>oops</html>", "[1,2]", timer(10)});
-  Director::DailyTimer();
-  EXPECT_FALSE(Director::dailyTimer());
-  ASSERT_TRUE(f.frames_until([] { return Director::dailyTimer().has_value(); }));
+  Director::DailyTimer(f.scene);
+  EXPECT_FALSE(Director::dailyTimer(f.scene));
+  ASSERT_TRUE(f.frames_until([&] { return Director::dailyTimer(f.scene).has_value(); }));
   EXPECT_EQ(f.timer_requests, 3);
-  EXPECT_EQ(Director::dailyTimer()->diff, 9) << "the countdown's first step is at once";
-  EXPECT_EQ(Director::dailyTimer()->reward_count, 3);
+  EXPECT_EQ(Director::dailyTimer(f.scene)->diff, 9) << "the countdown's first step is at once";
+  EXPECT_EQ(Director::dailyTimer(f.scene)->reward_count, 3);
 }
 
 TEST(DailyFlows, EmptyRewardAnswerLeavesTheRecordAbsentAndAsksNothingMore) {
   DailyFixture f({timer(0)});
-  Director::CheckDailyReward();
-  ASSERT_TRUE(f.frames_until([] { return !Director::checkDailyReward().has_value(); }));
+  Director::CheckDailyReward(f.scene);
+  ASSERT_TRUE(f.frames_until([&] { return !Director::checkDailyReward(f.scene).has_value(); }));
   f.frames(30);
   EXPECT_EQ(f.reward_requests, 1);
 }
 
+protocol::DailyTimerWrapper timer_record(int diff) {
+  protocol::DailyTimerWrapper record;
+  record.diff = diff;
+  return record;
+}
+
 TEST(Countdown, CountsOncePerSecondFromTheLatestAnswer) {
   DailyFixture f({timer(0)});
-  Director::dailyTimer() = protocol::DailyTimerWrapper{};
-  Director::dailyTimer()->diff = 10;
-  Timer::StartTimer();
-  EXPECT_EQ(Director::dailyTimer()->diff, 9);
+  DailyRewards::KeepDailyTimer(f.scene, timer_record(10));
+  Timer::StartTimer(f.scene);
+  EXPECT_EQ(Director::dailyTimer(f.scene)->diff, 9);
   f.advance(9.0);
-  EXPECT_EQ(Director::dailyTimer()->diff, 0);
+  EXPECT_EQ(Director::dailyTimer(f.scene)->diff, 0);
   f.advance(2.0);
-  EXPECT_EQ(Director::dailyTimer()->diff, 0);
+  EXPECT_EQ(Director::dailyTimer(f.scene)->diff, 0);
   // A second answer: one countdown only, from the new value.
-  Director::dailyTimer()->diff = 50;
-  Timer::StartTimer();
-  Director::dailyTimer()->diff = 50;  // as a fresh answer would
-  Timer::StartTimer();
-  EXPECT_EQ(Director::dailyTimer()->diff, 49);
+  DailyRewards::KeepDailyTimer(f.scene, timer_record(50));
+  Timer::StartTimer(f.scene);
+  DailyRewards::KeepDailyTimer(f.scene, timer_record(50));  // as a fresh answer would
+  Timer::StartTimer(f.scene);
+  EXPECT_EQ(Director::dailyTimer(f.scene)->diff, 49);
   f.advance(3.0);
-  EXPECT_EQ(Director::dailyTimer()->diff, 46);
+  EXPECT_EQ(Director::dailyTimer(f.scene)->diff, 46);
 }
 
 TEST(Countdown, ZeroFinishesAtOnceAndNegativeIsLeftAlone) {
   DailyFixture f({timer(0)});
   for (int diff : {0, -5}) {
-    Director::dailyTimer() = protocol::DailyTimerWrapper{};
-    Director::dailyTimer()->diff = diff;
-    const auto done = Timer::TimeUpdate();
+    DailyRewards::KeepDailyTimer(f.scene, timer_record(diff));
+    const auto done = Timer::TimeUpdate(f.scene);
     ASSERT_TRUE(done.ready());
     EXPECT_TRUE(done.value());
-    EXPECT_EQ(Director::dailyTimer()->diff, diff);
+    EXPECT_EQ(Director::dailyTimer(f.scene)->diff, diff);
   }
-  Director::dailyTimer().reset();
-  EXPECT_FALSE(Timer::TimeUpdate().ready()) << "no record: the countdown stops quietly";
+  DailyRewards::KeepDailyTimer(f.scene, std::nullopt);
+  EXPECT_FALSE(Timer::TimeUpdate(f.scene).ready()) << "no record: the countdown stops quietly";
 }
 
 }  // namespace

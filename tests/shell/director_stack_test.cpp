@@ -17,41 +17,41 @@ struct StackCase {
   std::size_t depth;
 };
 
-void push(const NodePtr& hide, const NodePtr& show, bool reset = false) { Director::Push(hide, show, reset); }
+void push(ShellFixture& f, const NodePtr& hide, const NodePtr& show, bool reset = false) { Director::Push(f.scene, hide, show, reset); }
 
 // A screen that opens a pop-up over itself while it is being shown.
 struct OpensPopupWhenShown : engine::Controller {
   NodePtr popup;
-  void on_show() override { Director::Push({}, popup, false); }
+  void on_show() override { Director::Push(scene(), {}, popup, false); }
 };
 
 const StackCase kCases[] = {
-    {"pop_with_nothing_pushed", [](ShellFixture&) { Director::Pop(); }, {true, false, false, false, false}, 0},
+    {"pop_with_nothing_pushed", [](ShellFixture& f) { Director::Pop(f.scene); }, {true, false, false, false, false}, 0},
     {"popup_over_a_screen_then_pop_hides_only_the_popup",
      [](ShellFixture& f) {
-       push(nullptr, f.popup);
-       Director::Pop();
+       push(f, nullptr, f.popup);
+       Director::Pop(f.scene);
      },
      {true, false, false, false, false}, 0},
     {"reset_forgets_the_push",
      [](ShellFixture& f) {
-       push(f.title, f.mainLevel, true);
-       Director::Pop();
+       push(f, f.title, f.mainLevel, true);
+       Director::Pop(f.scene);
      },
      {false, true, false, false, false}, 0},
     {"destroyed_screen_leaves_an_empty_entry",
      [](ShellFixture& f) {
        f.subLevel->destroy();
        f.frames(1);
-       push(f.subLevel, f.playArea);
-       Director::Pop();
+       push(f, f.subLevel, f.playArea);
+       Director::Pop(f.scene);
      },
      {true, false, false, false, false}, 0},
     {"three_pushes_three_backs_return_to_title_fourth_does_nothing",
      [](ShellFixture& f) {
-       push(f.title, f.mainLevel);
-       push(f.mainLevel, f.subLevel);
-       push(f.subLevel, f.playArea);
+       push(f, f.title, f.mainLevel);
+       push(f, f.mainLevel, f.subLevel);
+       push(f, f.subLevel, f.playArea);
        for (int i = 0; i < 4; ++i) {
          f.scene.input().queue_back_key_release();
          f.frames(1);
@@ -63,14 +63,14 @@ const StackCase kCases[] = {
        auto opener = std::make_unique<OpensPopupWhenShown>();
        opener->popup = f.popup;
        f.mainLevel->add_controller(std::move(opener));
-       push(f.title, f.mainLevel);
-       Director::Pop();
+       push(f, f.title, f.mainLevel);
+       Director::Pop(f.scene);
      },
      {false, true, false, false, false}, 1},
     {"back_key_closes_a_popup_at_once",
      [](ShellFixture& f) {
-       push(f.title, f.mainLevel);
-       push(nullptr, f.popup);
+       push(f, f.title, f.mainLevel);
+       push(f, nullptr, f.popup);
        f.scene.input().queue_back_key_release();
        f.frames(1);
      },
@@ -99,11 +99,11 @@ TEST(DirectorStack, DestroyedDirectorLeavesNoHandlers) {
   {
     ShellFixture f;
     f.frames(1);
-    EXPECT_EQ(session().hooks.Push.size(), 1u);
+    EXPECT_EQ(session(f.scene).hooks.Push.size(), 1u);
     f.managers->destroy();
     f.frames(1);
-    EXPECT_TRUE(session().hooks.Push.empty());
-    Director::Pop();  // must not reach the destroyed director
+    EXPECT_TRUE(session(f.scene).hooks.Push.empty());
+    Director::Pop(f.scene);  // must not reach the destroyed director
   }
 }
 

@@ -31,12 +31,12 @@ struct GameScene {
   std::shared_ptr<platform::HttpClient> http = platform::make_curl_http_client({});
   engine::Scene scene{log, platform::sprite_files(kAssets / "sprites", log)};
 
+  engine::Connection poll;
   bool owns_data = false;  // made here, so removed here
   std::filesystem::path data;
 
   explicit GameScene(const nlohmann::json& overrides = nlohmann::json::object(), std::filesystem::path data_folder = {})
       : owns_data(data_folder.empty()), data(owns_data ? fresh_data_folder() : std::move(data_folder)) {
-    session().reset();
     log.set_stderr_level(engine::LogLevel::error);
     auto settings = std::make_shared<platform::Settings>(
         platform::Settings::load(std::filesystem::path(BV_SOURCE_ROOT) / "config" / "settings.json"));
@@ -50,11 +50,10 @@ struct GameScene {
     if (const std::string assets = settings->get_string("assets_dir"); !assets.empty()) folders.assets = assets;
     scene.services().put<platform::DataFolders>(std::make_shared<platform::DataFolders>(folders));
     scene.services().put<engine::Audio>(audio);
-    scene.before_frame.attach([this] { http->poll(); });
+    poll = scene.before_frame.attach([this] { http->poll(); });
     engine::load_scene(scene, app::game_controllers(), audio.get(), (kAssets / "scene" / "main.json").string());
   }
   ~GameScene() {
-    session().reset();
     if (owns_data) {
       std::error_code ignored;
       std::filesystem::remove_all(data, ignored);

@@ -29,7 +29,7 @@ TEST(SceneTemplates, TilesAreCopiesOfTheTemplateThatLiveInTheList) {
   first.child(0)->text->text = "Animals";
   EXPECT_EQ(second.child(0)->text->text, "") << "each tile is a copy of its own";
   int clicks = 0;
-  second.button->on_click.attach([&] { ++clicks; });
+  const engine::Connection click = second.button->on_click.attach([&] { ++clicks; });
   g.scene.tap(second.view_rect().center());
   g.frames(1);
   EXPECT_EQ(clicks, 1);

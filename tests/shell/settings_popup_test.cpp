@@ -17,6 +17,7 @@ struct SettingsFixture : GameScene {
   std::vector<std::vector<std::string>> launched;
   std::vector<std::string> warnings;
   int shares = 0;
+  engine::Connection share;
   engine::Node* popup = nullptr;
 
   explicit SettingsFixture(const nlohmann::json& overrides = nlohmann::json::object()) : GameScene(overrides) {
@@ -27,11 +28,11 @@ struct SettingsFixture : GameScene {
       launched.push_back(argv);
       return std::string();
     }));
-    session().hooks.Share.attach([this] { ++shares; });
+    share = session(scene).hooks.Share.attach([this] { ++shares; });
     scene.find("UI/splashScreen")->hide();
     scene.find("UI/mainLevel")->show();
     frames(1);
-    Director::Push({}, UIManager::Instance()->Setting, false);
+    Director::Push(scene, {}, UIManager::Instance(scene)->Setting, false);
     popup = scene.find("UI/Setting");
     frames(2);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // A scene with the director, the sound manager and the registry on a "Managers" node, three
-// screens and a pop-up, sprites that exist for every path and audio that records each play.
+// screens and a pop-up, sprites that exist for every path and audio that records each play. The
+// registry's other screens and the director's game view are empty nodes of their own.
 #include <memory>
 
 #include "engine/node.h"
@@ -29,14 +30,17 @@ struct ShellFixture {
   std::shared_ptr<engine::Node> subLevel = screen("subLevel", false);
   std::shared_ptr<engine::Node> playArea = screen("playArea", false);
   std::shared_ptr<engine::Node> popup = screen("popup", false);
+  std::shared_ptr<engine::Node> others = screen("others", true);
   Director* director = nullptr;
   SoundManager* sound = nullptr;
   UIManager* ui = nullptr;
 
   ShellFixture() {
-    session().reset();  // the hooks and holders are class-level: every test starts from none
     scene.services().put<engine::Audio>(audio);
+    for (const char* name : {"view", "loading", "daily", "vip", "collect", "purchase", "setting", "share", "particle"})
+      others->add(screen(name, false));
     auto d = std::make_unique<Director>();
+    d->gameView = others->find("view")->shared_from_this();
     director = d.get();
     managers->add_controller(std::move(d));
     auto s = std::make_unique<SoundManager>();
@@ -45,14 +49,26 @@ struct ShellFixture {
     sound = s.get();
     managers->add_controller(std::move(s));
     auto u = std::make_unique<UIManager>();
+    u->loadingScreen = part("loading");
+    u->mainScreen = title;
     u->mainLevel = mainLevel;
+    u->subLevel = subLevel;
+    u->playArea = playArea;
+    u->DailySpin = part("daily");
+    u->VipSpin = part("vip");
+    u->CollectPopUP = part("collect");
+    u->PurchasedPopUP = part("purchase");
+    u->Setting = part("setting");
+    u->shareScreen = part("share");
+    u->clickParticle = part("particle");
     ui = u.get();
     managers->add_controller(std::move(u));
     scene.root().add(managers);
-    for (const auto& n : {title, mainLevel, subLevel, playArea, popup}) scene.root().add(n);
+    for (const auto& n : {title, mainLevel, subLevel, playArea, popup, others}) scene.root().add(n);
   }
-  ~ShellFixture() { session().reset(); }
 
+
+  std::shared_ptr<engine::Node> part(const char* name) const { return others->find(name)->shared_from_this(); }
   static std::shared_ptr<engine::Node> screen(const std::string& name, bool shown) {
     auto n = engine::Node::make(name);
     n->set_active(shown);

@@ -42,7 +42,7 @@ TEST(Toasts, EveryTextTheGameRaisesReachesTheToastService) {
                                            "FB_FAILED", "ORVANE_SKIP"};
   ToastFixture f;
   for (const auto& text : raised) {
-    ShowToast::Toast()(text);
+    ShowToast::Toast(f.scene)(text);
     EXPECT_TRUE(f.message->visible()) << text;
     EXPECT_EQ(f.text(), text);
   }
@@ -51,9 +51,9 @@ TEST(Toasts, EveryTextTheGameRaisesReachesTheToastService) {
 
 TEST(Toasts, ANewerToastReplacesTheShownOneAndHasItsOwnTwoSeconds) {
   ToastFixture f;
-  ShowToast::Toast()("You don't have a Life");
+  ShowToast::Toast(f.scene)("You don't have a Life");
   f.advance(1.5);
-  ShowToast::Toast()("You don't have enough Coin.");
+  ShowToast::Toast(f.scene)("You don't have enough Coin.");
   EXPECT_EQ(f.text(), "You don't have enough Coin.");
   f.advance(1.0);  // the first toast's two seconds are over, the second's are not
   EXPECT_TRUE(f.message->visible());
@@ -64,7 +64,7 @@ TEST(Toasts, ANewerToastReplacesTheShownOneAndHasItsOwnTwoSeconds) {
 TEST(Toasts, WithoutAToastServiceAToastIsDroppedQuietly) {
   GameScene g;
   g.frames(1);
-  ShowToast::Toast()("You don't have a Life");
+  ShowToast::Toast(g.scene)("You don't have a Life");
   g.frames(1);
   EXPECT_FALSE(g.scene.find("Toast/message")->visible());
 }
@@ -89,10 +89,10 @@ TEST(Connectivity, AFrameThatBringsTheTimerToExactlyTheWaitDoesNotCheck) {
   ConnectivityFixture f;
   for (int i = 0; i < 4; ++i) f.frame(0.25);  // 0.25 sums exactly: the timer is 1.0
   EXPECT_EQ(f.network->asked, 0);
-  EXPECT_FALSE(InternetCheck::isInternet()) << "false until the first check";
+  EXPECT_FALSE(InternetCheck::isInternet(f.scene)) << "false until the first check";
   f.frame(0.25);
   EXPECT_EQ(f.network->asked, 1);
-  EXPECT_TRUE(InternetCheck::isInternet());
+  EXPECT_TRUE(InternetCheck::isInternet(f.scene));
   for (int i = 0; i < 4; ++i) f.frame(0.25);  // the timer starts again from 0
   EXPECT_EQ(f.network->asked, 1);
   f.frame(0.25);
@@ -107,7 +107,7 @@ TEST(Connectivity, ForcedAnswersShowAndHideTheIndicator) {
     f.scene.services().put<platform::Reachability>(std::shared_ptr<platform::Reachability>(std::move(*forced)));
     f.frame(0.6);
     f.frame(0.6);
-    EXPECT_EQ(InternetCheck::isInternet(), online);
+    EXPECT_EQ(InternetCheck::isInternet(f.scene), online);
     EXPECT_EQ(f.indicator->active(), !online) << (online ? "online" : "offline");
   }
   EXPECT_FALSE(platform::make_reachability("sometimes")) << "an unknown setting is refused";

@@ -9,24 +9,18 @@ namespace bv::ads {
 
 namespace {
 
-void set_text(const engine::NodeRef& ref, const std::string& text) {
-  if (auto n = ref.lock(); n && n->text) n->text->text = text;
-}
-
-void set_shown(const engine::NodeRef& ref, bool shown) {
-  if (auto n = ref.lock()) n->set_active(shown);
-}
+void set_text(const engine::NodeRef& ref, const std::string& text) { ref->text->text = text; }
 
 }  // namespace
 
 void HouseAdCard::bind(engine::Fields& fields) {
-  fields.ref("network", network);
-  fields.ref("art", art);
-  fields.ref("headline", headline);
-  fields.ref("caption", caption);
-  fields.ref("countdown", countdown);
-  fields.ref("closeButton", closeButton);
-  fields.ref("skipButton", skipButton);
+  fields.ref("network", network, engine::Has::text);
+  fields.ref("art", art, engine::Has::image);
+  fields.ref("headline", headline, engine::Has::text);
+  fields.ref("caption", caption, engine::Has::text);
+  fields.ref("countdown", countdown, engine::Has::text);
+  fields.ref("closeButton", closeButton, engine::Has::button);
+  fields.ref("skipButton", skipButton, engine::Has::button);
   nlohmann::json list = nlohmann::json::array();
   fields.data("promotions", list);
   for (const auto& p : list) {
@@ -36,8 +30,8 @@ void HouseAdCard::bind(engine::Fields& fields) {
 }
 
 void HouseAdCard::on_create() {
-  if (auto b = closeButton.lock(); b && b->button) b->button->on_click.attach({this, 1}, [this] { Close(); });
-  if (auto b = skipButton.lock(); b && b->button) b->button->on_click.attach({this, 2}, [this] { Skip(); });
+  clicks_ += closeButton->button->on_click.attach([this] { Close(); });
+  clicks_ += skipButton->button->on_click.attach([this] { Skip(); });
 }
 
 bool HouseAdCard::Showing() const { return node().active(); }
@@ -50,9 +44,9 @@ bool HouseAdCard::Show(HouseAdPlan plan) {
     fill(promotions[static_cast<std::size_t>(pick)]);
   }
   set_text(network, "Ad · " + plan_.network);
-  set_shown(skipButton, plan_.skippable);
+  skipButton->set_active(plan_.skippable);
   set_usable(closeButton, false);
-  set_shown(countdown, plan_.rewarded);
+  countdown->set_active(plan_.rewarded);
   node().show();
   const bool close_waits_for_reward = plan_.rewarded && plan_.close_after_reward;
   node().start(EnableClose(close_waits_for_reward ? plan_.length_s : plan_.close_delay_s));
@@ -61,19 +55,16 @@ bool HouseAdCard::Show(HouseAdPlan plan) {
 }
 
 void HouseAdCard::fill(const Promotion& promotion) {
-  if (auto n = art.lock(); n && n->image) {
-    if (auto sprite = scene().sprites().get(promotion.art)) n->image->sprite = sprite;
-  }
+  if (auto sprite = scene().sprites().get(promotion.art)) art->image->sprite = sprite;
   set_text(headline, promotion.headline);
   set_text(caption, promotion.caption);
 }
 
 // A button that does not work yet is drawn faded.
 void HouseAdCard::set_usable(const engine::NodeRef& ref, bool usable) {
-  auto n = ref.lock();
-  if (!n || !n->button) return;
-  n->button->interactable = usable;
-  if (n->image) n->image->color.a = usable ? 255 : 90;
+  engine::Node& n = *ref;
+  n.button->interactable = usable;
+  if (n.image) n.image->color.a = usable ? 255 : 90;
 }
 
 engine::Routine HouseAdCard::EnableClose(double after_s) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "engine/routine.h"
@@ -59,6 +60,7 @@ class HouseAdCard : public engine::Controller {
   engine::Routine CountDown();
 
   HouseAdPlan plan_;
+  engine::Connections clicks_;
 };
 
 }  // namespace bv::ads

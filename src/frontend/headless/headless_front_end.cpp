@@ -17,9 +17,9 @@ long ms_since(std::chrono::steady_clock::time_point start) {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
-void log_first_frame(engine::Scene& scene, const GameStart& game) {
+engine::Connection log_first_frame(engine::Scene& scene, const GameStart& game) {
   auto first = std::make_shared<bool>(true);
-  scene.before_frame.attach([first, &log = game.log, started = game.started] {
+  return scene.before_frame.attach([first, &log = game.log, started = game.started] {
     if (!*first) return;
     *first = false;
     log.info("Headless first frame : " + std::to_string(ms_since(started)) + " ms");
@@ -47,7 +47,7 @@ int HeadlessFrontEnd::run(const GameStart& game) {
   engine::Scene& scene = game.scene();
   game.wait_for_service();
   HeadlessRunner runner(scene, options_.runner);
-  log_first_frame(scene, game);
+  const engine::Connection first_frame = log_first_frame(scene, game);
   const ShotFunction shot = options_.shot ? options_.shot(scene, game.assets, game.log) : ShotFunction{};
   const CaptureSlot capture(scene, grab_, options_.frame ? options_.frame(scene, game.assets, game.log) : FrameDrawer{});
   ScriptDriver driver(runner, std::cout, scene.services().get<engine::Prefs>(), shot);

@@ -67,7 +67,7 @@ int WindowFrontEnd::run(const GameStart& game) {
 // libraries and threads would otherwise hold it up.
 void WindowFrontEnd::start_after_first_frame(engine::Scene& scene, std::function<void()> start_service) {
   auto frames = std::make_shared<int>(0);
-  scene.before_frame.attach([mixer = mixer_, start_service = std::move(start_service), frames] {
+  after_first_frame_ = scene.before_frame.attach([mixer = mixer_, start_service = std::move(start_service), frames] {
     if (*frames < 2 && ++*frames == 2) {
       mixer->open_device();
       start_service();

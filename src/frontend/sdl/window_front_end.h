@@ -5,6 +5,7 @@
 // only once the first frame is shown.
 #include <memory>
 
+#include "engine/connection.h"
 #include "frontend/front_end.h"
 #include "frontend/sdl/fit_ahead.h"
 #include "frontend/sdl/mixer_audio.h"
@@ -34,6 +35,7 @@ class WindowFrontEnd : public FrontEnd {
   std::shared_ptr<FittedPictures> fitted_;  // the first screen's pictures, software renderer only
   std::shared_ptr<MixerAudio> mixer_;       // made on the loading thread
   std::shared_ptr<platform::FrameGrab> grab_ = std::make_shared<platform::FrameGrab>();  // the share's capture
+  engine::Connection after_first_frame_;
 };
 
 }  // namespace bv::frontend::sdl
