@@ -135,8 +135,9 @@ std::vector<std::int32_t> question_ids(const std::string& base_url, LevelChoice 
   const auto user_id = nlohmann::json::parse(login->body).at("user").at("user_id").get<std::int32_t>();
   const auto set = client.post(api_path(Endpoint::Question), form_body(question_request("honest-scout", user_id, level).fields()));
   if (!set || set->status != 200) throw std::runtime_error("the scout's question set was not handed out");
+  const nlohmann::json answer = nlohmann::json::parse(set->body);  // outlives the loop over its list
   std::vector<std::int32_t> out;
-  for (const auto& q : nlohmann::json::parse(set->body).at("questionDetail")) out.push_back(q.at("que_id").get<std::int32_t>());
+  for (const auto& q : answer.at("questionDetail")) out.push_back(q.at("que_id").get<std::int32_t>());
   return out;
 }
 

@@ -46,7 +46,7 @@ constexpr const char* expected_form(const protocol::OperationKey*) {
 }
 constexpr const char* expected_form(const protocol::ReportReason*) { return "a reason from 1 to 5"; }
 constexpr const char* expected_form(const protocol::AnswerBatch*) {
-  return "1 to 500 items QUE_ID:OUTCOME joined by \",\", OUTCOME r or w, then b, then p";
+  return "0 to 500 items QUE_ID:OUTCOME joined by \",\", OUTCOME r or w, then b, then p";
 }
 constexpr const char* expected_form(const std::string*) { return "text"; }
 

@@ -8,8 +8,6 @@
 
 namespace bv::server {
 
-using namespace protocol;
-
 std::vector<const ContentQuestion*> GameRules::served(const ContentSubLevel& sub, const QuestionHolds::View& view) const {
   std::vector<const ContentQuestion*> out;
   out.reserve(sub.questions.size());
@@ -19,22 +17,22 @@ std::vector<const ContentQuestion*> GameRules::served(const ContentSubLevel& sub
   return out;
 }
 
-std::vector<AnswerCount> GameRules::answer_counts(const ContentSubLevel& sub, const AnswerBatch& batch) const {
+std::vector<AnswerCount> GameRules::answer_counts(const ContentSubLevel& sub, const protocol::AnswerBatch& batch) const {
   std::vector<AnswerCount> out;
   std::unordered_set<std::int32_t> seen;
-  for (const QuestionAnswer& a : batch.items) {
+  for (const protocol::QuestionAnswer& a : batch.items) {
     const auto place = pack_.question(a.que_id);
     // Questions of other levels are not of this play; a question sent twice counts once.
     if (!place || place->level.sub().sub_level_id != sub.sub_level_id || !seen.insert(a.que_id).second) continue;
     out.push_back(AnswerCount{a.que_id, place->question->digest, a.first_right, a.bomb, a.pass});
   }
   // One order for every writer, so that two batches never wait on each other's rows.
-  std::ranges::sort(out, {}, &AnswerCount::que_id);
+  std::sort(out.begin(), out.end(), [](const AnswerCount& a, const AnswerCount& b) { return a.que_id < b.que_id; });
   return out;
 }
 
-ReportQuestionWrapper GameRules::report_question(const ReportQuestionRequest& request) {
-  ReportQuestionWrapper out;
+protocol::ReportQuestionWrapper GameRules::report_question(const protocol::ReportQuestionRequest& request) {
+  protocol::ReportQuestionWrapper out;
   out.report_id = request.report_id.text;
   out.que_id = request.que_id;
   out.reason = static_cast<std::int32_t>(request.reason);
@@ -63,9 +61,10 @@ ReportQuestionWrapper GameRules::report_question(const ReportQuestionRequest& re
       return;
     }
     const std::int64_t now = clock_.now();
+    // The question's turn first, then its rows, in the order a restore takes them.
+    QuestionState state = tx.question_state(request.que_id).value_or(QuestionState{request.que_id, digest, 0, QuestionStatus::Served, now});
     tx.save_report(QuestionReport{request.user_id, request.que_id, digest, static_cast<std::int32_t>(request.reason),
                                   request.report_id.text, now, false});
-    QuestionState state = tx.question_state(request.que_id).value_or(QuestionState{request.que_id, digest, 0, QuestionStatus::Served, now});
     // An edited question starts afresh: its earlier version's reports were about other content.
     if (state.digest != digest) state = QuestionState{request.que_id, digest, 0, QuestionStatus::Served, now};
     ++state.reports;

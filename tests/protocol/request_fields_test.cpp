@@ -63,6 +63,7 @@ TEST(ProtocolRequests, OptionalFieldsAreSentOnlyWhenSet) {
 
 TEST(ProtocolRequests, AnswerBatchesReadBackAsWrittenAndRefuseAnythingElse) {
   const std::pair<const char*, std::vector<QuestionAnswer>> good[] = {
+      {"", {}},
       {"1001:r", {{1001, true, false, false}}},
       {"1:w,22:rb,333:wp,4444:rbp", {{1, false, false, false}, {22, true, true, false}, {333, false, false, true}, {4444, true, true, true}}},
       {"2147483647:w", {{2147483647, false, false, false}}},
@@ -76,7 +77,7 @@ TEST(ProtocolRequests, AnswerBatchesReadBackAsWrittenAndRefuseAnythingElse) {
   std::string longest;
   for (std::size_t i = 0; i < longest_answer_batch; ++i) longest += (i ? ",1:r" : "1:r");
   EXPECT_TRUE(parse_answer_batch(longest));
-  for (const std::string& bad : std::vector<std::string>{"", ",", "1001:r,", ",1001:r", "1001", "1001:", "1001:x", "1001:rr", "1001:rpb", "0:r",
+  for (const std::string& bad : std::vector<std::string>{",", "1001:r,", ",1001:r", "1001", "1001:", "1001:x", "1001:rr", "1001:rpb", "0:r",
                                 "01:r", "-1:r", "+1:r", "2147483648:r", "1001:r 1002:w", ":r", longest + ",1:r"}) {
     EXPECT_FALSE(parse_answer_batch(bad)) << bad.substr(0, 40);
   }

@@ -1,5 +1,6 @@
 #include "service/protocol/answer_batch.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace bv::protocol {
@@ -46,6 +47,7 @@ std::string answer_batch_text(const AnswerBatch& batch) {
 
 std::optional<AnswerBatch> parse_answer_batch(std::string_view text) {
   AnswerBatch out;
+  if (text.empty()) return out;  // a set of no questions (every one withheld) has no answers
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t end = std::min(text.find(',', start), text.size());

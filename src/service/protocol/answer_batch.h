@@ -31,7 +31,7 @@ inline constexpr std::size_t longest_answer_batch = 500;  // items
 
 std::string answer_batch_text(const AnswerBatch& batch);
 
-// The batch of that text: 1 to longest_answer_batch items, each que_id positive in plain
+// The batch of that text: 0 (the empty text) to longest_answer_batch items, each que_id positive in plain
 // decimal; nothing when the text is not of that form.
 std::optional<AnswerBatch> parse_answer_batch(std::string_view text);
 
