@@ -3,6 +3,7 @@
 // player's set until an operator restores it, and real completions count first answers once.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 
 #include "server/admin_run.h"
@@ -124,6 +125,28 @@ TEST_P(QuestionReports, ThreeAccountsWithholdAQuestionUntilAnOperatorRestoresIt)
   ASSERT_EQ(run_admin("retire 1002").status, 0);
   harness_.clock->advance(harness_.settings.quarantine_check_s);
   EXPECT_EQ(question_ids(fourth.questions(1, 101)), (std::vector<std::int32_t>{1001}));
+}
+
+// Reports of one question by many accounts at once: none is lost, so the last of them (and only
+// it) reaches the bar.
+TEST_P(QuestionReports, RacingReportsOfManyAccountsAreAllCounted) {
+  constexpr int accounts = 12;
+  harness_.settings.quarantine_reports = accounts;
+  harness_.restart();
+  std::vector<std::unique_ptr<Player>> players;
+  for (int i = 0; i < accounts; ++i) {
+    players.push_back(std::make_unique<Player>(*harness_.service));
+    players.back()->login("dev-racer-" + std::to_string(i));
+  }
+  std::atomic<int> taken = 0;
+  race(accounts, [&](int i) {
+    if (report(*players[static_cast<std::size_t>(i)], 1002, 1 + i % 5, "race-" + std::to_string(i)).body.at("success") == 1) ++taken;
+  });
+  EXPECT_EQ(taken.load(), accounts);
+  EXPECT_EQ(question_ids(players[0]->questions(1, 101)), (std::vector<std::int32_t>{1001})) << "the twelfth report withholds it";
+  const auto shown = nlohmann::json::parse(run_admin("question 1002 --json").out);
+  EXPECT_EQ(shown.at("reports"), accounts);
+  EXPECT_EQ(shown.at("status"), "quarantined");
 }
 
 TEST_P(QuestionReports, BadReportsAreRefusedAndCountNothing) {
