@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
@@ -12,6 +13,7 @@
 #include "server/question_review.h"
 #include "server/service_clock.h"
 #include "server/service_setup.h"
+#include "server/sqlite_store.h"
 #include "server/store_factory.h"
 #include "service/protocol/report_reasons.h"
 
@@ -93,6 +95,14 @@ struct Opened {
 Opened open(const Parsed& p) {
   Opened out;
   out.settings = settings_for(p.service);
+  // An SQLite store is made where none is: an operator's wrong folder should not become one.
+  if (!is_postgres_url(out.settings.store_url)) {
+    const std::filesystem::path file =
+        out.settings.store_url.empty() ? out.settings.data_dir / SqliteStore::file_name : std::filesystem::path(out.settings.store_url);
+    if (!std::filesystem::exists(file)) {
+      throw std::runtime_error("no store at " + file.string() + " (give the service's --data-dir, or --settings with its store.url)");
+    }
+  }
   out.pack = load_sound_content(resolve_content_dir(out.settings.content_dir), false);
   out.store = open_store(out.settings).store;
   return out;

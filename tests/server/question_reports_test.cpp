@@ -244,6 +244,12 @@ TEST_P(QuestionReports, TheAdminToolSaysWhatWentWrongWithItsExitStatus) {
     EXPECT_EQ(run.status, c.status) << c.args << ": " << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << ": " << run.output;
   }
+  const TempDir empty;
+  const AdminRun nowhere = admin("reports --data-dir " + quoted(empty.path().string()) + " --content-dir " +
+                                 quoted(fixture("pack").string()));
+  EXPECT_EQ(nowhere.status, 1) << nowhere.output;
+  EXPECT_NE(nowhere.output.find("no store at"), std::string::npos) << nowhere.output;
+  EXPECT_FALSE(std::filesystem::exists(empty.path() / "service.sqlite3")) << "a wrong folder does not become a store";
   const AdminRun help = admin("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.output.find("hardest | easiest"), std::string::npos);
