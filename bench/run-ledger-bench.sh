@@ -7,7 +7,8 @@
 #   bench/run-ledger-bench.sh BUILD_DIR
 # With MODE=answers it measures instead completions that carry their answer batch (how each
 # question of the play went) beside the same completions without one, on two services of this
-# build side by side: the batch's cost, within one run.
+# build side by side (the batch's cost), and a third service built from BASELINE_REF (default
+# 08aa985, the service before reports and answers), within one run.
 # Environment: BASELINE_REF (the git commit of the baseline: the last one before the ledger),
 # BASELINE_BUILD (its build folder, kept between runs; BUILD_DIR/baseline-REF), ROUNDS (3),
 # CONNECTIONS per service (16), ACCOUNTS per connection (1000), DURATION seconds (5), WARM_UP
@@ -15,7 +16,8 @@
 # DATA_PARENT (folder for the data folders; system temp), MODE (ledger or answers).
 set -euo pipefail
 build=${1:?usage: run-ledger-bench.sh BUILD_DIR}
-baseline_ref=${BASELINE_REF:-89b2032}
+mode=${MODE:-ledger}
+if [ "$mode" = answers ]; then baseline_ref=${BASELINE_REF:-08aa985}; else baseline_ref=${BASELINE_REF:-89b2032}; fi
 rounds=${ROUNDS:-3}
 connections=${CONNECTIONS:-16}
 accounts=${ACCOUNTS:-1000}
@@ -24,13 +26,12 @@ warm_up=${WARM_UP:-1}
 setup=${SETUP:-60}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 baseline_build=${BASELINE_BUILD:-$build/baseline-$baseline_ref}
-mode=${MODE:-ledger}
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$build" --target brainvale-service service_ledger_load >/dev/null
-if [ "$mode" = ledger ] && [ ! -x "$baseline_build/src/server/brainvale-service" ]; then
+if [ ! -x "$baseline_build/src/server/brainvale-service" ]; then
   echo "building the baseline service of $baseline_ref in $baseline_build"
   mkdir -p "$baseline_build/source"
   git -C "$source_dir" archive "$baseline_ref" | tar -x -C "$baseline_build/source"
@@ -40,9 +41,10 @@ fi
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")
 
 if [ "$mode" = answers ]; then
-  labels=(completion completion-with-answers)
-  programs=("$build/src/server/brainvale-service" "$build/src/server/brainvale-service")
-  load_flags=(--play-ids "--play-ids --answers")
+  labels=(completion completion-with-answers before)
+  programs=("$build/src/server/brainvale-service" "$build/src/server/brainvale-service"
+            "$baseline_build/src/server/brainvale-service")
+  load_flags=(--play-ids "--play-ids --answers" --play-ids)
 else
   labels=(baseline ledger ledger-first-form)
   programs=("$baseline_build/src/server/brainvale-service" "$build/src/server/brainvale-service"
@@ -123,7 +125,7 @@ round() {
 echo "Ledger bench : $build_type build, $placement"
 echo "Machine : $cores cores, load average $(cut -d' ' -f1-3 /proc/loadavg) before the run"
 if [ "$mode" = answers ]; then
-  echo "Reference : completions without answers, on the same build; data folders on $(df --output=fstype "$work" | tail -1)"
+  echo "Reference : completions without answers, on the same build; before: the service of $baseline_ref; data folders on $(df --output=fstype "$work" | tail -1)"
 else
   echo "Baseline : the service of $baseline_ref; data folders on $(df --output=fstype "$work" | tail -1)"
 fi
@@ -148,6 +150,9 @@ waits = sum(w for r in rounds for _, w in r.values())
 for label in others:
     ratios = [r[label][0] / r[reference][0] for r in rounds if r.get(reference, (0,))[0] > 0 and label in r]
     print(f"{label:24} ratio to {reference} per round {', '.join(f'{x:.3f}' for x in ratios)}; median {statistics.median(ratios):.3f}")
+if "before" in others:  # the answers against the service from before them, too
+    ratios = [r[measured][0] / r["before"][0] for r in rounds if r.get("before", (0,))[0] > 0 and measured in r]
+    print(f"{measured} ratio to before per round {', '.join(f'{x:.3f}' for x in ratios)}; median {statistics.median(ratios):.3f}")
 ratio = statistics.median([r[measured][0] / r[reference][0] for r in rounds if r[reference][0] > 0])
 what = "honest completions with the checks" if reference == "baseline" else "completions with their answers"
 print(f"Bar ({what} within 10 % of {reference}) : {ratio * 100:.1f} % "

@@ -86,7 +86,7 @@ SubLevelList GameRules::sub_levels(const SubLevelRequest& request) {
   for (std::size_t i = 0; i < main->sub_levels.size(); ++i) {
     const ContentSubLevel& s = main->sub_levels[i];
     out.level.push_back(SubLevelEntity{s.sub_level_id, main->level_id, s.level_name,
-                                       static_cast<std::int32_t>(served(s, view).size()), s.level_price, s.country,
+                                       static_cast<std::int32_t>(served_count(s, view)), s.level_price, s.country,
                                        s.color_code, links_.picture(s.image), is_open(*main, i, completed) ? 0 : 1});
   }
   out.success = 1;

@@ -90,6 +90,7 @@ class GameRules {
   protocol::QuestionEntity question_entity(const ContentQuestion& q) const;
   // The sub level's questions that are served now, in play order.
   std::vector<const ContentQuestion*> served(const ContentSubLevel& sub, const QuestionHolds::View& view) const;
+  std::size_t served_count(const ContentSubLevel& sub, const QuestionHolds::View& view) const;
   // The answers of the batch that belong to the sub level, once per question, by question id.
   std::vector<AnswerCount> answer_counts(const ContentSubLevel& sub, const protocol::AnswerBatch& batch) const;
 

@@ -60,7 +60,7 @@ LevelCompleteWrapper GameRules::level_complete(const LevelCompleteRequest& reque
   LevelCompleteWrapper out;
   const auto place = pack_.sub_level_in(request.main_level_id, request.sub_level_id);
   // Read before the transaction: reading what is withheld may ask the store.
-  const std::size_t questions = place ? served(place->sub(), holds_.current()).size() : 0;
+  const std::size_t questions = place ? served_count(place->sub(), holds_.current()) : 0;
   store_.write([&](StoreTx& tx) {
     Account account = require_user(tx, request.user_id);
     out.user_coin = as_int32(account.coins);

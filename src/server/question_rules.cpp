@@ -17,6 +17,12 @@ std::vector<const ContentQuestion*> GameRules::served(const ContentSubLevel& sub
   return out;
 }
 
+std::size_t GameRules::served_count(const ContentSubLevel& sub, const QuestionHolds::View& view) const {
+  if (view.withheld == nullptr || view.withheld->empty()) return sub.questions.size();
+  return static_cast<std::size_t>(std::count_if(sub.questions.begin(), sub.questions.end(),
+                                                [&](const ContentQuestion& q) { return !view.holds(q.que_id, q.digest); }));
+}
+
 std::vector<AnswerCount> GameRules::answer_counts(const ContentSubLevel& sub, const protocol::AnswerBatch& batch) const {
   std::vector<AnswerCount> out;
   std::unordered_set<std::int32_t> seen;
