@@ -38,7 +38,7 @@ void LevelComplete::on_create() {
 
 void LevelComplete::on_show() {
   ++showing_;
-  node().start(Report(main_level(), sub_level()));
+  node().start(Report(main_level(), sub_level(), answers_));
   node().start(Open());
   ads_.start(scene().routines(), AdThenList(main_level()));
 }
@@ -63,9 +63,10 @@ void LevelComplete::play_star(std::size_t i, std::uint64_t showing) {
   Director::ButtonAnimation(fillStar[i].lock(), [this, i, showing] { play_star(i + 1, showing); });
 }
 
-engine::Routine LevelComplete::Report(std::int32_t main, std::int32_t sub) {
+// Every copy carries the same answers: the service counts them once, with the completion.
+engine::Routine LevelComplete::Report(std::int32_t main, std::int32_t sub, protocol::AnswerBatch answers) {
   auto asking = ask<protocol::LevelCompleteWrapper>(scene(), {
-      .ask = [this, main, sub] { return Web::Ask(scene(), &Web::Call_LevelComplete, main, sub); },
+      .ask = [this, main, sub, answers] { return Web::Ask(scene(), &Web::Call_LevelComplete, main, sub, answers); },
       .first_retry = RetryTiming::after(kReportRetryS),
       .heard = [this](const std::string& data) { log_answer(scene().log(), "CallSucess : ", data); },
       .what = "level completion",
