@@ -116,9 +116,6 @@ TEST(LevelComplete, TheStarsGrowInOneAfterAnotherAndAgainOnTheNextCompletion) {
   }
 }
 
-}  // namespace
-}  // namespace bv::test
-
 // The form's "answers" value, its %-escapes undone.
 std::string answers_of(const std::string& form) {
   const std::size_t at = form.find("answers=");
@@ -170,3 +167,6 @@ TEST(LevelComplete, TheCompletionCarriesHowEachQuestionOfThePlayWentInEveryCopy)
     }
   }
 }
+
+}  // namespace
+}  // namespace bv::test
