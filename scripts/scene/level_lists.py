@@ -14,6 +14,12 @@ MAIN_SUBTITLE_Y = HEADER_HEIGHT + PUZZLE_ENTRY_GAP + PUZZLE_ENTRY[1] + 42
 MAIN_LIST_TOP = MAIN_SUBTITLE_Y + 38
 
 
+def fitted(node, min_size):
+    """A label that may shrink to min_size so that a long name fits its rectangle."""
+    node["text"]["min_size"] = min_size
+    return node
+
+
 def header(children):
     return {
         "name": "header",
@@ -168,6 +174,9 @@ def level_card():
     size["text"]["align"] = "left"
     accuracy = label("accuracy", "", 26, "#2a0c52a0", anchor=[1, 0.5], size=[120, 40], pos=[-90, -44])
     lock = {"name": "lock", "anchor": [1, 0.5], "size": [64, 64], "pos": [-90, 6], "image": image("icons/lock")}
+    # A completed level's tick, on the medallion's lower right.
+    done = {"name": "done", "active": False, "size": [44, 44], "pos": [-206, -26],
+            "image": image("play/mark_right", raycast=False)}
     play = {"name": "play", "active": False, "anchor": [1, 0.5], "size": [120, 90], "pos": [-90, 6],
             "image": image("SubLevel/play"), "button": {}}
     fields = {
@@ -176,6 +185,7 @@ def level_card():
         "levelSize": "size",
         "accuracyText": "accuracy",
         "play": "play",
+        "done": "done",
         "subLevel": "/UI/subLevel",
         "playArea": "/UI/playArea",
     }
@@ -185,7 +195,7 @@ def level_card():
         "size": CARD_SIZE,
         "image": image("SubLevel/level_locked"),
         "controllers": [controller("SubCategory", fields)],
-        "children": [icon, name, size, accuracy, lock, play],
+        "children": [icon, name, size, accuracy, lock, play, done],
     }
 
 
@@ -195,10 +205,11 @@ def sub_level_list():
         "listCategory": "listView/listCategory",
         "categoryPrefab": "categoryPrefab",
         "backButton": "header/backButton",
+        "title": "header/title",
     }
     top = header([
         corner_button("backButton", "Button/back", -1),
-        label("title", "Levels", 46, size=[360, 90], pos=[0, 8]),
+        fitted(label("title", "Levels", 46, size=[340, 90], pos=[-50, 8]), 26),
         coin_counter(1, -130),
     ])
     return {

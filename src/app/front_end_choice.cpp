@@ -1,8 +1,10 @@
 #include "app/front_end_choice.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "frontend/headless/headless_front_end.h"
+#include "frontend/sdl/display_check.h"
 #include "frontend/sdl/offscreen.h"
 #include "frontend/sdl/window_front_end.h"
 
@@ -42,6 +44,8 @@ std::unique_ptr<frontend::FrontEnd> make_front_end(const AppOptions& options) {
     headless.frame = offscreen_frame;
     return std::make_unique<frontend::headless::HeadlessFrontEnd>(std::move(headless));
   }
+  if (const auto missing = frontend::sdl::missing_display([](const char* name) { return std::getenv(name); }))
+    throw std::runtime_error(*missing);
   const auto renderer = frontend::sdl::parse_renderer_choice(options.renderer.value_or("software"));
   if (!renderer) throw std::runtime_error("--renderer must be software or accelerated");
   return std::make_unique<frontend::sdl::WindowFrontEnd>(*renderer, options.frame_times);
