@@ -11,13 +11,13 @@
 # on a still screen and the written file is compared, pixel for pixel, with the window as the
 # X server shows it (png_match).
 #   bench/run-share-bench.sh BUILD_DIR [RENDERER]
-# BUILD_DIR needs the game, bench/window_share and bench/png_match; X_CAPTURE names the
-# x_capture tool (default: BUILD_DIR/tests/frontend_sdl/x_capture).
+# The game, bench/window_share, bench/png_match and the x_capture tool are built into BUILD_DIR
+# first (scripts/build.sh); X_CAPTURE names another x_capture.
 set -euo pipefail
 # shellcheck source=bench/window_game.sh
 source "$(dirname "$0")/window_game.sh"
 window_game_setup "$@"
-export X_CAPTURE="${X_CAPTURE:-$build/tests/frontend_sdl/x_capture}"
+window_game_build window_share png_match
 window_game_need "$build/bench/window_share" "$build/bench/png_match" "$X_CAPTURE"
 
 read -r -d '' prepare <<'SCRIPT' || true

@@ -4,6 +4,8 @@
 # baseline. The two programs run in turns, RUNS times each (default 7); medians are compared, as
 # single starts on a shared machine vary by a third.
 #   bench/run-window-bench.sh BUILD_DIR [PROGRAM [ARGS...]]
+# The driver, the baseline, the still-screen program and the game are built into BUILD_DIR
+# first (scripts/build.sh, which configures a new folder Release).
 # PROGRAM defaults to the still-screen window program (bench/window_static) with the software
 # renderer; pass another (the game) to measure it instead. Set RENDERER=accelerated to compare
 # the accelerated renderer (the baseline then uses it too), STILL=seconds to change the window.
@@ -13,10 +15,11 @@ shift
 renderer=${RENDERER:-software}
 runs=${RUNS:-7}
 if [ $# -eq 0 ]; then set -- "$build/bench/window_static" "$renderer"; fi
+BUILD_DIR="$build" bash "$(cd "$(dirname "$0")/.." && pwd)/scripts/build.sh" window_process minimal_sdl window_static brainvale >&2
 driver="$build/bench/window_process"
 baseline="$build/bench/minimal_sdl"
 for tool in "$driver" "$baseline" "$1"; do
-  [ -x "$tool" ] || { echo "missing $tool (build the window_bench targets first)" >&2; exit 1; }
+  [ -x "$tool" ] || { echo "missing $tool" >&2; exit 1; }
 done
 command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (scripts/install-deps.sh)" >&2; exit 1; }
 

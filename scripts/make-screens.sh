@@ -1,18 +1,14 @@
 #!/usr/bin/env bash
 # Draws a picture of every screen into docs/screens/: the headless game plays its way through
 # the screens on its built-in service and the bundled pack, taking a shot of each. Builds the
-# game first when it is missing. Later screens add a few lines to the script below. The web
+# game first (scripts/build.sh, into build-release/). Later screens add a few lines to the script below. The web
 # page's screens (web-*.png) come from its browser test: SCREENS=docs/screens bash tests/web/run.sh
 #   bash scripts/make-screens.sh            (BUILD_DIR=... to use another build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-release}"
 game="$build/src/app/brainvale"
-if [ ! -x "$game" ]; then
-  bash "$root/scripts/install-deps.sh"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBV_TESTS=OFF -DBV_BENCH=OFF >/dev/null
-  cmake --build "$build" --target brainvale
-fi
+BUILD_DIR="$build" bash "$root/scripts/build.sh" brainvale
 out="$root/docs/screens"
 mkdir -p "$out"
 data="$(mktemp -d)"

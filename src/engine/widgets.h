@@ -55,6 +55,9 @@ struct Text {
   bool wrap = true;
   // Smallest size the label may shrink to so that the text fits its rectangle.
   int min_size = 0;
+  // Width in units of an outline drawn round the glyphs, behind them (0: none).
+  int outline = 0;
+  Color outline_color{20, 20, 20, 255};
   std::string font = "game";
   bool raycast = false;
 };

@@ -20,7 +20,7 @@ struct ChangeFixture : ::testing::Test {
   ChangeFixture() {
     auto n = engine::Node::make("n");
     n->image.emplace().sprite = sprite({255, 0, 0, 255});
-    n->text.emplace().text = "A";
+    n->text.emplace().text = std::string("A");
     node = &scene.root().add(n);
   }
   static engine::SpriteRef sprite(engine::Color c) {
@@ -43,7 +43,7 @@ TEST_F(ChangeFixture, OnlyAChangeOfWhatIsShownCountsAsAChange) {
       {"moved", [](engine::Node& n) { n.rect.set_anchored_position({5, 0}); }},
       {"turned", [](engine::Node& n) { n.rotation.z = 10; }},
       {"fill", [](engine::Node& n) { n.image->fill = engine::FillMethod::horizontal, n.image->fill_amount = 0.5f; }},
-      {"text", [](engine::Node& n) { n.text->text = "B"; }},
+      {"text", [](engine::Node& n) { n.text->text = std::string("B"); }},
       {"pressed", [](engine::Node& n) { n.button.emplace().pressed = true; }},
       {"hidden", [](engine::Node& n) { n.hide(); }},
       {"shown", [](engine::Node& n) { n.show(); }},

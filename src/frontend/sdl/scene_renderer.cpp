@@ -85,6 +85,11 @@ struct SceneRenderer::Pass {
     if (!r.texture) return;
     const engine::Vec2 size{static_cast<float>(r.width) / pixels_per_unit, static_cast<float>(r.height) / pixels_per_unit};
     const engine::Rect at = place_text(space.size, size, t.align);
+    if (r.outline && t.outline_color.a > 0) {
+      const float grow = static_cast<float>(r.outline_pixels) / pixels_per_unit;
+      const engine::Rect around{at.x - grow, at.y - grow, at.w + 2 * grow, at.h + 2 * grow};
+      add({r.outline.get(), r.outline_serial}, make_quad(space.to_view, map, around, {}, to_sdl(t.outline_color)));
+    }
     add({r.texture.get(), r.serial}, make_quad(space.to_view, map, at, {}, to_sdl(t.color)));
   }
 

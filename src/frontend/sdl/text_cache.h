@@ -23,6 +23,10 @@ struct RenderedText {
   int height = 0;
   int size = 0;  // the point size used after shrinking to fit, in pixels of the target
   std::uint64_t serial = 0;
+  // The outline behind the glyphs (labels with an outline only), `outline_pixels` wider on each side.
+  TexturePtr outline;
+  int outline_pixels = 0;
+  std::uint64_t outline_serial = 0;
   std::uint64_t last_used = 0;
 };
 
@@ -40,7 +44,7 @@ class TextCache {
   [[nodiscard]] std::size_t size() const { return entries_.size(); }
 
  private:
-  using Key = std::tuple<std::string, std::string, int, int, bool, int, int, int>;
+  using Key = std::tuple<std::string, std::string, int, int, bool, int, int, int, int>;
   RenderedText make(const engine::Text& text, engine::Vec2 box, float scale);
 
   SDL_Renderer& renderer_;

@@ -29,6 +29,16 @@ SurfacePtr render_at(FontCache& fonts, const engine::Text& text, int size, int b
 
 }  // namespace
 
+SurfacePtr outline_text(FontCache& fonts, const engine::Text& text, engine::Vec2 box, float scale, int size, int outline) {
+  TTF_Font* font = fonts.get(text.font, size);
+  if (!font || text.text.empty() || outline <= 0) return nullptr;
+  // The font is shared with every label of its size: its outline is set for this one only.
+  TTF_SetFontOutline(font, outline);
+  SurfacePtr surface = render_at(fonts, text, size, text_pixels(text, box, scale).box_w);
+  TTF_SetFontOutline(font, 0);
+  return surface;
+}
+
 TextPixels text_pixels(const engine::Text& text, engine::Vec2 box, float scale) {
   const auto px = [scale](float units) { return static_cast<int>(std::lround(units * scale)); };
   return {std::max(1, px(static_cast<float>(text.size))),

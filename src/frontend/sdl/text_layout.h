@@ -18,6 +18,11 @@ struct LaidOutText {
 // The label in a box of `box` units, at `scale` target pixels per unit.
 [[nodiscard]] LaidOutText lay_out_text(FontCache& fonts, const engine::Text& text, engine::Vec2 box, float scale = 1);
 
+// The glyphs of a laid-out label grown by `outline` pixels on every side, at the size the label
+// was laid out at (`size`): drawn behind the label in the outline's colour.
+[[nodiscard]] SurfacePtr outline_text(FontCache& fonts, const engine::Text& text, engine::Vec2 box, float scale, int size,
+                                      int outline);
+
 // The pixel sizes lay_out_text uses for a label: its size, its smallest size (0: none) and the box.
 struct TextPixels {
   int size = 0;
