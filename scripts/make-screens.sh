@@ -76,9 +76,13 @@ advance 0.5
 shot $out/level-complete.png
 tap UI/playArea/levelComplete/panel/claim
 until UI/subLevel shown 5
+advance 1
+shot $out/sub-levels-done.png
 key back
 until UI/mainLevel shown 5
 scroll UI/mainLevel/listView 1400
+advance 0.5
+shot $out/main-levels-more.png
 tap-text UI/mainLevel/listView/listCategory General Knowledge
 until Ads/adCard shown 5
 advance 1.2
@@ -167,6 +171,8 @@ advance 0.8
 tap UI/DailySpin/spinButton
 advance 1.2
 shot $out/daily-spinning.png
+advance 0.75
+shot $out/daily-prize.png
 until UI/CollectPopUP shown 3
 advance 0.7
 shot $out/collect.png
@@ -177,6 +183,8 @@ until UI/VipSpin shown 3
 advance 0.8
 shot $out/vip-spin.png
 tap UI/VipSpin/panel/spinButton
+advance 1.2
+shot $out/vip-spinning.png
 until UI/CollectPopUP shown 4
 advance 0.7
 tap UI/CollectPopUP/panel/claim

@@ -1129,16 +1129,18 @@ def ribbon(doc, cx, y, w, h, label, size):
 
 
 def make_share():
-    d = Doc(720, 1280, "share/card - share card background; free content panel at 60,900 600x300")
+    # The shared picture is the card's lower 720 x 720 (the view drawn as wide as the picture,
+    # its lower-left square kept), so the emblem, the name, the ribbon and the panel lie there.
+    d = Doc(720, 1280, "share/card - share card background; its lower 720 x 720 is the shared picture; free content panel at 60,1030 600x220")
     d.add(background_layers(d, seed=11))
-    rays = "".join('<path d="%s"/>' % sector_path(360, 380, 900, i * 20 - 5, i * 20 + 5) for i in range(18))
-    d.add('<g fill="%s">%s</g>' % (d.rg([(0, "#ffffff", 0.16), (1, "#ffffff", 0)], cx=360, cy=380, r=700, user=True), rays))
-    d.add(bulb_emblem(d, 360, 370, 1.3))
-    d.add(wordmark(d, 360, 680, 104))
-    d.add(ribbon(d, 360, 740, 640, 96, "Play Brainvale with me!", 44))
-    d.add(rrect(60, 900, 600, 300, 36, 'fill="#ffffff" fill-opacity="0.1" stroke="#ffffff" stroke-opacity="0.35" stroke-width="3"'))
-    d.add(rrect(74, 912, 572, 40, 20, 'fill="#ffffff" opacity="0.07"'))
-    for (x, y, r) in ((92, 862, 12), (640, 880, 9), (110, 1230, 10), (620, 1236, 13)):
+    rays = "".join('<path d="%s"/>' % sector_path(360, 700, 900, i * 20 - 5, i * 20 + 5) for i in range(18))
+    d.add('<g fill="%s">%s</g>' % (d.rg([(0, "#ffffff", 0.16), (1, "#ffffff", 0)], cx=360, cy=700, r=700, user=True), rays))
+    d.add(bulb_emblem(d, 360, 700, 0.68))
+    d.add(wordmark(d, 360, 908, 84))
+    d.add(ribbon(d, 360, 926, 600, 82, "Play Brainvale with me!", 38))
+    d.add(rrect(60, 1030, 600, 220, 36, 'fill="#ffffff" fill-opacity="0.1" stroke="#ffffff" stroke-opacity="0.35" stroke-width="3"'))
+    d.add(rrect(74, 1042, 572, 36, 18, 'fill="#ffffff" opacity="0.07"'))
+    for (x, y, r) in ((92, 640, 12), (640, 660, 9), (96, 1020, 10), (628, 1022, 13)):
         d.add(sparkle(d, x, y, r, "#fff3c4", 0.9))
     save("share/card", d)
 

@@ -98,7 +98,8 @@ def category_tile():
     strip as the first child, the frame drawn over the picture's edge."""
     caption = label("caption", "", 32, "#ffffff", anchor=[0.5, 0], size=[TILE + 10, 64], pos=[0, -40])
     caption["image"] = image("ui/caption")
-    caption["text"]["min_size"] = 20
+    # One line inside the pill's round ends, every category at the size the longest name fits.
+    caption["text"].update({"min_size": 20, "wrap": False, "inset": 22, "fit_group": "categories"})
     frame = {"name": "frame", "size": [TILE + 28, TILE + 28], "image": image("ui/tile_frame", raycast=False)}
     return {
         "name": "categoryPrefab",
@@ -167,8 +168,7 @@ def level_card():
             "raw_image": {"texture": "play/loading", "preserve_aspect": True}}
     name = label("name", "", 38, "#2a0c52", anchor=[0, 0.5], pivot=[0, 0.5], size=[330, 60],
                  pos=[140, 20])
-    name["text"]["align"] = "left"
-    name["text"]["min_size"] = 24
+    name["text"].update({"align": "left", "min_size": 24, "wrap": False, "fit_group": "levels"})
     size = label("size", "", 26, "#2a0c52a0", anchor=[0, 0.5], pivot=[0, 0.5], size=[330, 40],
                  pos=[140, -28])
     size["text"]["align"] = "left"

@@ -30,7 +30,7 @@ frontend::headless::FrameDrawer offscreen_frame(engine::Scene& scene, const fs::
   frontend::sdl::OffscreenOptions options;
   options.fonts = assets / "fonts";
   auto renderer = std::make_shared<frontend::sdl::OffscreenRenderer>(options, log);
-  return [&scene, renderer] { return renderer->capture(scene); };
+  return [&scene, renderer](int size) { return renderer->capture_square(scene, size); };
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ void SceneLoader::read_widgets(Node& n, const json& spec, const std::string& at)
   }
   if (auto it = spec.find("text"); it != spec.end()) {
     Text t;
-    each_key(*it, at + ".text", {"text", "size", "color", "align", "wrap", "min_size", "outline", "outline_color", "font", "raycast"},
+    each_key(*it, at + ".text", {"text", "size", "color", "align", "wrap", "min_size", "inset", "fit_group", "outline", "outline_color", "font", "raycast"},
              [&](const std::string& k, const json& v, const std::string& w) {
                if (k == "text") t.text = v.is_string() ? v.get<std::string>() : (fail(w, "expected a text"), "");
                if (k == "size") t.size = static_cast<int>(num(v, w));
@@ -147,6 +147,8 @@ void SceneLoader::read_widgets(Node& n, const json& spec, const std::string& at)
                if (k == "align") t.align = pick<TextAlign>(v, w, {{"left", TextAlign::left}, {"center", TextAlign::center}, {"right", TextAlign::right}});
                if (k == "wrap") t.wrap = v.is_boolean() && v.get<bool>();
                if (k == "min_size") t.min_size = static_cast<int>(num(v, w));
+               if (k == "inset") t.inset = static_cast<int>(num(v, w));
+               if (k == "fit_group") t.fit_group = v.is_string() ? v.get<std::string>() : (fail(w, "expected a text"), "");
                if (k == "outline") t.outline = static_cast<int>(num(v, w));
                if (k == "outline_color") t.outline_color = color(v, w);
                if (k == "font") t.font = v.is_string() ? v.get<std::string>() : "game";

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "frontend/sdl/draw_clip.h"
 #include "frontend/sdl/image_layout.h"
@@ -18,6 +21,9 @@ SDL_Color to_sdl(engine::Color c, float shade = 1.0f) {
 engine::Vec2 picture_size(const engine::Texture& t) {
   return t ? engine::Vec2{static_cast<float>(t->width), static_cast<float>(t->height)} : engine::Vec2{};
 }
+
+// The serial of an item held for a grouped label until its size is known; never a texture's.
+constexpr std::uint64_t kReserved = ~std::uint64_t{0};
 
 bool same_clip(const DrawItem& a, const DrawItem& b) {
   return a.clipped == b.clipped && (!a.clipped || SDL_RectEquals(&a.clip, &b.clip));
@@ -78,13 +84,55 @@ struct SceneRenderer::Pass {
     picture(raw.texture, raw.color, shade, space, raw.preserve_aspect, engine::FillMethod::none, 1);
   }
 
+  // A label of a fit group keeps its place in the drawing order and is drawn once the pass knows
+  // the group's size: the smallest its labels shrink to, the ones scrolled out of view included.
+  struct Grouped {
+    const engine::Text* text;
+    engine::NodeSpace space;
+    DrawClip clip;
+    std::size_t at;  // index of its two reserved items
+  };
+  std::vector<Grouped> grouped;
+  std::map<std::string, int> group_px;
+
   void text(const engine::Text& t, const engine::NodeSpace& space) {
     if (t.text.empty() || t.color.a == 0) return;
+    if (!t.fit_group.empty()) {
+      const RenderedText& r = self.texts_.get(t, space.size, pixels_per_unit);
+      if (!r.texture) return;
+      auto [it, fresh] = group_px.emplace(t.fit_group, r.size);
+      if (!fresh) it->second = std::min(it->second, r.size);
+      grouped.push_back({&t, space, clip, self.items_.size()});
+      DrawItem reserved;
+      reserved.serial = kReserved;
+      self.items_.resize(self.items_.size() + 2, reserved);
+      return;
+    }
+    draw_text(t, space, 0);
+  }
+
+  // Fills the reserved items of the grouped labels, then drops the ones left unused.
+  void finish_groups() {
+    if (grouped.empty()) return;
+    for (const Grouped& g : grouped) {
+      const std::size_t end = self.items_.size();
+      clip = g.clip;
+      draw_text(*g.text, g.space, group_px[g.text->fit_group]);
+      for (std::size_t i = end, slot = g.at; i < self.items_.size() && slot < g.at + 2; ++i, ++slot)
+        self.items_[slot] = self.items_[i];
+      self.items_.resize(end);
+    }
+    std::erase_if(self.items_, [](const DrawItem& item) { return item.serial == kReserved; });
+  }
+
+  void draw_text(const engine::Text& t, const engine::NodeSpace& space, int exact_px) {
     if (!reaches(make_quad(space.to_view, map, {0, 0, space.size.x, space.size.y}, {}, {}), clip.area)) return;
-    const RenderedText& r = self.texts_.get(t, space.size, pixels_per_unit);
+    const RenderedText& r = self.texts_.get(t, space.size, pixels_per_unit, exact_px);
     if (!r.texture) return;
     const engine::Vec2 size{static_cast<float>(r.width) / pixels_per_unit, static_cast<float>(r.height) / pixels_per_unit};
-    const engine::Rect at = place_text(space.size, size, t.align);
+    const float inset = static_cast<float>(t.inset);
+    engine::Rect at = place_text({std::max(0.0f, space.size.x - 2 * inset), space.size.y}, size, t.align);
+    at.x += inset;
     if (r.outline && t.outline_color.a > 0) {
       const float grow = static_cast<float>(r.outline_pixels) / pixels_per_unit;
       const engine::Rect around{at.x - grow, at.y - grow, at.w + 2 * grow, at.h + 2 * grow};
@@ -123,9 +171,10 @@ bool SceneRenderer::collect(engine::Scene& scene, engine::Vec2 target) {
   SDL_RenderGetScale(&renderer_, &sx, &sy);
   const engine::Vec2 view = scene.view_size();
   const float pixels = std::max(0.05f, std::min(sx * target.x / view.x, sy * target.y / view.y));
-  Pass pass{*this, {view, target}, pixels, sx, sy, whole_target(target)};
+  Pass pass{*this, {view, target}, pixels, sx, sy, whole_target(target), {}, {}};
   engine::Node& root = scene.root();
   pass.node(root, root.space());
+  pass.finish_groups();
   textures_.end_frame();
   texts_.end_frame();
   return !std::equal(items_.begin(), items_.end(), previous_.begin(), previous_.end(), [](const DrawItem& a, const DrawItem& b) {

@@ -42,13 +42,18 @@ SurfacePtr outline_text(FontCache& fonts, const engine::Text& text, engine::Vec2
 TextPixels text_pixels(const engine::Text& text, engine::Vec2 box, float scale) {
   const auto px = [scale](float units) { return static_cast<int>(std::lround(units * scale)); };
   return {std::max(1, px(static_cast<float>(text.size))),
-          text.min_size > 0 ? std::max(1, px(static_cast<float>(text.min_size))) : 0, px(box.x), px(box.y)};
+          text.min_size > 0 ? std::max(1, px(static_cast<float>(text.min_size))) : 0,
+          px(std::max(0.0f, box.x - 2.0f * static_cast<float>(text.inset))), px(box.y)};
 }
 
-LaidOutText lay_out_text(FontCache& fonts, const engine::Text& text, engine::Vec2 box, float scale) {
-  const TextPixels p = text_pixels(text, box, scale);
+LaidOutText lay_out_text(FontCache& fonts, const engine::Text& text, engine::Vec2 box, float scale, int exact_px) {
+  TextPixels p = text_pixels(text, box, scale);
   LaidOutText out;
   if (text.text.empty()) return out;
+  if (exact_px > 0) {
+    p.size = exact_px;
+    p.min_size = 0;
+  }
   int size = p.size;
   SurfacePtr surface = render_at(fonts, text, size, p.box_w);
   if (surface && p.min_size > 0 && p.min_size < size && !fits(surface.get(), p.box_w, p.box_h)) {

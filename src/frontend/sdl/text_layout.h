@@ -15,8 +15,10 @@ struct LaidOutText {
   bool fits = false;   // the surface lies within the box
 };
 
-// The label in a box of `box` units, at `scale` target pixels per unit.
-[[nodiscard]] LaidOutText lay_out_text(FontCache& fonts, const engine::Text& text, engine::Vec2 box, float scale = 1);
+// The label in a box of `box` units, at `scale` target pixels per unit; at `exact_px` pixels
+// without shrinking when that is above 0 (the size its fit group chose).
+[[nodiscard]] LaidOutText lay_out_text(FontCache& fonts, const engine::Text& text, engine::Vec2 box, float scale = 1,
+                                       int exact_px = 0);
 
 // The glyphs of a laid-out label grown by `outline` pixels on every side, at the size the label
 // was laid out at (`size`): drawn behind the label in the outline's colour.

@@ -179,7 +179,7 @@ int run_window(const std::function<engine::Scene&()>& loaded, const WindowOption
   SDL_RenderSetLogicalSize(renderer, static_cast<int>(view.x), static_cast<int>(view.y));
   FrameNotes notes;
   notes.log_times = options.frame_times;
-  const PresentingSlot slot(scene, *renderer, drawer, options.grab, notes, log);
+  const PresentingSlot slot(scene, *renderer, drawer, options.grab, notes, log, options.fonts);
   const Uint32 wake_type = SDL_RegisterEvents(1);
   const WakerBinding binding(options.waker.get(), wake_type == static_cast<Uint32>(-1) ? 0 : wake_type);
   Loop loop(scene, *renderer, log, opened, notes);
