@@ -113,8 +113,9 @@ TEST(VipSpin, EachRewardCountTurnsFiveTimesPlusItsSectorsPaysItsCoinsAndAsksForT
     ++spins;
     ASSERT_TRUE(f.run_until([&] { return service.count("daily_timer") == spins && Director::dailyTimer(f.scene); }));
     EXPECT_EQ(service.count("update_daily_timer"), spins);
-    ASSERT_TRUE(f.run_until([&] { return f.vip_label() == "1 : 2 : 4"; })) << "the service's next countdown, counting down";
-    EXPECT_TRUE(f.vip_label_shown());
+    // The label shows again with the next countdown (its text may still be the last spin's).
+    ASSERT_TRUE(f.run_until([&] { return f.vip_label_shown() && f.vip_label() == "1 : 2 : 4"; }))
+        << "the service's next countdown, counting down";
     EXPECT_FALSE(f.vip_button_on());
     f.claim();
     f.wait(0.3);
