@@ -71,6 +71,7 @@ shot complete.png
 click "$claim"
 wait_for "Director : Pop playArea -> subLevel"
 sleep 0.5
+shot sub-done.png
 window_game_stop
 
 # The frame times from the moment the play screen opens until the list is back.
