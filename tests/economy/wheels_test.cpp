@@ -111,7 +111,10 @@ TEST(VipSpin, EachRewardCountTurnsFiveTimesPlusItsSectorsPaysItsCoinsAndAsksForT
     EXPECT_TRUE(button_stayed_off) << "the held countdown still says 0 during the spin";
     EXPECT_TRUE(caption_stayed_hidden) << "no \"Next spin in\" while the wheel turns";
     ++spins;
-    ASSERT_TRUE(f.run_until([&] { return service.count("daily_timer") == spins && Director::dailyTimer(f.scene); }));
+    // The spin's update and the countdown asked at its end are two transfers under way together.
+    ASSERT_TRUE(f.run_until([&] {
+      return service.count("daily_timer") == spins && service.count("update_daily_timer") >= spins && Director::dailyTimer(f.scene);
+    }));
     EXPECT_EQ(service.count("update_daily_timer"), spins);
     // The label shows again with the next countdown (its text may still be the last spin's).
     ASSERT_TRUE(f.run_until([&] { return f.vip_label_shown() && f.vip_label() == "1 : 2 : 4"; }))
