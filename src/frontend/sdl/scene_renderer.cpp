@@ -25,6 +25,22 @@ engine::Vec2 picture_size(const engine::Texture& t) {
 // The serial of an item held for a grouped label until its size is known; never a texture's.
 constexpr std::uint64_t kReserved = ~std::uint64_t{0};
 
+// An opaque picture, drawn unturned and unclipped at full alpha over the whole target: nothing
+// drawn before it shows (the share card over the screen it is captured from).
+bool covers(const DrawItem& item, engine::Vec2 target) {
+  if (item.texture == nullptr || !item.opaque || item.clipped || item.quad[0].color.a != 255 || !is_upright(item.quad))
+    return false;
+  float x0 = item.quad[0].position.x, x1 = x0, y0 = item.quad[0].position.y, y1 = y0;
+  for (const SDL_Vertex& v : item.quad) {
+    x0 = std::min(x0, v.position.x);
+    x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    y1 = std::max(y1, v.position.y);
+  }
+  constexpr float kSlack = 0.5f;
+  return x0 <= kSlack && y0 <= kSlack && x1 >= target.x - kSlack && y1 >= target.y - kSlack;
+}
+
 bool same_clip(const DrawItem& a, const DrawItem& b) {
   return a.clipped == b.clipped && (!a.clipped || SDL_RectEquals(&a.clip, &b.clip));
 }
@@ -175,6 +191,8 @@ bool SceneRenderer::collect(engine::Scene& scene, engine::Vec2 target) {
   engine::Node& root = scene.root();
   pass.node(root, root.space());
   pass.finish_groups();
+  const auto last_cover = std::find_if(items_.rbegin(), items_.rend(), [&](const DrawItem& item) { return covers(item, target); });
+  if (last_cover != items_.rend()) items_.erase(items_.begin(), std::prev(last_cover.base()));
   textures_.end_frame();
   texts_.end_frame();
   return !std::equal(items_.begin(), items_.end(), previous_.begin(), previous_.end(), [](const DrawItem& a, const DrawItem& b) {
