@@ -8,7 +8,9 @@
 # first (scripts/build.sh, which configures a new folder Release).
 # PROGRAM defaults to the still-screen window program (bench/window_static) with the software
 # renderer; pass another (the game) to measure it instead. Set RENDERER=accelerated to compare
-# the accelerated renderer (the baseline then uses it too), STILL=seconds to change the window.
+# the accelerated renderer (the baseline then uses it too), STILL=seconds to change the window,
+# READY=TEXT to start it when the subject prints TEXT (the baseline's is its first frame; the
+# game prints its info lines with --verbose).
 set -euo pipefail
 build=${1:?usage: run-window-bench.sh BUILD_DIR [PROGRAM [ARGS...]]}
 shift
@@ -23,14 +25,17 @@ for tool in "$driver" "$baseline" "$1"; do
 done
 command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (scripts/install-deps.sh)" >&2; exit 1; }
 
+# measure READY PROGRAM [ARGS...] : one run; READY empty waits for the first frame.
 measure() {
-  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$driver" --still "${STILL:-3}" -- "$@"
+  local ready=$1
+  shift
+  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$driver" --still "${STILL:-3}" ${ready:+--ready "$ready"} -- "$@"
 }
 
 base_runs="" subject_runs=""
 for _ in $(seq "$runs"); do
-  base_runs+="$(measure "$baseline" "$renderer")"$'\n'
-  subject_runs+="$(measure "$@")"$'\n'
+  base_runs+="$(measure "" "$baseline" "$renderer")"$'\n'
+  subject_runs+="$(measure "${READY:-}" "$@")"$'\n'
 done
 # The median of one measurement over the runs.
 median() {

@@ -25,7 +25,9 @@ struct OffscreenRenderer::State {
     if (renderer && w == width && h == height) return true;
     scene_renderer.reset();
     renderer.reset();
-    surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    // Opaque pictures are made in the surface's own format, so that drawing them (scaled, for
+    // the share's capture) is a plain copy rather than a conversion of every pixel.
+    surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888));
     if (surface) renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
     if (!renderer) {
       log.error("Offscreen renderer : " + std::string(SDL_GetError()));
@@ -35,6 +37,7 @@ struct OffscreenRenderer::State {
     width = w;
     height = h;
     scene_renderer = std::make_unique<SceneRenderer>(*renderer, options.fonts, log);
+    scene_renderer->set_target_format(SDL_PIXELFORMAT_RGB888);
     return true;
   }
 };
