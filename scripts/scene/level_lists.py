@@ -1,7 +1,7 @@
 """The level lists: the categories ("mainLevel", a grid of picture tiles, below the entry to the
 word puzzles) and the levels of one category ("subLevel", a column of cards). Each has a header
 with its buttons and the coins; the list below it scrolls when it does not fit."""
-from .widgets import controller, image, label
+from .widgets import controller, fitted, image, label
 
 HEADER_HEIGHT = 130
 LIST_TOP = 250            # below the header and the subtitle
@@ -12,12 +12,6 @@ PUZZLE_ENTRY = [640, 100]  # the word puzzles' entry, just below the header
 PUZZLE_ENTRY_GAP = 14
 MAIN_SUBTITLE_Y = HEADER_HEIGHT + PUZZLE_ENTRY_GAP + PUZZLE_ENTRY[1] + 42
 MAIN_LIST_TOP = MAIN_SUBTITLE_Y + 38
-
-
-def fitted(node, min_size):
-    """A label that may shrink to min_size so that a long name fits its rectangle."""
-    node["text"]["min_size"] = min_size
-    return node
 
 
 def header(children):

@@ -13,19 +13,19 @@ int outline_pixels(const engine::Text& text, float scale) {
 }
 }  // namespace
 
-const RenderedText& TextCache::get(const engine::Text& text, engine::Vec2 box, float scale, int exact_px) {
-  const TextPixels p = text_pixels(text, box, scale);
+const RenderedText& TextCache::get(const engine::Text& text, engine::Vec2 box, float scale, float text_scale, int exact_px) {
+  const TextPixels p = text_pixels(text, box, scale, text_scale);
   Key key{text.font, text.text, p.size, p.min_size, text.wrap, static_cast<int>(text.align), p.box_w, p.box_h,
           outline_pixels(text, scale), exact_px};
   auto it = entries_.find(key);
-  if (it == entries_.end()) it = entries_.emplace(std::move(key), make(text, box, scale, exact_px)).first;
+  if (it == entries_.end()) it = entries_.emplace(std::move(key), make(text, box, scale, text_scale, exact_px)).first;
   it->second.last_used = frame_;
   return it->second;
 }
 
-RenderedText TextCache::make(const engine::Text& text, engine::Vec2 box, float scale, int exact_px) {
+RenderedText TextCache::make(const engine::Text& text, engine::Vec2 box, float scale, float text_scale, int exact_px) {
   RenderedText out;
-  LaidOutText laid = lay_out_text(fonts_, text, box, scale, exact_px);
+  LaidOutText laid = lay_out_text(fonts_, text, box, scale, text_scale, exact_px);
   if (!laid.surface) return out;
   out.texture.reset(SDL_CreateTextureFromSurface(&renderer_, laid.surface.get()));
   if (out.texture) SDL_SetTextureBlendMode(out.texture.get(), SDL_BLENDMODE_BLEND);

@@ -40,13 +40,13 @@ class TextCache {
   // shrunk (not below min_size) until it fits the box. It is rendered at `scale` target pixels
   // per unit, so that glyphs are drawn at the size they are shown, neither blurred nor blocky.
   // With `exact_px` above 0 the label is rendered at that pixel size, without shrinking.
-  const RenderedText& get(const engine::Text& text, engine::Vec2 box, float scale = 1, int exact_px = 0);
+  const RenderedText& get(const engine::Text& text, engine::Vec2 box, float scale = 1, float text_scale = 1, int exact_px = 0);
   void end_frame();
   [[nodiscard]] std::size_t size() const { return entries_.size(); }
 
  private:
   using Key = std::tuple<std::string, std::string, int, int, bool, int, int, int, int, int>;
-  RenderedText make(const engine::Text& text, engine::Vec2 box, float scale, int exact_px);
+  RenderedText make(const engine::Text& text, engine::Vec2 box, float scale, float text_scale, int exact_px);
 
   SDL_Renderer& renderer_;
   TextureSerial& serial_;

@@ -15,10 +15,12 @@ struct LaidOutText {
   bool fits = false;   // the surface lies within the box
 };
 
-// The label in a box of `box` units, at `scale` target pixels per unit; at `exact_px` pixels
-// without shrinking when that is above 0 (the size its fit group chose).
+// The label in a box of `box` units, at `scale` target pixels per unit, its text `text_scale`
+// times its size (the player's text size; a label without a smallest size may then shrink back
+// to its own size). At `exact_px` pixels without shrinking when that is above 0 (the size its
+// fit group chose).
 [[nodiscard]] LaidOutText lay_out_text(FontCache& fonts, const engine::Text& text, engine::Vec2 box, float scale = 1,
-                                       int exact_px = 0);
+                                       float text_scale = 1, int exact_px = 0);
 
 // The glyphs of a laid-out label grown by `outline` pixels on every side, at the size the label
 // was laid out at (`size`): drawn behind the label in the outline's colour.
@@ -32,6 +34,6 @@ struct TextPixels {
   int box_w = 0;
   int box_h = 0;
 };
-[[nodiscard]] TextPixels text_pixels(const engine::Text& text, engine::Vec2 box, float scale);
+[[nodiscard]] TextPixels text_pixels(const engine::Text& text, engine::Vec2 box, float scale, float text_scale = 1);
 
 }  // namespace bv::frontend::sdl
