@@ -27,10 +27,7 @@ setup=${SETUP:-60}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 baseline_build=${BASELINE_BUILD:-$build/baseline-$baseline_ref}
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$build" --target brainvale-service service_ledger_load >/dev/null
+BUILD_DIR="$build" bash "$source_dir/scripts/build.sh" brainvale-service service_ledger_load >/dev/null
 if [ ! -x "$baseline_build/src/server/brainvale-service" ]; then
   echo "building the baseline service of $baseline_ref in $baseline_build"
   mkdir -p "$baseline_build/source"

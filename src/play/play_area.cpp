@@ -101,7 +101,7 @@ void PlayArea::LevelDone(engine::Scene& scene, const protocol::AnswerBatch& answ
 }
 
 void PlayArea::finish_level(const protocol::AnswerBatch& answers) {
-  scene().log().info("Level Done");
+  scene().log().debug("Level Done");
   levelComplete->controller<LevelComplete>().Play(round_, answers);
   show(levelComplete, true);
 }

@@ -87,7 +87,8 @@ SubLevelList GameRules::sub_levels(const SubLevelRequest& request) {
     const ContentSubLevel& s = main->sub_levels[i];
     out.level.push_back(SubLevelEntity{s.sub_level_id, main->level_id, s.level_name,
                                        static_cast<std::int32_t>(served_count(s, view)), s.level_price, s.country,
-                                       s.color_code, links_.picture(s.image), is_open(*main, i, completed) ? 0 : 1});
+                                       s.color_code, links_.picture(s.image), is_open(*main, i, completed) ? 0 : 1,
+                                       completed.contains(s.sub_level_id) ? 1 : 0});
   }
   out.success = 1;
   out.message = "sub levels";

@@ -205,7 +205,7 @@ class PgTx final : public StoreTx {
           "UPDATE users SET ledger_entries = ledger_entries + 1 WHERE user_id = $1 RETURNING ledger_entries",
           {pg(e.user_id)});
       if (n.rows() != 1) throw StoreError("storage: no account " + std::to_string(e.user_id) + " for a ledger entry");
-      key = "#" + std::to_string(n.integer(0, 0));
+      key = std::string("#").append(std::to_string(n.integer(0, 0)));
     }
     db_.query(
         "INSERT INTO ledger (user_id, kind, op_key, coins, item, amount, balance, created_at) "
