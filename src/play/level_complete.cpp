@@ -65,6 +65,7 @@ void LevelComplete::play_star(std::size_t i, std::uint64_t showing) {
 
 // Every copy carries the same answers: the service counts them once, with the completion.
 engine::Routine LevelComplete::Report(std::int32_t main, std::int32_t sub, protocol::AnswerBatch answers) {
+  scene().log().debug("Level answers : " + protocol::answer_batch_text(answers));
   auto asking = ask<protocol::LevelCompleteWrapper>(scene(), {
       .ask = [this, main, sub, answers] { return Web::Ask(scene(), &Web::Call_LevelComplete, main, sub, answers); },
       .first_retry = RetryTiming::after(kReportRetryS),

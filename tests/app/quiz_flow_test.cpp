@@ -95,11 +95,11 @@ std::string session_script(const json& text_level, const json& picture_level) {
          play_first_sub_level(text_level, 0, 5) + play_first_sub_level(picture_level, 1400, 4);
 }
 
-// The measured difficulty of question `id` as the operator's tool prints it for the game's
-// built-in service in `data_dir`.
+// The measured difficulty of question `id` as the operator's tool prints it for the built-in
+// service of the game whose data folder is `data_dir` (the service keeps its store in "service").
 json difficulty_of(const fs::path& data_dir, int id) {
   const std::string command = std::string("'") + BV_ADMIN_EXE + "' question " + std::to_string(id) + " --json --data-dir '" +
-                              data_dir.string() + "' --content-dir '" + BV_SOURCE_ROOT + "/content' 2>/dev/null";
+                              (data_dir / "service").string() + "' --content-dir '" + BV_SOURCE_ROOT + "/content' 2>/dev/null";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::string out;
   char chunk[512];
@@ -109,16 +109,19 @@ json difficulty_of(const fs::path& data_dir, int id) {
 }
 
 // The first sub level of `level` as the script plays it, counted `plays` times: a wrong first
-// answer to the first question, a bomb on the second, right first answers to the rest.
+// answer to the first question, a bomb on the second, a right first answer to the third (and
+// the rest, which are not asked about: each look loads the pack).
 void expect_counted(const fs::path& data_dir, const json& level, int plays) {
   const json& questions = level["sub_levels"][0]["questions"];
-  for (std::size_t i = 0; i < questions.size(); ++i) {
+  for (std::size_t i = 0; i < 3 && i < questions.size(); ++i) {
     const int id = questions[i]["que_id"];
     const json d = difficulty_of(data_dir, id);
     ASSERT_TRUE(d.is_object()) << "question " << id;
     EXPECT_EQ(d["answers"], plays) << "question " << id;
     // The bomb may answer the second question by itself: no first answer of the player's.
-    if (i != 1) EXPECT_EQ(d["first_right"], i == 0 ? 0 : plays) << "question " << id;
+    if (i != 1) {
+      EXPECT_EQ(d["first_right"], i == 0 ? 0 : plays) << "question " << id;
+    }
     EXPECT_EQ(d["bombs"], i == 1 ? plays : 0) << "question " << id;
     EXPECT_EQ(d["passes"], 0) << "question " << id;
   }
