@@ -40,20 +40,64 @@ struct PictureCacheTest : ::testing::Test {
   }
 };
 
-TEST_F(PictureCacheTest, StoredPictureIsShownAtOnceWithoutTheNetworkWhateverAddressComesWithIt) {
-  // Two main levels of the same name: the first one's picture is fetched and stored.
+TEST_F(PictureCacheTest, StoredPictureIsShownAtOnceWithoutTheNetworkWhileItsAddressStaysTheSame) {
   auto first = game.tile("first");
   Download::GetImage(game.scene(), first, "MainAnimals", server.url("a.png"));
   ASSERT_TRUE(fetched(first, 3, 2));
   EXPECT_EQ(file_text(game.data() / "Orvane" / "TWFpbkFuaW1hbHMucG5n"), a) << "the bytes as they came, under the Base64 name";
+  EXPECT_EQ(file_text(game.data() / "Orvane" / "TWFpbkFuaW1hbHMucG5n.address"), server.url("a.png")) << "its address beside it";
 
-  // The second one names another address: it shows the stored picture inside the call.
   auto second = game.tile("second");
-  Download::GetImage(game.scene(), second, "MainAnimals", server.url("b.png"));
-  EXPECT_TRUE(shows(*second, 3, 2));
+  Download::GetImage(game.scene(), second, "MainAnimals", server.url("a.png"));
+  EXPECT_TRUE(shows(*second, 3, 2)) << "inside the call";
   game.run_for(100ms);
   EXPECT_EQ(server.requests("a.png"), 1);
-  EXPECT_EQ(server.requests("b.png"), 0);
+  EXPECT_TRUE(game.errors().empty()) << game.errors().front();
+}
+
+// Pictures were cached by name for ever: a changed address never reached a device.
+TEST_F(PictureCacheTest, AStoredPictureWhoseAddressChangedIsShownThenFetchedAgain) {
+  auto tile = game.tile("tile");
+  Download::GetImage(game.scene(), tile, "MainAnimals", server.url("a.png"));
+  ASSERT_TRUE(fetched(tile, 3, 2));
+
+  auto later = game.tile("later");
+  Download::GetImage(game.scene(), later, "MainAnimals", server.url("b.png"));
+  EXPECT_TRUE(shows(*later, 3, 2)) << "the stored picture at once";
+  ASSERT_TRUE(fetched(later, 5, 4)) << "then the new address's";
+  EXPECT_EQ(file_text(stored("MainAnimals")), b);
+  EXPECT_EQ(file_text(game.data() / "Orvane" / "TWFpbkFuaW1hbHMucG5n.address"), server.url("b.png"));
+  auto task_tile = game.tile("again");
+  Download::GetImage(game.scene(), task_tile, "MainAnimals", server.url("b.png"));
+  EXPECT_TRUE(shows(*task_tile, 5, 4));
+  game.run_for(100ms);
+  EXPECT_EQ(server.requests("b.png"), 1);
+}
+
+// A cache from before addresses were kept still serves, under its Base64 names.
+TEST_F(PictureCacheTest, AStoredPictureWithoutItsAddressIsKeptAndTakesTheAddressAskedWith) {
+  fs::create_directories(stored("MainOld").parent_path());
+  std::ofstream(stored("MainOld"), std::ios::binary) << a;
+  auto tile = game.tile("tile");
+  Download::GetImage(game.scene(), tile, "MainOld", server.url("b.png"));
+  EXPECT_TRUE(shows(*tile, 3, 2));
+  game.run_for(100ms);
+  EXPECT_EQ(server.requests(), 0);
+  EXPECT_EQ(file_text(stored("MainOld").string() + ".address"), server.url("b.png"));
+}
+
+// A level name of about 187 bytes made a cache name over 255 bytes: never stored, fetched on
+// every start.
+TEST_F(PictureCacheTest, ALongIdentifierIsStoredUnderAHashedNameAndFoundAgain) {
+  const std::string identifier = "Main" + std::string(190, 'x');
+  auto tile = game.tile("tile");
+  Download::GetImage(game.scene(), tile, identifier, server.url("a.png"));
+  ASSERT_TRUE(fetched(tile, 3, 2));
+  EXPECT_TRUE(fs::is_regular_file(stored(identifier)));
+  auto again = game.tile("again");
+  Download::GetImage(game.scene(), again, identifier, server.url("a.png"));
+  EXPECT_TRUE(shows(*again, 3, 2));
+  EXPECT_EQ(server.requests("a.png"), 1);
   EXPECT_TRUE(game.errors().empty()) << game.errors().front();
 }
 
