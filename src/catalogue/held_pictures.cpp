@@ -10,7 +10,7 @@ namespace {
 
 bool still_shown(const engine::NodeRef& widget, const engine::Texture& picture) {
   const auto node = widget.lock();
-  return node && node->raw_image && node->raw_image->texture == picture;
+  return node && !node->destroying() && node->raw_image && node->raw_image->texture == picture;
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ namespace bv::catalogue {
 class PictureCache {
  public:
   // An empty data folder makes every request fail. `scene` must outlive this and every task of it.
-  static constexpr int kMaxSide = 512;
+  static constexpr int kMaxSide = 256;  // the content pack's own pictures: drawn at 80 to 340 units
   static constexpr int kBudgetMb = 64;
 
   // The settings give the largest side and the budget (the defaults above without them).
