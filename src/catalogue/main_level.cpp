@@ -86,13 +86,17 @@ void MainLevel::load_stored() {
 std::optional<MainLevel::Answer> MainLevel::listed(const std::string& data) {
   try {
     auto decoded = protocol::decode<Answer>(data, decode_limits(scene().services().get<platform::Settings>()));
-    if (decoded && decoded->success == 1) return decoded;
-    scene().log().warning("MainLevel : the main level list was not kept (\"success\" " +
-                          std::to_string(decoded ? decoded->success : 0) + ")");
+    if (serves(decoded.value_or(Answer{}))) return decoded;
   } catch (const protocol::DecodeError& e) {
     scene().log().error("MainLevel : " + std::string(e.what()));
   }
   return std::nullopt;
+}
+
+bool MainLevel::serves(const Answer& answer) {
+  if (answer.success == 1) return true;
+  scene().log().warning("MainLevel : the main level list was not kept (\"success\" " + std::to_string(answer.success) + ")");
+  return false;
 }
 
 namespace {
@@ -121,11 +125,7 @@ engine::Routine MainLevel::AskList() {
           status->show();
         }
       },
-      .accept = [this](const Answer& a) {
-        if (a.success == 1) return true;
-        scene().log().warning("MainLevel : the main level list was not kept (\"success\" " + std::to_string(a.success) + ")");
-        return false;
-      },
+      .accept = [this](const Answer& a) { return serves(a); },
       .what = "main level list",
   });
   fresh_ = true;

@@ -69,6 +69,7 @@ class MainLevel : public engine::Controller {
  private:
   void load_stored();
   [[nodiscard]] std::optional<Answer> listed(const std::string& data);
+  bool serves(const Answer& answer);  // "success" 1; otherwise logged
   engine::Routine AskList();
   void show_list(Answer answer);
   void open_daily_spin_when_due();

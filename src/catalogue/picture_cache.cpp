@@ -116,10 +116,6 @@ engine::Routine show_fetched(std::shared_ptr<const PictureCache::Place> place, e
   if (auto fetched = co_await picture) show(*place, widget, std::move(*fetched));
 }
 
-}  // namespace
-
-namespace {
-
 std::int64_t setting(engine::Scene& scene, std::string_view key, std::int64_t fallback) {
   const auto* settings = scene.services().get<platform::Settings>();
   return settings ? settings->get_int(key, fallback) : fallback;
