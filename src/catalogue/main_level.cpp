@@ -110,11 +110,9 @@ bool same_tiles(const MainLevel::Answer& a, const MainLevel::Answer& b) {
 
 }  // namespace
 
-// Kept by the showing: asked again (at once, then with the back-off) while the list is shown,
-// and by the next showing when it was left first.
-engine::Routine MainLevel::AskList() {
-  std::string text;
-  Answer answer = co_await ask<Answer>(scene(), {
+// The answer's text goes to `text`, kept when it serves.
+AskPlan<MainLevel::Answer> MainLevel::list_plan(std::string& text) {
+  return {
       .ask = [this] { return Web::Ask(scene(), &Web::Call_MainLevel); },
       .first_retry = RetryTiming::at_once(),
       .heard = [this, &text](const std::string& data) {
@@ -127,7 +125,14 @@ engine::Routine MainLevel::AskList() {
       },
       .accept = [this](const Answer& a) { return serves(a); },
       .what = "main level list",
-  });
+  };
+}
+
+// Kept by the showing: asked again (at once, then with the back-off) while the list is shown,
+// and by the next showing when it was left first.
+engine::Routine MainLevel::AskList() {
+  std::string text;
+  Answer answer = co_await ask<Answer>(scene(), list_plan(text));
   fresh_ = true;
   status->hide();
   PPManager::API_DATA_MainLevel(scene(), text);

@@ -17,6 +17,7 @@
 #include "engine/fields.h"
 #include "engine/routine.h"
 #include "engine/scheduler.h"
+#include "service/ask_until.h"
 #include "service/protocol/level_records.h"
 
 namespace bv {
@@ -70,6 +71,7 @@ class MainLevel : public engine::Controller {
   void load_stored();
   [[nodiscard]] std::optional<Answer> listed(const std::string& data);
   bool serves(const Answer& answer);  // "success" 1; otherwise logged
+  AskPlan<Answer> list_plan(std::string& text);
   engine::Routine AskList();
   void show_list(Answer answer);
   void open_daily_spin_when_due();
