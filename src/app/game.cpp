@@ -1,11 +1,16 @@
 #include "app/game.h"
 
+#include <cstdlib>
+
 #include "app/game_controllers.h"
 #include "engine/scene_loader.h"
+#include "i18n/language.h"
+#include "i18n/messages.h"
 #include "platform/device/device_id.h"
 #include "platform/device/time_text.h"
 #include "platform/files/data_folders.h"
 #include "platform/files/sprite_files.h"
+#include "shell/text_size.h"
 
 namespace bv::app {
 
@@ -106,6 +111,9 @@ void Game::build_scene() {
   services.put<platform::DeviceId>(std::make_shared<platform::DeviceId>(std::move(device)));
   services.put<platform::TimeText>(std::make_shared<platform::LocalTimeText>());
   platform_->put_services(*scene_, settings_, log_);
+  put_messages();
+  scene_->set_text_scale(static_cast<float>(pick_text_size(prefs_->get_int(TextSizeChoice::kChosenKey),
+                                                           static_cast<int>(settings_.get_int("text_size", 100)))) / 100.0f);
   // Answers, and a service that failed to start, are handed out on the frame thread.
   frame_hooks_ += scene_->before_frame.attach([http = http_.get()] { http->poll(); });
   frame_hooks_ += scene_->before_frame.attach([this] { take_service(false); });
@@ -113,6 +121,16 @@ void Game::build_scene() {
 
   engine::load_scene(*scene_, game_controllers(), audio_.get(), (assets() / "scene" / "main.json").string());
   front_end_->prepare(*scene_);
+}
+
+// The player's language: the settings pop-up's choice, the "language" setting, the system's.
+void Game::put_messages() {
+  auto messages = std::make_shared<i18n::Messages>(assets() / "translations", log_);
+  messages->set_language(i18n::pick_language(prefs_->get_string(i18n::Messages::kChosenKey), settings_.get_string("language"),
+                                             std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
+  log_.info("Start : language " + messages->language());
+  scene_->translate = [m = messages.get()](std::string_view english) { return m->tr(english); };
+  scene_->services().put<i18n::Messages>(std::move(messages));
 }
 
 int Game::run() {

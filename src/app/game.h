@@ -44,6 +44,7 @@ class Game {
   void load();
   void open_devices();
   void build_scene();
+  void put_messages();
   // Waits for the scene to load; rethrows what stopped it.
   engine::Scene& loaded();
   [[nodiscard]] std::filesystem::path assets() const;

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "i18n/messages.h"
 #include "service/protocol/codec.h"
 #include "service/protocol/coin_records.h"
 #include "service/web.h"
@@ -108,7 +109,7 @@ void PurchasedItems::Purchased() {
     return;
   }
   if (CoinPanel::GetCoin(scene()) < *price) {
-    ShowToast::Toast(scene())(kNotEnough);
+    ShowToast::Toast(scene())(i18n::tr(scene(), kNotEnough));
     return;
   }
   purchases_.start(scene().routines(), BuyWithCoins(*price, Purchase{pItems, number_in(purchaseBycoin)}));

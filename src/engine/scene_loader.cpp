@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/key_names.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 
@@ -146,16 +147,27 @@ void SceneLoader::read_widgets(Node& n, const json& spec, const std::string& at)
                if (k == "font") t.font = v.is_string() ? v.get<std::string>() : "game";
                if (k == "raycast") t.raycast = v.is_boolean() && v.get<bool>();
              });
+    t.source = t.text;
+    if (scene_.translate) t.text = scene_.translate(t.source);
     n.text = std::move(t);
   }
   if (auto it = spec.find("button"); it != spec.end()) {
     Button b;
-    each_key(*it, at + ".button", {"interactable"}, [&](const std::string&, const json& v, const std::string& w) {
+    each_key(*it, at + ".button", {"interactable", "keys"}, [&](const std::string& key, const json& v, const std::string& w) {
+      if (key == "keys") {
+        if (!v.is_array()) fail(w, "expected a list of key names");
+        for (const auto& k : v) {
+          if (!k.is_string() || !is_key_name(k.get<std::string>())) fail(w, "expected key names (\"b\", \"1\", \"ctrl+b\")");
+          b.keys.push_back(k.get<std::string>());
+        }
+        return;
+      }
       if (!v.is_boolean()) fail(w, "expected true or false");
       b.interactable = v.get<bool>();
     });
     n.button.emplace();
     n.button->interactable = b.interactable;
+    n.button->keys = std::move(b.keys);
   }
   if (auto it = spec.find("particles"); it != spec.end()) {
     ParticleBurst p;

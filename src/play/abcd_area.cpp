@@ -1,6 +1,7 @@
 #include "play/abcd_area.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "engine/log.h"
@@ -40,6 +41,15 @@ std::string text_of(engine::Node& button) {
 
 void set_text(engine::Node& button, const std::string& text) {
   if (engine::Text* label = label_of(button)) label->text = text;
+}
+
+// Typing a tile's letter presses it (engine/focus.h); an empty tile takes no key.
+void key_by_letter(engine::Node& tile) {
+  if (!tile.button) return;
+  const std::string letter = text_of(tile);
+  tile.button->keys.clear();
+  if (letter.size() == 1 && std::isalpha(static_cast<unsigned char>(letter[0])))
+    tile.button->keys.push_back(std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(letter[0])))));
 }
 
 // A tile that cannot be tapped is drawn faded, its letter too.
@@ -212,6 +222,7 @@ void AbcdArea::make_tiles() {
     made.set_name(std::to_string(p));
     if (made.button) tile_clicks_ += made.button->on_click.attach([this, weak = made.weak_from_this()] { OnClick_Alphabate(weak); });
     set_text(made, std::string(1, letter_tiles::shown_letter(alphabet[p])));
+    key_by_letter(made);
     tiles_.push_back(made.shared_from_this());
   }
 }
@@ -285,6 +296,8 @@ void AbcdArea::put_letter(const std::shared_ptr<engine::Node>& tile, const std::
   rememberEmpty.push_back(slot);
   set_text(*tile, "");
   set_usable(*tile, false);
+  key_by_letter(*tile);
+  key_last_slot();
 }
 
 void AbcdArea::take_back(std::size_t i) {
@@ -292,10 +305,20 @@ void AbcdArea::take_back(std::size_t i) {
   if (auto tile = rememberABCD.at(i).lock()) {
     set_text(*tile, slot ? text_of(*slot) : std::string());
     set_usable(*tile, true);
+    key_by_letter(*tile);
   }
   rememberABCD.erase(rememberABCD.begin() + static_cast<std::ptrdiff_t>(i));
   rememberEmpty.erase(rememberEmpty.begin() + static_cast<std::ptrdiff_t>(i));
   if (slot) set_text(*slot, "");
+  key_last_slot();
+}
+
+// Backspace sends back the letter placed last.
+void AbcdArea::key_last_slot() {
+  for (const auto& slot : slots_)
+    if (slot->button) slot->button->keys.clear();
+  if (rememberEmpty.empty()) return;
+  if (auto last = rememberEmpty.back().lock(); last && last->button) last->button->keys = {"backspace"};
 }
 
 // The slots, read up to the first empty one, against the answer, exactly.

@@ -2,7 +2,8 @@
 // Letter puzzles: a picture and a word to spell. The word's letters lie among decoy letters on
 // a grid of tiles; a tapped tile's letter goes into the first empty answer slot, a tapped slot
 // sends its letter back to its tile. When the slots spell the word the next puzzle follows a
-// second later, after the last one the first again. The bomb disables one decoy tile a press,
+// second later, after the last one the first again. Typing a letter taps a tile showing it,
+// Backspace the slot filled last. The bomb disables one decoy tile a press,
 // the hint puts the right letter into the first empty slot; neither takes anything, and wrong
 // letters cost nothing.
 //
@@ -98,6 +99,7 @@ class AbcdArea : public engine::Controller {
   void make_tiles();
   void put_letter(const std::shared_ptr<engine::Node>& tile, const std::shared_ptr<engine::Node>& slot);
   void take_back(std::size_t i);
+  void key_last_slot();
   void test_completion();
   void show_solved(bool solved);
   [[nodiscard]] std::shared_ptr<engine::Node> first_empty_slot() const;
