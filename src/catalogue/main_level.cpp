@@ -7,6 +7,7 @@
 #include "catalogue/sub_level_answer.h"
 #include "catalogue/sub_level.h"
 #include "engine/log.h"
+#include "i18n/messages.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "platform/files/data_folders.h"
@@ -119,7 +120,7 @@ AskPlan<MainLevel::Answer> MainLevel::list_plan(std::string& text) {
         scene().log().info("Call_MainLevel");
         text = data;
         if (!listed_) {
-          status->text->text = kUnreachable;
+          status->text->text = i18n::tr(scene(), kUnreachable);
           status->show();
         }
       },

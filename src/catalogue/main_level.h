@@ -29,7 +29,7 @@ class MainLevel : public engine::Controller {
   using SubLevels = protocol::Wrapper<protocol::SubLevelEntity>;
 
   // Shown on the list while it has no tiles and the service's answers fail.
-  static constexpr const char* kUnreachable = "Can't reach the game service \u2014 retrying";
+  static constexpr const char* kUnreachable = "Can't reach the game service — retrying";
 
   // Set in the scene: the tiles' container and template, the two buttons, and the screens the
   // list opens.

@@ -4,6 +4,7 @@
 #include "catalogue/sub_level.h"
 #include "economy/counter_panels.h"
 #include "engine/log.h"
+#include "i18n/messages.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "catalogue/sub_level_answer.h"
@@ -100,7 +101,7 @@ void LevelComplete::CallSucess(const protocol::LevelCompleteWrapper& answer) {
 // Without a button a player whose phone has no back key could not leave the pop-up.
 void LevelComplete::show_refusal(const std::string& message) {
   for (const auto& shown : reward) shown->set_active(false);
-  refused->text->text = message.empty() ? kRefused : message;
+  refused->text->text = message.empty() ? i18n::tr(scene(), kRefused) : message;
   refused->set_active(true);
   Director::ButtonAnimation(close.lock());
 }
