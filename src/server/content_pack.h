@@ -21,7 +21,12 @@ struct ContentQuestion {
   // Where the item comes from and under what licence; kept for the content linter, never served.
   std::string source;
   std::string licence;
+  // Names this version of the question (text, picture, options, answer): reports and answer
+  // counts of an earlier version do not carry over to an edited question.
+  std::int64_t digest = 0;
 };
+
+std::int64_t content_digest(const ContentQuestion& question);
 
 struct ContentSubLevel {
   std::int32_t sub_level_id = 0;
@@ -51,6 +56,12 @@ struct SubLevelPlace {
   const ContentSubLevel& sub() const { return main->sub_levels[index]; }
 };
 
+// A question and the sub level that holds it.
+struct QuestionPlace {
+  SubLevelPlace level;
+  const ContentQuestion* question = nullptr;
+};
+
 // The levels and questions the service hands out, loaded once at start.
 class ContentPack {
  public:
@@ -64,6 +75,8 @@ class ContentPack {
   // The sub level when it belongs to that main level.
   std::optional<SubLevelPlace> sub_level_in(std::int32_t main_level_id, std::int32_t sub_level_id) const;
 
+  std::optional<QuestionPlace> question(std::int32_t que_id) const;
+
   std::size_t sub_level_count() const;
   std::size_t question_count() const;
 
@@ -72,6 +85,7 @@ class ContentPack {
   std::vector<ContentMainLevel> main_levels_;
   std::unordered_map<std::int32_t, std::size_t> main_index_;
   std::unordered_map<std::int32_t, std::pair<std::size_t, std::size_t>> sub_index_;
+  std::unordered_map<std::int32_t, std::pair<std::pair<std::size_t, std::size_t>, std::size_t>> question_index_;
 };
 
 }  // namespace bv::server

@@ -41,7 +41,8 @@ GameRules::GameRules(const ContentPack& pack, PublicLinks links, Store& store, c
       clock_(clock),
       random_(random),
       accounts_(accounts),
-      settings_(settings) {
+      settings_(settings),
+      holds_(store, clock, settings.quarantine_check_s) {
   main_levels_.success = 1;
   main_levels_.message = "main levels";
   for (const ContentMainLevel& m : pack_.main_levels()) {
@@ -81,10 +82,11 @@ SubLevelList GameRules::sub_levels(const SubLevelRequest& request) {
   }
   std::unordered_set<std::int32_t> completed;
   store_.read([&](StoreTx& tx) { completed = completed_set(tx, request.user_id); });
+  const QuestionHolds::View view = holds_.current();
   for (std::size_t i = 0; i < main->sub_levels.size(); ++i) {
     const ContentSubLevel& s = main->sub_levels[i];
     out.level.push_back(SubLevelEntity{s.sub_level_id, main->level_id, s.level_name,
-                                       static_cast<std::int32_t>(s.questions.size()), s.level_price, s.country,
+                                       static_cast<std::int32_t>(served_count(s, view)), s.level_price, s.country,
                                        s.color_code, links_.picture(s.image), is_open(*main, i, completed) ? 0 : 1});
   }
   out.success = 1;
@@ -92,12 +94,13 @@ SubLevelList GameRules::sub_levels(const SubLevelRequest& request) {
   return out;
 }
 
-QuestionSet GameRules::questions(const QuestionRequest& request) {
-  QuestionSet out;
+ServedQuestions GameRules::questions(const QuestionRequest& request) {
+  ServedQuestions served_set;
+  QuestionSet& out = served_set.set;
   const auto place = pack_.sub_level_in(request.main_level_id, request.sub_level_id);
   if (!place) {
     out.message = no_sub_level(request.main_level_id, request.sub_level_id);
-    return out;
+    return served_set;
   }
   bool open = false;
   store_.write([&](StoreTx& tx) {
@@ -106,12 +109,14 @@ QuestionSet GameRules::questions(const QuestionRequest& request) {
   });
   if (!open) {
     out.message = "sub level " + std::to_string(request.sub_level_id) + " is locked";
-    return out;
+    return served_set;
   }
-  for (const ContentQuestion& q : place->sub().questions) out.questionDetail.push_back(question_entity(q));
+  const QuestionHolds::View view = holds_.current();
+  for (const ContentQuestion* q : served(place->sub(), view)) out.questionDetail.push_back(question_entity(*q));
+  served_set.holds = view.generation;
   out.success = 1;
   out.message = "questions";
-  return out;
+  return served_set;
 }
 
 QuestionEntity GameRules::question_entity(const ContentQuestion& q) const {
