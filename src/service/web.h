@@ -83,6 +83,7 @@ class Web : public WebManager {
 
  private:
   [[nodiscard]] std::string DeviceIdText() const;
+  [[nodiscard]] std::optional<std::int64_t> PlayId() const;
   [[nodiscard]] std::string LocalTimeText() const;
 
   platform::LocalTimeText clock_text_;
