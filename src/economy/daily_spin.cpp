@@ -68,15 +68,13 @@ void DailySpin::VideoSpin(const std::shared_ptr<engine::Node>& t) {
 }
 
 engine::Routine DailySpin::Spin() {
-  int answers = 0;
   auto asking = ask<protocol::DailyCheckInWrapper>(scene(), {
       .ask = [this] {
         Web* web = Web::Instance(scene());
         return web ? web->send(protocol::DailyCheckInRequest{.user_id = web->UserId(), .award_claims = 1}) : Call{};
       },
       .first_retry = RetryTiming::after(kRetryS),
-      .heard = [this, &answers](const std::string& text) {
-        ++answers;
+      .heard = [this](const std::string& text) {
         log_answer(scene().log(), "DailyCheckIn : ", text);
       },
       .what = "check-in answer",
@@ -85,8 +83,9 @@ engine::Routine DailySpin::Spin() {
   std::optional<economy::WheelPrize> prize;
   if (!answer.error) {
     prize = PrizeOf(scene(), answer);
-  } else if (answers > 1) {
-    // An earlier check-in may have been carried out with its answer lost: its prize is owed.
+  } else {
+    // A copy carried out before with its answer lost (the game's retry, or the HTTP client's own
+    // on a connection that closed) leaves its prize owed: the service's word on this wheel.
     if (const auto owed = co_await Ledger::OwedFrom(scene(), "daily")) {
       prize = economy::WheelPrize{owed->reward_count,
                          WonPrize{.award_id = owed->award_id, .kind = static_cast<WinItems>(owed->kind), .amount = owed->amount}};

@@ -2,9 +2,8 @@
 // The daily prize wheel, opened by the main level list when the day's reward is due. A spin
 // checks in for the day with the service and turns only once the service has accepted: to the
 // prize the check-in's answer names, which the collection pop-up then shows and claims. A
-// refused check-in turns nothing and pays nothing. When the check-in's first answer was lost
-// (it may have been carried out), the prize the service owes from the daily wheel is the one
-// shown. From the press until the pop-up opens, neither Close nor the back key leaves the wheel.
+// refused check-in shows the prize the service still owes from the daily wheel (a check-in
+// carried out whose answer was lost), and otherwise turns nothing and pays nothing. From the press until the pop-up opens, neither Close nor the back key leaves the wheel.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -81,12 +81,10 @@ void VipSpin::VideoSpin(const std::shared_ptr<engine::Node>& t) {
 }
 
 engine::Routine VipSpin::Spin() {
-  int answers = 0;
   auto asking = ask<protocol::UpdateDailyTimerWrapper>(scene(), {
       .ask = [this] { return Web::Ask(scene(), &Web::Call_UpdateDailyTimer); },
       .first_retry = RetryTiming::after(kRetryS),
-      .heard = [this, &answers](const std::string& text) {
-        ++answers;
+      .heard = [this](const std::string& text) {
         log_answer(scene().log(), "UpdateDailyTimer : ", text);
       },
       .what = "VIP spin answer",
@@ -95,8 +93,9 @@ engine::Routine VipSpin::Spin() {
   std::optional<economy::WheelPrize> prize;
   if (!answer.error) {
     prize = PrizeOf(scene(), answer);
-  } else if (answers > 1) {
-    // An earlier spin may have been carried out with its answer lost: its prize is owed.
+  } else {
+    // A copy carried out before with its answer lost (the game's retry, or the HTTP client's own
+    // on a connection that closed) leaves its prize owed: the service's word on this wheel.
     if (const auto owed = co_await Ledger::OwedFrom(scene(), "vip")) {
       prize = economy::WheelPrize{owed->reward_count,
                          WonPrize{.award_id = owed->award_id, .kind = static_cast<WinItems>(owed->kind), .amount = owed->amount}};

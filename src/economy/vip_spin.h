@@ -3,9 +3,9 @@
 // VIP countdown has run out: the label shows the time left ("h : m : s") and the spin button
 // turns on at exactly 0. A spin tells the service and turns only once the service accepted: to
 // the prize its answer names, which the collection pop-up shows and claims; then the next
-// countdown is asked for. A refused spin (a second copy of the game spun first) turns nothing
-// and pays nothing; a spin whose first answer was lost shows the prize the service owes from
-// the VIP wheel. From the press until the pop-up opens, neither Close nor the back key leaves.
+// countdown is asked for. A refused spin shows the prize the service still owes from the VIP
+// wheel (a spin carried out whose answer was lost), and otherwise (a second copy of the game
+// spun and claimed first) turns nothing and pays nothing. From the press until the pop-up opens, neither Close nor the back key leaves.
 #include <cstdint>
 #include <memory>
 #include <string>

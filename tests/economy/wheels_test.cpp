@@ -262,7 +262,7 @@ TEST(Wheels, ASpinTheServiceRefusesTurnsNothingAndPaysNothing) {
     EXPECT_EQ(f.angle(wheel), 0);
     EXPECT_FALSE(f.shown(WheelScene::kCollect));
     EXPECT_EQ(f.counter("COIN"), 10);
-    EXPECT_EQ(service.count("owed_prizes"), 0) << "the refusal was the first answer: no prize of this spin is owed";
+    EXPECT_EQ(service.count("owed_prizes"), 1) << "asked whether a prize of this wheel is owed: none is";
     EXPECT_EQ(service.count("claim_prize"), 0);
     if (wheel == WheelScene::kVip) {
       EXPECT_EQ(service.count("daily_timer"), 1);
@@ -275,7 +275,7 @@ TEST(Wheels, ASpinTheServiceRefusesTurnsNothingAndPaysNothing) {
 }
 
 // A check-in carried out whose answer was lost: the copy sent again is refused, and the prize the
-// service owes from that wheel is the one turned to and claimed.
+// service owes from that wheel is the one turned to and claimed (the newest of that wheel).
 TEST(Wheels, ASpinWhoseAnswerWasLostTurnsToThePrizeTheServiceOwes) {
   for (const char* wheel : {WheelScene::kDaily, WheelScene::kVip}) {
     SCOPED_TRACE(wheel);
