@@ -16,7 +16,7 @@ namespace bv {
 
 namespace {
 
-constexpr double kRetryS = 0.5;
+constexpr double kCheckInRetryS = 0.5;
 
 std::int32_t held_reward_count(engine::Scene& scene) {
   const auto& reward = Director::checkDailyReward(scene);
@@ -73,7 +73,7 @@ engine::Routine DailySpin::Spin() {
         Web* web = Web::Instance(scene());
         return web ? web->send(protocol::DailyCheckInRequest{.user_id = web->UserId(), .award_claims = 1}) : Call{};
       },
-      .first_retry = RetryTiming::after(kRetryS),
+      .first_retry = RetryTiming::after(kCheckInRetryS),
       .heard = [this](const std::string& text) {
         log_answer(scene().log(), "DailyCheckIn : ", text);
       },

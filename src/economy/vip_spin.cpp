@@ -16,7 +16,7 @@ namespace bv {
 
 namespace {
 
-constexpr double kRetryS = 0.5;
+constexpr double kVipRetryS = 0.5;
 
 }  // namespace
 
@@ -83,7 +83,7 @@ void VipSpin::VideoSpin(const std::shared_ptr<engine::Node>& t) {
 engine::Routine VipSpin::Spin() {
   auto asking = ask<protocol::UpdateDailyTimerWrapper>(scene(), {
       .ask = [this] { return Web::Ask(scene(), &Web::Call_UpdateDailyTimer); },
-      .first_retry = RetryTiming::after(kRetryS),
+      .first_retry = RetryTiming::after(kVipRetryS),
       .heard = [this](const std::string& text) {
         log_answer(scene().log(), "UpdateDailyTimer : ", text);
       },
