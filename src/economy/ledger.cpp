@@ -1,6 +1,7 @@
 #include "economy/ledger.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "economy/collect_items.h"
 #include "economy/counter_credit.h"
@@ -217,11 +218,13 @@ void Ledger::claim_unnamed(const WonPrize& prize) {
 }
 
 engine::Routine Ledger::OfferOwed() {
-  // Offered over the title screen, not over the loading bar.
-  co_await engine::until([this] {
+  // Offered over the title screen, not over the loading bar. The test is made in a statement
+  // of its own: no temporary of it lives in the routine's frame across the wait.
+  std::function<bool()> loaded = [this] {
     const UIManager* ui = UIManager::Instance(scene());
     return ui == nullptr || !ui->loadingScreen->visible();
-  });
+  };
+  co_await engine::until(std::move(loaded));
   const auto owed = co_await OwedPrizesTask(scene());
   if (!owed || owed->success != 1) co_return;
   economy::show_service_balance(scene(), owed->user_coin);
