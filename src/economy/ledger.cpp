@@ -42,6 +42,12 @@ protocol::CoinUpdateRequest purchase_form(const Web& web, const PendingOperation
           .item = op.item};
 }
 
+protocol::LevelCompleteRequest award_form(const Web& web, const PendingOperation& op) {
+  protocol::LevelCompleteRequest form = web.LevelCompleteForm(op.main_level, op.sub_level);
+  form.play_id = op.play_id;
+  return form;
+}
+
 bool known_purchase_item(std::int32_t item) { return protocol::offer(item).has_value(); }
 
 std::string repeat_note(bool repeat) { return repeat ? " (answered before)" : ""; }
@@ -103,6 +109,20 @@ void Ledger::Claim(engine::Scene& scene, const WonPrize& prize) {
                          .award_id = prize.award_id});
 }
 
+engine::Task<protocol::LevelCompleteWrapper> Ledger::Complete(std::int32_t main, std::int32_t sub, std::int64_t play_id) {
+  const PendingOperation op{.kind = Kind::LevelAward,
+                            .key = std::to_string(play_id),
+                            .main_level = main,
+                            .sub_level = sub,
+                            .play_id = play_id};
+  AwardAnswer answer = std::make_shared<std::optional<protocol::LevelCompleteWrapper>>();
+  awaited_[op.key] = answer;
+  keep_and_send(op);
+  std::function<bool()> answered = [answer] { return answer->has_value(); };
+  co_await engine::until(std::move(answered));
+  co_return **answer;
+}
+
 void Ledger::Start() {
   if (auto box = outbox()) {
     const auto ops = box->pending();
@@ -123,7 +143,7 @@ void Ledger::keep_and_send(const PendingOperation& op) {
 }
 
 void Ledger::send(const PendingOperation& op) {
-  if (!sending_.insert(op.key).second) return;
+  if (!sending_.insert({op.kind, op.key}).second) return;
   node().start(Send(op));
 }
 
@@ -136,6 +156,14 @@ engine::Routine Ledger::Send(PendingOperation op) {
         .what = "purchase answer",
     });
     settle_purchase(op, co_await asking);
+  } else if (op.kind == Kind::LevelAward) {
+    auto asking = ask<protocol::LevelCompleteWrapper>(scene(), {
+        .ask = [this, op] { return send_with(scene(), [&op](const Web& web) { return award_form(web, op); }); },
+        .first_retry = RetryTiming::after(kFirstRetryS),
+        .heard = [this](const std::string& text) { log_answer(scene().log(), "CallSucess : ", text); },
+        .what = "level completion",
+    });
+    settle_award(op, co_await asking);
   } else {
     auto asking = ask<protocol::ClaimPrizeWrapper>(scene(), {
         .ask = [this, op] {
@@ -149,7 +177,7 @@ engine::Routine Ledger::Send(PendingOperation op) {
     });
     settle_claim(op, co_await asking);
   }
-  sending_.erase(op.key);
+  sending_.erase({op.kind, op.key});
 }
 
 // Nothing was taken on a refusal, so the device has nothing to undo.
@@ -195,6 +223,25 @@ void Ledger::settle_claim(const PendingOperation& op, const protocol::ClaimPrize
   if (!settled) economy::show_service_balance(scene(), answer.user_coin);
   scene().log().info("Ledger : prize " + op.key + " paid, kind " + std::to_string(answer.kind) + " amount " +
                      std::to_string(answer.amount) + repeat_note(answer.repeat) + (settled ? "" : ", credited before"));
+}
+
+// A refusal pays nothing and is not sent again; the pop-up shows its message.
+void Ledger::settle_award(const PendingOperation& op, const protocol::LevelCompleteWrapper& answer) {
+  const auto found = awaited_.extract(op.key);
+  const AwardAnswer waiter = found.empty() ? nullptr : found.mapped();
+  // A pop-up hidden meanwhile has let go of its copy: nobody shows this answer.
+  const bool awaited = waiter && waiter.use_count() > 1;
+  auto box = outbox();
+  const bool settled = box && box->settle(op, [&] {
+    if (answer.Success == 1 && !awaited) economy::show_service_balance(scene(), answer.user_coin);
+  });
+  if (answer.Success != 1) {
+    scene().log().warning("Ledger : level award " + op.key + " refused (" + answer.message + ")");
+  } else {
+    scene().log().info("Ledger : level award " + op.key + " paid " + std::to_string(answer.earned_coin) +
+                       repeat_note(answer.repeat) + (settled || !box ? "" : ", credited before"));
+  }
+  if (waiter) *waiter = answer;
 }
 
 // The first protocol: bombs and passes are the device's; coins are reported as a coin increase,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -14,27 +16,42 @@ namespace {
 
 using nlohmann::json;
 
-const char* kind_name(PendingOperation::Kind kind) {
-  return kind == PendingOperation::Kind::Purchase ? "purchase" : "prize_claim";
+using Kind = PendingOperation::Kind;
+
+constexpr std::pair<Kind, const char*> kKindNames[] = {
+    {Kind::Purchase, "purchase"}, {Kind::PrizeClaim, "prize_claim"}, {Kind::LevelAward, "level_award"}};
+
+const char* kind_name(Kind kind) {
+  for (const auto& [k, name] : kKindNames)
+    if (k == kind) return name;
+  return "purchase";
+}
+
+Kind kind_named(const std::string& name) {
+  for (const auto& [k, known] : kKindNames)
+    if (name == known) return k;
+  throw std::invalid_argument("unknown kind \"" + name + "\"");
 }
 
 json to_json(const PendingOperation& op) {
   return {{"kind", kind_name(op.kind)}, {"key", op.key},       {"item", op.item},         {"coin", op.coin},
-          {"amount", op.amount},        {"prize_kind", op.prize_kind}, {"award_id", op.award_id}};
+          {"amount", op.amount},        {"prize_kind", op.prize_kind}, {"award_id", op.award_id},
+          {"main_level", op.main_level}, {"sub_level", op.sub_level}, {"play_id", op.play_id}};
 }
 
 // Throws json::exception for an entry that is not one.
 PendingOperation from_json(const json& j) {
-  const std::string kind = j.at("kind").get<std::string>();
-  if (kind != "purchase" && kind != "prize_claim") throw std::invalid_argument("unknown kind \"" + kind + "\"");
   PendingOperation op;
-  op.kind = kind == "purchase" ? PendingOperation::Kind::Purchase : PendingOperation::Kind::PrizeClaim;
+  op.kind = kind_named(j.at("kind").get<std::string>());
   op.key = j.at("key").get<std::string>();
   op.item = j.value("item", 0);
   op.coin = j.value("coin", 0);
   op.amount = j.value("amount", 0);
   op.prize_kind = j.value("prize_kind", 0);
   op.award_id = j.value("award_id", std::int64_t{0});
+  op.main_level = j.value("main_level", 0);
+  op.sub_level = j.value("sub_level", 0);
+  op.play_id = j.value("play_id", std::int64_t{0});
   return op;
 }
 

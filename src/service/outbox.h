@@ -1,8 +1,8 @@
 #pragma once
 // The operations of the ledger the service has not answered yet, kept in the preference store
 // (key "Outbox", one JSON list) so that they survive a kill and are sent again at the next
-// start. Each is keyed as the service keys it (a purchase id the game made, a prize's award id),
-// so sending one again is harmless: the service answers a copy with its first answer.
+// start. Each is keyed as the service keys it (a purchase id the game made, a prize's award id,
+// the id of the play a level award completes), so sending one again is harmless: the service answers a copy with its first answer.
 //
 // What an answer gives the device (the item bought, a prize's bombs) is credited in the same
 // store transaction that takes the operation out (`settle`), so it lands exactly once: a kill
@@ -23,14 +23,19 @@ class Prefs;
 namespace bv {
 
 struct PendingOperation {
-  enum class Kind { Purchase, PrizeClaim };
+  enum class Kind { Purchase, PrizeClaim, LevelAward };
   Kind kind = Kind::Purchase;
-  std::string key;              // purchase: the purchase id; prize claim: the award id in decimal
+  // purchase: the purchase id; prize claim: the award id in decimal; level award: the play id
+  // in decimal
+  std::string key;
   std::int32_t item = 0;        // purchase: the item (PurchaseItem)
   std::int32_t coin = 0;        // purchase: its price in coins
   std::int32_t amount = 0;      // how many the offer or the prize gives
   std::int32_t prize_kind = 0;  // prize claim: WinItems
   std::int64_t award_id = 0;    // prize claim
+  std::int32_t main_level = 0;  // level award: the sub level completed
+  std::int32_t sub_level = 0;
+  std::int64_t play_id = 0;     // level award
 
   friend bool operator==(const PendingOperation&, const PendingOperation&) = default;
   [[nodiscard]] bool same_key(const PendingOperation& other) const { return kind == other.kind && key == other.key; }

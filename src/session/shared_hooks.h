@@ -9,6 +9,7 @@
 #include "engine/hook.h"
 #include "service/protocol/prizes.h"
 #include "service/protocol/update_category.h"
+#include "service/protocol/user_records.h"
 #include "session/won_prize.h"
 
 namespace bv {
@@ -81,6 +82,9 @@ struct SharedHooks {
   // The login was accepted and the start goes on (the loading screen): what the last run left
   // unfinished with the service is taken up.
   engine::Hook<> LoggedIn;
+  // Logged in again after the service refused the session (service/relogin.h): the accepted
+  // answer, for the splash screen, which keeps the login.
+  engine::Hook<protocol::WrapperUser> LoggedInAgain;
   // A letter puzzle was solved.
   engine::Hook<> SetLevelDetail;
 };

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "fault_proxy/fault_proxy.h"
@@ -36,16 +37,25 @@ const std::string kSpinVip = kToList + "until UI/DailySpin shown 5\nkey back\nad
                              "until UI/VipSpin/panel/spinButton shown 5\ntap UI/VipSpin/panel/spinButton\n";
 const std::string kClaim = "until UI/CollectPopUP shown 10\nadvance 0.6\ntap UI/CollectPopUP/panel/claim\n"
                            "until UI/CollectPopUP hidden 5\n";
-const std::string kBuyALife = kToList + "until UI/DailySpin shown 5\nkey back\nset-pref LIFE 3\n"
-                              "until UI/mainLevel/listView/listCategory/categoryPrefab shown 5\nframes 25\n"
-                              "tap UI/mainLevel/listView/listCategory/categoryPrefab\n"
-                              "until Ads/adCard shown 5\nadvance 1.2\ntap Ads/adCard/panel/closeButton\n"
-                              "until UI/subLevel/listView/listCategory/categoryPrefab/play shown 5\n"
-                              "until Ads/adLoaded hidden 5\n"
-                              "tap UI/subLevel/listView/listCategory/categoryPrefab/play\n"
-                              "until UI/playArea shown 5\ntap UI/playArea/lives/plusButton\n"
+const std::string kCloseAd = "until Ads/adCard shown 5\nadvance 1.2\ntap Ads/adCard/panel/closeButton\n"
+                             "until Ads/adLoaded hidden 5\n";
+// The first sub level of the first main level (the fixture pack's "Words") on the play screen.
+const std::string kToPlay = kToList + "until UI/DailySpin shown 5\nkey back\nset-pref LIFE 3\n"
+                            "until UI/mainLevel/listView/listCategory/categoryPrefab shown 5\nframes 25\n"
+                            "tap UI/mainLevel/listView/listCategory/categoryPrefab\n" + kCloseAd +
+                            "until UI/subLevel/listView/listCategory/categoryPrefab/play shown 5\n"
+                            "tap UI/subLevel/listView/listCategory/categoryPrefab/play\n"
+                            "until UI/playArea shown 5\n";
+const std::string kBuyALife = kToPlay + "tap UI/playArea/lives/plusButton\n"
                               "until UI/PurchasedPopUP shown 5\nadvance 0.6\n"
                               "tap UI/PurchasedPopUP/panel/offers/coins/button\nuntil UI/PurchasedPopUP hidden 5\n";
+// Both questions answered right: the level-complete pop-up reports the play.
+const std::string kCompleteALevel = kToPlay + "tap-text UI/playArea/ansQueArea/answers Cold\nadvance 1.6\n"
+                                    "tap-text UI/playArea/ansQueArea/answers White\nadvance 0.6\n"
+                                    "until UI/playArea/levelComplete shown 5\n";
+const std::string kClaimTheLevel = kCloseAd + "until-text UI/playArea/levelComplete/panel/coinText 100\nadvance 0.3\n"
+                                   "tap UI/playArea/levelComplete/panel/claim\nuntil UI/subLevel shown 5\n";
+constexpr int kLevelPay = 100;
 // A later start: the title screen, time for what the last run left to be sent, the counters.
 const std::string kCounters = "log coins\npref COIN\nlog lives\npref LIFE\nlog outbox\npref Outbox\n";
 const std::string kRestart = "until UI/mainScreen shown 15\nwait 3\n" + kCounters;
@@ -56,9 +66,11 @@ struct Rig {
   ServiceHarness harness;
   std::unique_ptr<FaultProxy> proxy;
 
-  explicit Rig(const std::string& name, std::vector<std::string> rules = {})
+  explicit Rig(const std::string& name, std::vector<std::string> rules = {},
+               const std::function<void(server::ServiceSettings&)>& tweak = {})
       : dir(fresh_folder("ledger-" + name)), harness(dir / "service") {
     harness.settings.starting_coins = kStart;
+    if (tweak) tweak(harness.settings);
     harness.clock->set(std::time(nullptr));
     harness.start();
     std::vector<FaultRule> faults;
@@ -147,6 +159,104 @@ TEST(LedgerFlow, APurchaseWhoseAnswerWasDroppedIsSentAgainAndCreditedOnce) {
   expect_device_is_service(rig, "a", kStart - kLifePrice, "5");
 }
 
+void quick_plays(server::ServiceSettings& s) { s.min_seconds_per_question = 0; }
+
+std::string tail(const std::string& text) { return text.substr(text.size() > 4000 ? text.size() - 4000 : 0); }
+
+// The completion's answer came late and the game was killed meanwhile: the service paid the
+// play; the next start sends the completion again with its play id, the copy is answered as the
+// first, and the coins are the service's, paid once.
+TEST(LedgerFlow, ALevelCompletionKilledWhileItsAnswerWasLateIsSentAgainAndPaidOnce) {
+  Rig rig("late-completion", {"delay /api/level_complete 1 5000"}, quick_plays);
+  rig.run_and_kill("a", kCompleteALevel, "completed", "/api/level_complete");
+  EXPECT_EQ(rig.account().coins, kStart + kLevelPay) << "the service paid the play";
+  const GameRun again = rig.run("a", kRestart);
+  ASSERT_EQ(again.exit_code, 0) << again.err << again.out;
+  EXPECT_EQ(after(again, "coins"), std::to_string(kStart + kLevelPay));
+  EXPECT_NE(again.log.find("Ledger : level award"), std::string::npos) << tail(again.log);
+  EXPECT_NE(again.log.find(" paid 100 (answered before)"), std::string::npos) << tail(again.log);
+  EXPECT_EQ(rig.proxy->seen("/api/level_complete"), 2) << "sent again once, with its play id";
+  expect_device_is_service(rig, "a", kStart + kLevelPay, "3");
+  EXPECT_EQ(rig.proxy->seen("/api/level_complete"), 2) << "settled: the start after sends nothing";
+}
+
+// A dropped answer: the completion is sent again at once, and its copy pays nothing more.
+TEST(LedgerFlow, ALevelCompletionWhoseAnswerWasDroppedIsSentAgainAndPaidOnce) {
+  Rig rig("dropped-completion", {"drop /api/level_complete 1"}, quick_plays);
+  const GameRun run = rig.run("a", kCompleteALevel + kClaimTheLevel + kCounters);
+  ASSERT_EQ(run.exit_code, 0) << run.err << run.out;
+  EXPECT_EQ(after(run, "coins"), std::to_string(kStart + kLevelPay));
+  EXPECT_EQ(rig.proxy->seen("/api/level_complete"), 2);
+  expect_device_is_service(rig, "a", kStart + kLevelPay, "3");
+}
+
+// A play quicker than the service's minimum per question is refused: nothing is paid, and the
+// refusal settles the completion, so the next start does not send it again.
+TEST(LedgerFlow, ARefusedLevelCompletionPaysNothingAndIsNotSentAgain) {
+  Rig rig("refused-completion");
+  const GameRun run = rig.run("a", kCompleteALevel + "wait 2\n" + kCounters);
+  ASSERT_EQ(run.exit_code, 0) << run.err << run.out;
+  EXPECT_EQ(after(run, "coins"), std::to_string(kStart));
+  EXPECT_EQ(after(run, "outbox"), "absent");
+  EXPECT_NE(run.log.find("refused (Too quick"), std::string::npos) << tail(run.log);
+  expect_device_is_service(rig, "a", kStart, "3");
+  EXPECT_EQ(rig.proxy->seen("/api/level_complete"), 1);
+}
+
+// The service forgets the game's session while it is shown (expired when idle; evicted from a
+// full table by another login): the spin's refused request makes the game log in again,
+// silently, and send it once more; the prize is paid once.
+TEST(LedgerFlow, ARefusedSessionIsLoggedInAgainAndTheRequestSentOnceMore) {
+  struct Case {
+    const char* name;
+    std::function<void(server::ServiceSettings&)> tweak;
+    std::function<void(Rig&)> forget;
+  };
+  const Case cases[] = {
+      {"expired", [](server::ServiceSettings& s) { s.session_idle_s = 600; },
+       [](Rig& rig) { rig.harness.clock->advance(601); }},
+      {"evicted", [](server::ServiceSettings& s) { s.max_sessions = 1; },
+       [](Rig& rig) { Player(*rig.harness.service).login(kDevice); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig(std::string("session-") + c.name, {}, c.tweak);
+    ChildProcess game(BV_GAME_EXE,
+                      rig.game_args("a", kToList + "until UI/DailySpin shown 5\nlog ready\nwait 2\nadvance 0.6\n"
+                                                   "tap UI/DailySpin/spinButton\n" + kClaim + "wait 2\n"),
+                      "ready");
+    c.forget(rig);
+    ASSERT_TRUE(game.stop(60s, 0));
+    const std::string log = file_text(rig.dir / "a" / "brainvale.log");
+    EXPECT_NE(log.find("Web : the service refused the session; logging in again"), std::string::npos) << tail(log);
+    EXPECT_EQ(rig.proxy->seen("/api/login"), 2);
+    EXPECT_EQ(rig.proxy->seen("/api/daily_check_in"), 2) << "the refused one and its copy";
+    expect_device_is_service(rig, "a", kStart + kPrize, "absent");
+  }
+}
+
+// The address has made as many accounts as the service allows: the login is refused with how
+// long to wait; the player reads why, and the game logs in once that wait has passed.
+TEST(LedgerFlow, ALoginRefusedForTheAccountLimitTellsThePlayerAndLogsInAfterTheWait) {
+  Rig rig("account-limit", {}, [](server::ServiceSettings& s) {
+    s.account_limit = 1;
+    s.account_window_s = 3;
+  });
+  Player(*rig.harness.service).login("fedcba9876543210fedcba9876543210");  // the address's one account
+  ChildProcess game(BV_GAME_EXE, rig.game_args("a", "log started\nuntil UI/mainScreen shown 30\n"), "started");
+  const auto until = std::chrono::steady_clock::now() + 20s;
+  while (rig.proxy->seen("/api/login") < 1 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(20ms);
+  ASSERT_GE(rig.proxy->seen("/api/login"), 1) << "the login never came";
+  std::this_thread::sleep_for(300ms);
+  rig.harness.clock->advance(4);  // the window has passed
+  ASSERT_TRUE(game.stop(60s, 0));
+  const std::string log = file_text(rig.dir / "a" / "brainvale.log");
+  EXPECT_NE(log.find("Toast : Too many new players have joined from this network just now. Trying again in 3 s."),
+            std::string::npos) << tail(log);
+  EXPECT_EQ(rig.proxy->seen("/api/login"), 2) << "again only after the wait";
+  expect_device_is_service(rig, "a", kStart, "absent");
+}
+
 // Killed after the service accepted the spin (the wheel turning): the next start offers the
 // prize in the collection pop-up, and its claim pays it.
 TEST(LedgerFlow, ASpinKilledAfterTheServiceAcceptedItIsOfferedAndPaidAtTheNextStart) {
@@ -214,7 +324,7 @@ TEST(LedgerFlow, TheSecondCopysStaleVipWheelShowsNoPrize) {
   const auto status = second.stop(30s, 0);
   ASSERT_TRUE(status);
   const std::string b_log = file_text(rig.dir / "b" / "brainvale.log");
-  EXPECT_NE(b_log.find("VipSpin : the spin was refused"), std::string::npos) << b_log.substr(b_log.size() > 4000 ? b_log.size() - 4000 : 0);
+  EXPECT_NE(b_log.find("VipSpin : the spin was refused"), std::string::npos) << tail(b_log);
   EXPECT_EQ(b_log.find("Push none -> CollectPopUP"), std::string::npos) << "no prize shown";
   EXPECT_EQ(rig.proxy->seen("/api/claim_prize"), 1) << "the second copy claimed nothing";
   expect_device_is_service(rig, "b", kStart + kPrize, "absent");

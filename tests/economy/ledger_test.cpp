@@ -21,6 +21,8 @@ using Kind = PendingOperation::Kind;
 
 const PendingOperation kLife{.kind = Kind::Purchase, .key = "p-1", .item = 2, .coin = 600, .amount = 2};
 const PendingOperation kBombs{.kind = Kind::PrizeClaim, .key = "31", .amount = 2, .prize_kind = 1, .award_id = 31};
+// Its key is the prize's too: keys are told apart by their kind.
+const PendingOperation kAward{.kind = Kind::LevelAward, .key = "31", .main_level = 1, .sub_level = 2, .play_id = 31};
 
 TEST(Outbox, KeepsEachKeyOnceSettlesWithItsCreditInOneTransactionAndSurvivesADamagedList) {
   engine::Log log;
@@ -29,7 +31,8 @@ TEST(Outbox, KeepsEachKeyOnceSettlesWithItsCreditInOneTransactionAndSurvivesADam
   EXPECT_TRUE(box.add(kLife));
   EXPECT_FALSE(box.add(kLife)) << "one entry a key";
   EXPECT_TRUE(box.add(kBombs));
-  EXPECT_EQ(box.pending(), (std::vector<PendingOperation>{kLife, kBombs}));
+  EXPECT_TRUE(box.add(kAward));
+  EXPECT_EQ(box.pending(), (std::vector<PendingOperation>{kLife, kBombs, kAward}));
 
   // A credit that throws leaves the entry and every write of the credit as they were.
   EXPECT_THROW(box.settle(kLife,
@@ -45,7 +48,7 @@ TEST(Outbox, KeepsEachKeyOnceSettlesWithItsCreditInOneTransactionAndSurvivesADam
   EXPECT_TRUE(box.settle(kLife, [&] { ++credited; }));
   EXPECT_FALSE(box.settle(kLife, [&] { ++credited; })) << "settled once";
   EXPECT_EQ(credited, 1);
-  EXPECT_EQ(box.pending(), std::vector<PendingOperation>{kBombs});
+  EXPECT_EQ(box.pending(), (std::vector<PendingOperation>{kBombs, kAward}));
 
   store.set_string(Outbox::store_key, R"([{"kind":"purchase","key":"p-2","item":1,"coin":300,"amount":5},{"kind":"x"},7])");
   EXPECT_EQ(box.pending().size(), 1u) << "entries that are not operations are left out";
@@ -70,12 +73,13 @@ struct StartScene : WheelScene {
   void start() { session(scene).hooks.LoggedIn(); }
 };
 
-// A purchase and a claim left by a killed run: sent again with their keys, credited from the
-// answers once, and the coins become the service's.
+// A purchase, a claim and a level award left by a killed run: sent again with their keys,
+// credited from the answers once, and the coins become the service's.
 TEST(Ledger, WhatTheLastRunLeftIsSentAgainAtStartWithItsKeyAndCreditedOnce) {
   ListService service;
   service.answer("coin_update", {"", R"({"sucess":1,"user_coin":400,"purchase_id":"p-1","item":2,"amount":2,"repeat":true})"});
   service.answer("claim_prize", {R"({"success":1,"award_id":31,"kind":1,"amount":2,"user_coin":400})"});
+  service.answer("level_complete", {R"({"Success":1,"user_coin":400,"play_id":31,"earned_coin":100,"repeat":true})"});
   service.answer("owed_prizes", {R"({"success":1,"user_coin":400,"prizes":[]})"});
   StartScene f(service);
   f.set_counter("LIFE", 3);
@@ -83,6 +87,7 @@ TEST(Ledger, WhatTheLastRunLeftIsSentAgainAtStartWithItsKeyAndCreditedOnce) {
   f.set_counter("COIN", 1000);
   f.outbox().add(kLife);
   f.outbox().add(kBombs);
+  f.outbox().add(kAward);
   f.start();
   ASSERT_TRUE(f.run_until([&] { return !f.store().has_key(Outbox::store_key); }, std::chrono::seconds(8)));
   EXPECT_EQ(f.counter("LIFE"), 5);
@@ -96,7 +101,11 @@ TEST(Ledger, WhatTheLastRunLeftIsSentAgainAtStartWithItsKeyAndCreditedOnce) {
     if (r.path == "claim_prize") {
       EXPECT_EQ(r.form, "user_id=0&award_id=31");
     }
+    if (r.path == "level_complete") {
+      EXPECT_EQ(r.form, "user_id=0&sub_level_id=2&main_level_id=1&earn_coin=100&earn_type=coin&play_id=31");
+    }
   }
+  EXPECT_EQ(service.count("level_complete"), 1);
   f.start();
   f.run_for(std::chrono::milliseconds(300));
   EXPECT_EQ(f.counter("LIFE"), 5) << "nothing to send the second time";
