@@ -14,6 +14,16 @@
 
 namespace bv {
 
+namespace {
+
+// Whole minutes, rounded up, once a wait is longer than two.
+std::string wait_text(std::int32_t seconds) {
+  if (seconds <= 120) return std::to_string(seconds) + " s";
+  return std::to_string((seconds + 59) / 60) + " min";
+}
+
+}  // namespace
+
 const std::optional<protocol::WrapperUser>& SplashScreen::GetUser(engine::Scene& scene) { return session(scene).state.getUser.get(); }
 
 void SplashScreen::KeepLogin(engine::Scene& scene, std::optional<protocol::WrapperUser> answer) {
@@ -53,7 +63,7 @@ engine::Routine SplashScreen::WaitForSplash() {
     if (answer.sucess == 2) break;
     scene().log().warning("SplashScreen : login refused (" + answer.message + "); again in " +
                           std::to_string(answer.retry_after) + " s");
-    ShowToast::Toast(scene())(kAccountLimit + std::to_string(answer.retry_after) + " s.");
+    ShowToast::Toast(scene())(kAccountLimit + wait_text(answer.retry_after) + ".");
     auto waiting = WaitToLogIn(answer.retry_after);
     co_await waiting;
   }
