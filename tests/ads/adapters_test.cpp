@@ -53,6 +53,9 @@ TEST_P(AdapterOutcome, ReachesItsHandlerOnTheFrameThread) {
       break;
     case Play::wait_for_reward_then_close:
       f.step(70);
+      // Google reports at the reward, whose event crosses a thread: closed in the same frame, the
+      // close would clear the flag before the outcome reaches its asker.
+      if (c.network == AdsEnum::GOOGLE) f.step_until([&] { return !f.outcomes.empty(); });
       f.tap("Ads/adCard/panel/closeButton");
       break;
   }

@@ -117,7 +117,10 @@ TEST(VipSpin, EachRewardCountTurnsFiveTimesPlusItsSectorsPaysItsCoinsAndAsksForT
                [&] { button_stayed_off = button_stayed_off && !f.vip_button_on(); });
     EXPECT_TRUE(button_stayed_off) << "the held countdown still says 0 during the spin";
     ++spins;
-    ASSERT_TRUE(f.run_until([&] { return service.count("daily_timer") == spins && Director::dailyTimer(f.scene); }));
+    // The spin's update and the countdown asked at its end are two transfers under way together.
+    ASSERT_TRUE(f.run_until([&] {
+      return service.count("daily_timer") == spins && service.count("update_daily_timer") >= spins && Director::dailyTimer(f.scene);
+    }));
     EXPECT_EQ(service.count("update_daily_timer"), spins);
     ASSERT_TRUE(f.run_until([&] { return f.vip_label() == "1 : 2 : 4"; })) << "the service's next countdown, counting down";
     EXPECT_FALSE(f.vip_button_on());

@@ -41,7 +41,10 @@ TEST(LevelComplete, TheReportIsRetriedEverySecondWhileTheServiceIsDownThenTheCla
     }
     return asked.size() == 3;
   }));
-  EXPECT_NEAR(asked[1] - asked[0], 1.0, 0.15) << "a second after the empty answer";
+  // Counted where the service receives them: each frame the loopback's latency takes adds 1/60 s
+  // of the racing clock, a dozen frames on a loaded machine.
+  EXPECT_GE(asked[1] - asked[0], 0.95) << "a second after the empty answer";
+  EXPECT_LT(asked[1] - asked[0], 1.5) << "a second after the empty answer";
   EXPECT_GE(asked[2] - asked[1], 1.0);
   // The back-off's 0.05 to 0.1 s is owed in real time too (the scene's clock races meanwhile).
   EXPECT_GE(asked_real[2] - asked_real[1], std::chrono::milliseconds(50)) << "then the back-off adds a little";

@@ -80,6 +80,7 @@ TEST(GroupCommit, KillNineLosesNoAnsweredWrite) {
   {
     ServiceProcess service(service_args(dir.path() / "data", unbounded_completions()));
     std::atomic<bool> killed = false;
+    std::atomic<int> answers = 0;
     std::vector<std::thread> threads;
     for (int p = 0; p < players; ++p) {
       threads.emplace_back([&, p] {
@@ -88,14 +89,20 @@ TEST(GroupCommit, KillNineLosesNoAnsweredWrite) {
           ids[p] = player.login("kill-" + std::to_string(p));
           while (!killed) {
             if (player.questions(1, 101).body.at("success") != 1) break;
-            if (player.complete(1, 101).body.at("Success") == 1) ++answered[p];
+            if (player.complete(1, 101).body.at("Success") == 1) {
+              ++answered[p];
+              ++answers;
+            }
           }
         } catch (const std::exception&) {
           // the connection went with the process
         }
       });
     }
+    // At least 0.7 s, and on a loaded machine until the players have had answers.
+    const auto until = std::chrono::steady_clock::now() + 10s;
     std::this_thread::sleep_for(700ms);
+    while (answers <= 2 * players && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(20ms);
     service.stop(SIGKILL);
     killed = true;
     for (auto& t : threads) t.join();
@@ -104,7 +111,11 @@ TEST(GroupCommit, KillNineLosesNoAnsweredWrite) {
   int total = 0;
   for (int p = 0; p < players; ++p) {
     Player player(again.port());
-    ASSERT_EQ(player.login("kill-" + std::to_string(p)), ids[p]);
+    const auto id = player.login("kill-" + std::to_string(p));
+    // A login the kill cut off before its answer may still have made the account.
+    if (ids[p] != 0) {
+      ASSERT_EQ(id, ids[p]);
+    }
     const int paid = (player.balance() - 100) / 100;
     EXPECT_GE(paid, answered[p]) << "player " << p << ": an answered completion was lost";
     EXPECT_LE(paid, answered[p] + 1) << "player " << p;
