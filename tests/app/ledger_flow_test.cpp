@@ -34,7 +34,7 @@ const std::string kToList = "until UI/mainScreen shown 15\nadvance 3\ntap UI/mai
 const std::string kSpinDaily = kToList + "until UI/DailySpin shown 5\nadvance 0.6\ntap UI/DailySpin/spinButton\n";
 const std::string kSpinVip = kToList + "until UI/DailySpin shown 5\nkey back\nadvance 0.5\n"
                              "tap UI/mainLevel/header/vipButton\nuntil UI/VipSpin shown 5\nadvance 0.7\n"
-                             "until UI/VipSpin/panel/spinButton shown 5\ntap UI/VipSpin/panel/spinButton\n";
+                             "until UI/VipSpin/panel/timerText hidden 5\ntap UI/VipSpin/panel/spinButton\n";
 const std::string kClaim = "until UI/CollectPopUP shown 10\nadvance 0.6\ntap UI/CollectPopUP/panel/claim\n"
                            "until UI/CollectPopUP hidden 5\n";
 const std::string kCloseAd = "until Ads/adCard shown 5\nadvance 1.2\ntap Ads/adCard/panel/closeButton\n"
@@ -311,7 +311,7 @@ TEST(LedgerFlow, TheSecondCopysStaleVipWheelShowsNoPrize) {
   Rig rig("two-copies");
   const std::string wait_then_spin = kToList + "until UI/DailySpin shown 5\nkey back\nadvance 0.5\n"
                                      "tap UI/mainLevel/header/vipButton\nuntil UI/VipSpin shown 5\nadvance 0.7\n"
-                                     "until UI/VipSpin/panel/spinButton shown 5\nlog ready\nwait 8\n"
+                                     "until UI/VipSpin/panel/timerText hidden 5\nlog ready\nwait 8\n"
                                      "tap UI/VipSpin/panel/spinButton\nwait 3\nexpect-hidden UI/CollectPopUP\n" + kCounters;
   const auto script = rig.dir / "b" / "second.script";
   std::ofstream(script) << wait_then_spin;
