@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "economy/collect_items.h"
 #include "economy/counter_credit.h"
@@ -227,9 +228,9 @@ void Ledger::settle_claim(const PendingOperation& op, const protocol::ClaimPrize
 
 // A refusal pays nothing and is not sent again; the pop-up shows its message.
 void Ledger::settle_award(const PendingOperation& op, const protocol::LevelCompleteWrapper& answer) {
-  const auto found = awaited_.extract(op.key);
-  const AwardAnswer waiter = found.empty() ? nullptr : found.mapped();
-  // A pop-up hidden meanwhile has let go of its copy: nobody shows this answer.
+  auto found = awaited_.extract(op.key);
+  const AwardAnswer waiter = found.empty() ? nullptr : std::move(found.mapped());
+  // A pop-up hidden meanwhile has let go of its copy: nobody else shows this answer.
   const bool awaited = waiter && waiter.use_count() > 1;
   auto box = outbox();
   const bool settled = box && box->settle(op, [&] {
