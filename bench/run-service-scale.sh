@@ -72,6 +72,14 @@ pg_cpu_s() {
     [ -r "/proc/$p/stat" ] && awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$p/stat"
   done | awk -v t="$ticks" '{ s += $1 } END { printf "%.2f", s / t }'
 }
+# CPU seconds the given processes (and their threads) have used so far.
+processes_cpu_s() {
+  local ticks
+  ticks=$(getconf CLK_TCK)
+  for p in "$@"; do
+    [ -r "/proc/$p/stat" ] && awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$p/stat"
+  done | awk -v t="$ticks" '{ s += $1 } END { printf "%.2f", s / t }'
+}
 settings_file() {  # settings_file NAME EXTRA-JSON
   printf '{"service.threads": 0, %s%s}\n' "$(unbounded_settings)" "${2:+, $2}" >"$work/$1.json"
   echo "$work/$1.json"
@@ -155,18 +163,20 @@ if [[ " $parts " == *" postgres "* ]]; then
   measure pg1 pg_load_pin --service "$server_url" --service-pid "$server_pid" --only "question set" | sed 's/^question set   /1 process, PG  /'
   echo "PostgreSQL: $(awk -v a="$before" -v b="$(pg_cpu_s)" -v s="$duration" -v w="$warm_up" 'BEGIN { printf "%.2f", (b - a) / (s + w) }') cores"
   kill "$server_pid"; wait "$server_pid" 2>/dev/null || true
-  urls=()
+  urls=() four_pids=()
   for core in 0 1 2 3; do
     process_pin "$core"
     start_server "pg4-$core" "$service" --data-dir "$work/unused" --settings "$pg_settings"
-    urls+=("$server_url")
+    urls+=("$server_url") four_pids+=("$server_pid")
   done
-  before=$(pg_cpu_s)
+  before=$(pg_cpu_s) services_before=$(processes_cpu_s "${four_pids[@]}")
   # Four times the players: the same 32 spread over four processes would wait on round trips,
   # not on the processes.
   measure pg4 pg_load_pin --service "$(IFS=,; echo "${urls[*]}")" --only "question set" --connections $((connections * 4)) |
     tail -1 | sed 's/^question set   /4 processes, PG/'
   echo "PostgreSQL: $(awk -v a="$before" -v b="$(pg_cpu_s)" -v s="$duration" -v w="$warm_up" 'BEGIN { printf "%.2f", (b - a) / (s + w) }') cores"
+  # What the four got of their four cores: less than 4 when something else runs there too.
+  echo "The four service processes: $(awk -v a="$services_before" -v b="$(processes_cpu_s "${four_pids[@]}")" -v s="$duration" -v w="$warm_up" 'BEGIN { printf "%.2f", (b - a) / (s + w) }') cores"
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   process_pin 0
   start_server sqlite1 "$service" --data-dir "$work/data-sqlite1" --settings "$(settings_file sqlite1 '"service.access_log": false')"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <boost/asio/dispatch.hpp>
-#include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/http/read.hpp>
 
@@ -197,7 +196,7 @@ void Connection::serve() {
       std::optional<HttpResponse> response;
       if (!self->closed_) response = run_handler(self->core_.handlers.answer, self->request_);
       Loop& loop = self->loop_;
-      net::post(loop.ioc, [self = std::move(self), response = std::move(response)]() mutable {
+      loop.inbox.post([self = std::move(self), response = std::move(response)]() mutable {
         if (response && !self->closed_) self->answer(std::move(*response));
       });
     });

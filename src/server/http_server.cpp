@@ -12,6 +12,7 @@
 
 #include "server/http_connection.h"
 #include "server/http_server_core.h"
+#include "server/thread_scheduling.h"
 
 namespace bv::server {
 namespace {
@@ -176,7 +177,9 @@ void HttpServer::serve(HttpHandlers handlers) {
   c.handlers = std::move(handlers);
   c.accept();
   for (auto& loop : c.loops) {
-    loop->thread = std::thread([&l = *loop] {
+    loop->inbox.start();
+    loop->thread = std::thread([&l = *loop, slice = c.settings.loop_slice] {
+      ask_for_time_slice(slice);
       for (;;) {
         try {
           l.ioc.run();
@@ -229,6 +232,7 @@ void HttpServer::stop() {
   });
   // Handlers under way finish; their answers go back to the loops, which still run.
   if (c.workers) c.workers->join();
+  c.on_every_loop([](Loop& loop) { loop.inbox.close(); });
   for (auto& loop : c.loops) loop->keep.reset();
   for (auto& loop : c.loops) {
     if (loop->thread.joinable()) loop->thread.join();

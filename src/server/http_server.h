@@ -33,6 +33,9 @@ struct HttpServerSettings {
   // first and the requests they answer themselves (the main level list) never queue behind
   // storage work.
   int worker_nice = 19;
+  // The time slice the loops ask the kernel for: shorter than the workers' (about 3 ms), so a
+  // loop that wakes takes its core from a worker at once instead of at the end of its slice.
+  std::chrono::microseconds loop_slice{100};
   std::size_t max_body_bytes = 65536;
   std::size_t max_head_bytes = 16384;  // request line and headers
   // A request's line and headers must all be in within this time of its first byte (of the

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "server/http_server.h"
+#include "server/loop_inbox.h"
 
 namespace bv::server {
 
@@ -29,12 +30,14 @@ using Timer = boost::asio::basic_waitable_timer<SteadyClock, boost::asio::wait_t
 
 // One event loop and its thread, with the connections it runs. `live` and `sweeping` are
 // touched only on the loop's own thread. `live` comes first: connections still held by the
-// loop's handlers leave it when the loop goes.
+// loop's handlers leave it when the loop goes. Workers hand their answers over through
+// `inbox`, never through `ioc`.
 struct Loop {
   std::unordered_map<Connection*, std::weak_ptr<Connection>> live;
   boost::asio::io_context ioc{1};
   boost::asio::executor_work_guard<Executor> keep{ioc.get_executor()};
   Timer sweep{ioc.get_executor()};
+  LoopInbox inbox{ioc};
   bool sweeping = false;
   std::thread thread;
 };

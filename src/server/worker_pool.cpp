@@ -1,7 +1,6 @@
 #include "server/worker_pool.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
+#include "server/thread_scheduling.h"
 
 namespace bv::server {
 
@@ -12,52 +11,50 @@ WorkerPool::WorkerPool(std::size_t threads, int nice) {
 
 WorkerPool::~WorkerPool() { join(); }
 
+// The task goes in before its token, so a worker that takes the token finds a task.
 void WorkerPool::post(std::function<void()> task) {
-  {
-    const std::lock_guard lock(mutex_);
-    if (ending_) return;
-    queue_.push_back(std::move(task));
-  }
-  wake_.notify_one();
+  if (ending_) return;
+  ++queued_;
+  handed_.push(std::move(task));
+  ready_.release();
 }
 
-WorkerLoad WorkerPool::load() const {
-  const std::lock_guard lock(mutex_);
-  return WorkerLoad{threads_.size(), busy_, queue_.size()};
-}
+WorkerLoad WorkerPool::load() const { return WorkerLoad{threads_.size(), busy_.load(), queued_.load()}; }
 
 void WorkerPool::join() {
-  {
-    const std::lock_guard lock(mutex_);
-    ending_ = true;
-  }
-  wake_.notify_all();
+  if (!ending_.exchange(true)) ready_.release(static_cast<std::ptrdiff_t>(threads_.size()));
   for (auto& t : threads_) {
     if (t.joinable()) t.join();
   }
 }
 
-void WorkerPool::run(int nice) {
-  if (nice > 0) {
-    // Linux keeps a nice value per thread; failing to lower it only costs latency elsewhere.
-    const id_t self = static_cast<id_t>(::gettid());
-    (void)::setpriority(PRIO_PROCESS, self, ::getpriority(PRIO_PROCESS, self) + nice);
+// Every token but the closing ones stands for a task posted, so a worker finds nothing only
+// once the pool ends and what was posted has been taken.
+std::optional<TaskStack::Task> WorkerPool::next() {
+  const std::lock_guard lock(mutex_);
+  if (queue_.empty()) {
+    for (auto& task : handed_.take_all()) queue_.push_back(std::move(task));
   }
-  std::unique_lock lock(mutex_);
+  if (queue_.empty()) return std::nullopt;
+  TaskStack::Task task = std::move(queue_.front());
+  queue_.pop_front();
+  return task;
+}
+
+void WorkerPool::run(int nice) {
+  lower_thread_priority(nice);
   for (;;) {
-    wake_.wait(lock, [this] { return ending_ || !queue_.empty(); });
-    if (queue_.empty()) return;  // ending, and nothing left to run
-    std::function<void()> task = std::move(queue_.front());
-    queue_.pop_front();
+    ready_.acquire();
+    std::optional<TaskStack::Task> task = next();
+    if (!task) return;  // ending, and nothing left to run
+    --queued_;
     ++busy_;
-    lock.unlock();
     try {
-      task();
+      (*task)();
     } catch (...) {
       // The task's own caller learns nothing more; the thread goes on with the next one.
     }
-    task = nullptr;  // what it holds goes before the count says it is done
-    lock.lock();
+    task.reset();  // what it holds goes before the count says it is done
     --busy_;
   }
 }

@@ -1,17 +1,22 @@
 #pragma once
 // A fixed set of threads that run tasks which may wait (on storage), so that the event loops
-// that hand them over never wait themselves.
+// that hand them over never wait themselves: handing one over takes no lock a worker holds, so
+// a worker put aside by the scheduler (they run at a lower priority) never holds up a loop.
 //
 //   WorkerPool pool(8);
 //   pool.post([] { slow_work(); });
 //   pool.join();   // runs what is queued, then ends the threads; the destructor does it too
-#include <condition_variable>
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <semaphore>
 #include <thread>
 #include <vector>
+
+#include "server/task_stack.h"
 
 namespace bv::server {
 
@@ -38,12 +43,15 @@ class WorkerPool {
 
  private:
   void run(int nice);
+  std::optional<TaskStack::Task> next();
 
-  mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::function<void()>> queue_;
-  std::size_t busy_ = 0;
-  bool ending_ = false;
+  TaskStack handed_;                       // posted, not yet seen by a worker
+  std::counting_semaphore<> ready_{0};     // one for each task posted, and one for each thread at the end
+  std::mutex mutex_;                       // the workers' own: guards queue_
+  std::deque<TaskStack::Task> queue_;      // taken from handed_, oldest first
+  std::atomic<std::size_t> busy_ = 0;
+  std::atomic<std::size_t> queued_ = 0;
+  std::atomic<bool> ending_ = false;
   std::vector<std::thread> threads_;
 };
 
