@@ -1,5 +1,6 @@
 // One headless frame of a busy scene: 1,000 nodes, 200 running tweens and 200 waiting routines,
-// beside the same tree with nothing running (the baseline of the ratio).
+// beside the same tree with nothing running (the baseline of the ratio); and the idle tree
+// whose pictures are buttons, with the keyboard's focus on one (the focus is checked each frame).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,7 +21,7 @@ struct BusyScene {
   Scene scene{log, [](std::string_view) { return Texture{}; }};
   std::vector<std::shared_ptr<Node>> nodes;
 
-  explicit BusyScene(bool busy) {
+  explicit BusyScene(bool busy, bool focused = false) {
     // Ten panels of a hundred nodes, each with a label or an image.
     for (int p = 0; p < 10; ++p) {
       auto panel = Node::make("panel" + std::to_string(p));
@@ -29,10 +30,19 @@ struct BusyScene {
         auto n = Node::make("n" + std::to_string(i));
         if (i % 2 == 0) n->text.emplace().text = "label";
         else n->image.emplace();
+        if (focused && i % 2 == 1) {
+          n->rect.set_size({60, 40});
+          n->rect.set_anchored_position({static_cast<float>(i * 6 - 300), static_cast<float>(p * 100 - 500)});
+          n->button.emplace();
+        }
         panel->add(n);
         nodes.push_back(n);
       }
       nodes.push_back(panel);
+    }
+    if (focused) {
+      scene.input().queue_key("tab");
+      scene.frame(kStep);
     }
     if (!busy) return;
     for (int i = 0; i < 200; ++i) {
@@ -47,16 +57,19 @@ struct BusyScene {
   }
 };
 
-void frame(benchmark::State& state, bool busy) {
-  BusyScene s(busy);
+void frame(benchmark::State& state, bool busy, bool focused = false) {
+  BusyScene s(busy, focused);
+  if (focused && !s.scene.input().focus().ring()) state.SkipWithError("no focus ring");
   for (auto _ : state) s.scene.frame(kStep);
 }
 
 void BM_FrameIdleTree(benchmark::State& state) { frame(state, false); }
 void BM_FrameBusyTree(benchmark::State& state) { frame(state, true); }
+void BM_FrameIdleTreeFocused(benchmark::State& state) { frame(state, false, true); }
 
 }  // namespace
 
 BENCHMARK(BM_FrameIdleTree);
 BENCHMARK(BM_FrameBusyTree);
+BENCHMARK(BM_FrameIdleTreeFocused);
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 // The cost of drawing one frame with SDL's software renderer: a typical still screen at the
-// view's size and at the window's default size, and a list of picture tiles scrolling as the
+// view's size and at the window's default size (and at the view's size with text at 150 % and
+// the focus ring on a button), and a list of picture tiles scrolling as the
 // window draws it (every frame moves it, so every frame is drawn in full).
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,12 @@ void BM_SoftwareFrame(benchmark::State& state) {
   log.set_stderr_level(engine::LogLevel::error);
   engine::Scene scene(log, platform::sprite_files(std::filesystem::path(BV_SOURCE_ROOT) / "assets" / "sprites", log));
   bench::build_still_screen(scene);
+  if (state.range(2) != 0) {
+    scene.set_text_scale(1.5f);
+    scene.input().queue_key("tab");
+    scene.frame(1.0 / 60);
+    if (!scene.input().focus().ring()) state.SkipWithError("no focus ring");
+  }
   frontend::sdl::OffscreenOptions options;
   options.width = static_cast<int>(state.range(0));
   options.height = static_cast<int>(state.range(1));
@@ -28,7 +35,7 @@ void BM_SoftwareFrame(benchmark::State& state) {
   (void)renderer.capture(scene);  // textures and text made once
   for (auto _ : state) benchmark::DoNotOptimize(renderer.capture(scene));
 }
-BENCHMARK(BM_SoftwareFrame)->Args({720, 1280})->Args({450, 800})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareFrame)->Args({720, 1280, 0})->Args({450, 800, 0})->Args({720, 1280, 1})->Unit(benchmark::kMillisecond);
 
 // As run_window draws on the software renderer: the window's pixel format, the view in
 // logical units, pictures fitted. Each frame moves the list 9 units (540 units a second, a

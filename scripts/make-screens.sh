@@ -239,4 +239,56 @@ until UI/playArea/abcdArea shown 5
 advance 1
 shot $out/generated-word-puzzle.png
 EOF
+# The screens in each language, and three at the largest text size (docs/languages.md), with the
+# keyboard's focus ring on a button of each (docs/keyboard.md).
+# language_shots LANGUAGE TEXT_SIZE PREFIX : the main level list, the settings pop-up and the
+# first question of the first level, as PREFIX-main-levels.png, PREFIX-settings.png and
+# PREFIX-text-question.png.
+language_shots() {
+  local dir
+  dir="$(mktemp -d)"
+  printf '{"language": "%s", "text_size": %s}' "$1" "$2" >"$dir/settings.json"
+  "$game" --headless --realtime --data-dir "$dir/data" --settings "$dir/settings.json" --script - <<EOF
+until UI/mainScreen shown 15
+advance 3
+tap UI/mainScreen/playbtn
+until UI/mainLevel shown 5
+until UI/DailySpin shown 5
+key back
+until UI/mainLevel/listView/listCategory/categoryPrefab shown 5
+advance 1.5
+key tab
+key down
+key down
+shot $out/$3-main-levels.png
+tab-to UI/mainLevel/header/settingButton
+key enter
+advance 0.8
+key tab
+shot $out/$3-settings.png
+key back
+advance 0.5
+tab-to UI/mainLevel/listView/listCategory/categoryPrefab
+key enter
+until Ads/adCard shown 5
+advance 1.2
+tab-to Ads/adCard/panel/closeButton
+key enter
+until UI/subLevel shown 5
+until Ads/adLoaded hidden 5
+tab-to UI/subLevel/listView/listCategory/categoryPrefab/play
+key enter
+until UI/playArea shown 5
+advance 1
+key tab
+key down
+key down
+shot $out/$3-text-question.png
+EOF
+  rm -rf "$dir"
+}
+language_shots en 100 lang-en
+language_shots de 100 lang-de
+language_shots es 100 lang-es
+language_shots en 150 text-150
 echo "screens: $(ls "$out" | tr '\n' ' ')"

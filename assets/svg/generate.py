@@ -895,9 +895,14 @@ def make_sublevel():
 
 
 # ---------------------------------------------------------------- play screen
+ANSWER_BLUE = "#2e7ee6"
+ANSWER_RED = "#a3182a"
+
+
 def make_play():
-    for name, col, o in (("answer_normal", P["blue"], P["blue_o"]), ("answer_right", P["green"], P["green_o"]),
-                         ("answer_wrong", P["red"], P["red_o"])):
+    # Lightness apart as well as hue: normal, right and wrong are told apart in greyscale too.
+    for name, col, o in (("answer_normal", ANSWER_BLUE, P["blue_o"]), ("answer_right", P["green"], P["green_o"]),
+                         ("answer_wrong", ANSWER_RED, P["red_o"])):
         d = Doc(620, 100, "play/%s - answer button, label drawn by the game" % name)
         d.add(button_body(d, 6, 4, 608, 80, 36, col, o, lip=8, sw=4))
         save("play/" + name, d)
@@ -936,7 +941,7 @@ def tick(o="#125c22", color="#ffffff", w=12):
 
 
 def make_play_marks():
-    for name, col, o, mark in (("mark_right", P["green"], P["green_o"], tick), ("mark_wrong", P["red"], P["red_o"], cross)):
+    for name, col, o, mark in (("mark_right", P["green"], P["green_o"], tick), ("mark_wrong", ANSWER_RED, P["red_o"], cross)):
         d = Doc(72, 72, "play/%s - %s mark on a chosen answer" % (name, "tick" if mark is tick else "cross"))
         d.add(round_button(d, 36, 33, 30, col, o, lip=4, sw=3))
         d.add(place_c(mark(o=o), 36, 33, 46))

@@ -74,8 +74,10 @@ def card_panel():
     art = {"name": "art", "anchor": [0.5, 1], "size": [380, 380], "pos": [0, -340],
            "image": image("wheel/daily", preserve_aspect=True)}
     headline = label("headline", "", 52, "#ffd23f", anchor=[0.5, 1], size=[600, 90], pos=[0, -600])
-    headline["text"]["min_size"] = 34
-    caption = label("caption", "", 34, anchor=[0.5, 1], size=[560, 130], pos=[0, -710])
+    headline["text"]["min_size"] = 30
+    headline["text"]["wrap"] = False
+    caption = label("caption", "", 34, anchor=[0.5, 1], size=[560, 130], pos=[0, -715])
+    caption["text"]["min_size"] = 24
     countdown = label("countdown", "", 36, "#8ef08e", anchor=[0.5, 0], size=[560, 60], pos=[0, 240])
     return {
         "name": "panel",

@@ -5,7 +5,7 @@ level-complete pop-up and a short message pop-up lie over it. The letter puzzles
 header, with the picture large, the row of answer slots, the grid of letter tiles and their
 own bomb and hint buttons."""
 from .level_lists import coin_counter, corner_button, header
-from .widgets import controller, image, label
+from .widgets import controller, fitted, image, label
 
 ROW_Y = 175            # centre of the row below the header, from the top
 ANSWER = [620, 100]
@@ -38,20 +38,20 @@ def life_counter():
     }
 
 
-def tool_button(name, icon, caption, panel, field, side):
+def tool_button(name, icon, caption, panel, field, side, keys):
     """The bomb or the pass: icon, caption and a badge with what is left."""
     badge = {"name": "badge", "anchor": [1, 1], "size": [52, 52], "pos": [-10, -6], "image": image("play/badge"),
              "children": [label("label", "5", 26, stretch=True)]}
     icon_node = {"name": "icon", "anchor": [0, 0.5], "size": [60, 60], "pos": [46, 4], "image": image(icon)}
-    text = label("caption", caption, 34, anchor_min=[0, 0], anchor_max=[1, 1], offset_min=[78, 8],
-                 offset_max=[-24, 0])
+    text = fitted(label("caption", caption, 34, anchor_min=[0, 0], anchor_max=[1, 1], offset_min=[78, 8],
+                        offset_max=[-24, 0]), 20)
     return {
         "name": name,
         "anchor": [0.5, 0],
         "size": [220, 90],
         "pos": [side * 140, TOOLS_Y],
         "image": image("play/tool_button"),
-        "button": {},
+        "button": {"keys": keys},
         "controllers": [controller(panel, {field: "badge/label"})],
         "children": [icon_node, text, badge],
     }
@@ -77,7 +77,7 @@ def answer_button(i):
         "size": ANSWER,
         "pos": [0, -ANSWER[1] / 2 - (i - 1) * (ANSWER[1] + ANSWER_GAP)],
         "image": image("play/answer_normal"),
-        "button": {},
+        "button": {"keys": [str(i)]},
         "children": [text, mark],
     }
 
@@ -182,13 +182,13 @@ def letter_button(name, sprite, size, font_size, color):
             "children": [letter]}
 
 
-def puzzle_tool(name, icon, caption, side):
+def puzzle_tool(name, icon, caption, side, keys):
     """The bomb or the hint of the puzzles: they take nothing, so they carry no count."""
     icon_node = {"name": "icon", "anchor": [0, 0.5], "size": [60, 60], "pos": [46, 4], "image": image(icon)}
-    text = label("caption", caption, 34, anchor_min=[0, 0], anchor_max=[1, 1], offset_min=[78, 8],
-                 offset_max=[-24, 0])
+    text = fitted(label("caption", caption, 34, anchor_min=[0, 0], anchor_max=[1, 1], offset_min=[78, 8],
+                        offset_max=[-24, 0]), 20)
     return {"name": name, "anchor": [0.5, 0], "size": [220, 90], "pos": [side * 140, TOOLS_Y],
-            "image": image("play/tool_button"), "button": {}, "children": [icon_node, text]}
+            "image": image("play/tool_button"), "button": {"keys": keys}, "children": [icon_node, text]}
 
 
 def letter_puzzles():
@@ -210,8 +210,8 @@ def letter_puzzles():
              "layout": {"kind": "grid", "cell": [LETTER_CELL, LETTER_CELL], "columns": TILE_COLUMNS,
                         "spacing": LETTER_GAP}}
     tools = {"name": "tools", "stretch": True, "children": [
-        puzzle_tool("bomb", "icons/bomb", "Bomb", -1),
-        puzzle_tool("hint", "icons/hint", "Hint", 1),
+        puzzle_tool("bomb", "icons/bomb", "Bomb", -1, ["ctrl+b"]),
+        puzzle_tool("hint", "icons/hint", "Hint", 1, ["ctrl+h"]),
     ]}
     fields = {
         "AddfieldPrefab": "AddfieldPrefab",
@@ -259,6 +259,7 @@ def level_complete():
     coin = {"name": "icon", "size": [72, 72], "pos": [-80, -150], "image": image("icons/coin")}
     amount = label("coinText", "...", 60, INK, size=[200, 80], pos=[70, -150])
     amount["text"]["align"] = "left"
+    amount["text"]["min_size"] = 44
     claim = {"name": "claim", "size": [320, 110], "pos": [0, -300], "scale": 0, "image": image("Button/claim"),
              "button": {}}
     panel = {"name": "panel", "size": [620, 820], "image": image("ui/panel"),
@@ -296,8 +297,8 @@ def play_area():
     top["children"][1]["text"]["min_size"] = 26
     top["children"][1]["text"]["wrap"] = False
     tools = {"name": "tools", "stretch": True, "children": [
-        tool_button("bomb", "icons/bomb", "Bomb", "BombPanel", "bombText", -1),
-        tool_button("pass", "icons/pass", "Pass", "PassPanel", "passText", 1),
+        tool_button("bomb", "icons/bomb", "Bomb", "BombPanel", "bombText", -1, ["b", "ctrl+b"]),
+        tool_button("pass", "icons/pass", "Pass", "PassPanel", "passText", 1, ["p", "ctrl+p"]),
     ]}
     fields = {
         "questionAreaScreen": "questionArea",

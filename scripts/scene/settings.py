@@ -25,7 +25,20 @@ def sound_row():
     caption = label("caption", "Sound", 40, INK, size=[220, 80], pos=[-80, 0])
     icon = {"name": "soundImg", "stretch": True, "image": image("Button/sound_on")}
     switch = {"name": "soundButton", "size": [110, 110], "pos": [110, 0], "button": {}, "children": [icon]}
-    return {"name": "sound", "size": [460, 120], "pos": [0, -300], "children": [caption, switch]}
+    return {"name": "sound", "size": [460, 120], "pos": [0, -180], "children": [caption, switch]}
+
+
+def choice_row(name, caption_text, controller_name, y):
+    """A caption and a button that shows the current choice; a press takes the next one."""
+    caption = label("caption", caption_text, 36, INK, size=[200, 80], pos=[-125, 0])
+    caption["text"]["min_size"] = 22
+    shown = label("label", "", 34, stretch=True)
+    shown["text"]["min_size"] = 22
+    button = {"name": name + "Button", "size": [230, 96], "pos": [120, 0], "image": image("Button/generic_blue"),
+              "button": {}, "children": [shown]}
+    return {"name": name, "size": [460, 110], "pos": [0, y],
+            "controllers": [controller(controller_name, {"button": name + "Button", "label": name + "Button/label"})],
+            "children": [caption, button]}
 
 
 def settings_popup():
@@ -33,10 +46,11 @@ def settings_popup():
     title = label("title", "Settings", 48, anchor=[0.5, 1], size=[560, 90], pos=[0, -56])
     close = {"name": "closeButton", "anchor": [1, 1], "size": [90, 90], "pos": [-40, -40],
              "image": image("Button/close"), "button": {}}
-    buttons = [labelled_button(name, text, sprite, 215 - 125 * i)
+    buttons = [labelled_button(name, text, sprite, 325 - 125 * i)
                for i, (name, text, sprite) in enumerate(SETTING_BUTTONS)]
-    panel = {"name": "panel", "size": [620, 820], "image": image("ui/panel"),
-             "children": [title, *buttons, sound_row(), close]}
+    panel = {"name": "panel", "size": [620, 1040], "image": image("ui/panel"),
+             "children": [title, *buttons, sound_row(), choice_row("language", "Language", "LanguageChoice", -290),
+                          choice_row("textSize", "Text size", "TextSizeChoice", -400), close]}
     fields = {name: f"panel/{name}" for name, _, _ in SETTING_BUTTONS}
     fields.update({
         "soundButton": "panel/sound/soundButton",

@@ -23,6 +23,7 @@ def offer_card(name, side, caption, button_sprite, icon, button_text):
     strip = label("caption", caption, 28, anchor=[0.5, 1], size=[250, 56], pos=[0, -32])
     strip["text"]["min_size"] = 20
     amount = label("amount", "", 76, "#5a2d91", size=[250, 100], pos=[0, 22])
+    amount["text"]["min_size"] = 48
     glyph = {"name": "icon", "anchor": [0, 0.5], "size": [54, 54], "pos": [44, 4], "image": image(icon, raycast=False)}
     words = label(button_text[0], button_text[1], 38, anchor_min=[0, 0], anchor_max=[1, 1], offset_min=[70, 8],
                   offset_max=[-14, 0])

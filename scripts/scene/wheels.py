@@ -1,5 +1,5 @@
 """The two prize wheels over a dimmed list, and the card that collects what they won."""
-from .widgets import controller, image, label
+from .widgets import controller, fitted, image, label
 
 INK = "#2a0c52"
 GOLD = "#ffd23f"
@@ -37,17 +37,17 @@ def close_button(x, y):
 
 def daily_spin():
     # The whole pop-up grows in and out, so it has no panel of its own.
-    title = label("title", "Daily Spin", 64, GOLD, size=[520, 90], pos=[0, 480])
-    note = label("note", "One free spin a day!", 36, size=[600, 60], pos=[0, 412])
+    title = fitted(label("title", "Daily Spin", 64, GOLD, size=[520, 90], pos=[0, 480]), 36)
+    note = fitted(label("note", "One free spin a day!", 36, size=[600, 60], pos=[0, 404]), 22)
     children = [title, note, *wheel_parts("wheel/daily", 20), spin_button(-400), close_button(300, 480)]
     fields = {"spin": "spin", "num": 8, "spinButton": "spinButton", "closeButton": "closeButton"}
     return dim_root("DailySpin", [controller("DailySpin", fields)], children)
 
 
 def vip_spin():
-    title = label("title", "VIP Spin", 64, GOLD, size=[320, 90], pos=[40, 480])
+    title = fitted(label("title", "VIP Spin", 64, GOLD, size=[320, 90], pos=[40, 480]), 36)
     crown = {"name": "crown", "size": [84, 84], "pos": [-165, 480], "image": image("Button/vip", raycast=False)}
-    note = label("note", "A royal prize, every few hours", 32, size=[600, 56], pos=[0, 412])
+    note = fitted(label("note", "A royal prize, every few hours", 32, size=[600, 56], pos=[0, 404]), 20)
     # The caption goes with the countdown, which hides when a spin is ready.
     caption = label("caption", "Next spin in", 32, size=[400, 50], pos=[0, 52])
     timer = label("timerText", "...", 52, GOLD, size=[400, 70], pos=[0, -345], children=[caption])

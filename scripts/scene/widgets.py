@@ -19,3 +19,11 @@ def controller(type_name, fields=None):
     if fields is not None:
         bound["fields"] = fields
     return bound
+
+
+def fitted(node, min_size):
+    """A one-line label that shrinks (down to min_size) rather than wrap out of its place, as
+    larger text sizes and longer languages need."""
+    node["text"]["wrap"] = False
+    node["text"]["min_size"] = min_size
+    return node

@@ -3,6 +3,9 @@
 #include <stdexcept>
 
 #include "frontend/headless/headless_front_end.h"
+#include <SDL_ttf.h>
+
+#include "frontend/sdl/label_check.h"
 #include "frontend/sdl/offscreen.h"
 #include "frontend/sdl/window_front_end.h"
 
@@ -31,6 +34,13 @@ frontend::headless::FrameDrawer offscreen_frame(engine::Scene& scene, const fs::
   return [&scene, renderer] { return renderer->capture(scene); };
 }
 
+// The label check of a headless run, with the game's fonts at the scene's text size.
+frontend::headless::LabelCheck label_check(engine::Scene& scene, const fs::path& assets, engine::Log& log) {
+  if (TTF_WasInit() == 0 && TTF_Init() != 0) log.error(std::string("Labels : ") + TTF_GetError());
+  auto fonts = std::make_shared<frontend::sdl::FontCache>(assets / "fonts", log);
+  return [&scene, fonts](engine::Node& under) { return frontend::sdl::label_problems(*fonts, under, scene.text_scale()); };
+}
+
 }  // namespace
 
 std::unique_ptr<frontend::FrontEnd> make_front_end(const AppOptions& options) {
@@ -40,6 +50,7 @@ std::unique_ptr<frontend::FrontEnd> make_front_end(const AppOptions& options) {
     headless.script = options.script.value_or("-");
     headless.shot = offscreen_shot;
     headless.frame = offscreen_frame;
+    headless.labels = label_check;
     return std::make_unique<frontend::headless::HeadlessFrontEnd>(std::move(headless));
   }
   const auto renderer = frontend::sdl::parse_renderer_choice(options.renderer.value_or("software"));

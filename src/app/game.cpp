@@ -1,11 +1,16 @@
 #include "app/game.h"
 
+#include <cstdlib>
+
 #include "app/game_controllers.h"
 #include "engine/scene_loader.h"
+#include "i18n/language.h"
+#include "i18n/messages.h"
 #include "platform/device/device_id.h"
 #include "platform/device/time_text.h"
 #include "platform/files/data_folders.h"
 #include "platform/files/sprite_files.h"
+#include "shell/text_size.h"
 
 namespace bv::app {
 
@@ -24,6 +29,7 @@ Game::Game(const AppOptions& options, char** environment, std::unique_ptr<fronte
     settings_.set("APILink", platform_->bind_service(log_));
     service_bound_ = true;
   }
+  if (platform_->files_wait_for_main_thread()) open_files();
   load_ = std::async(std::launch::async, [this] { load(); });
 }
 
@@ -39,6 +45,7 @@ void Game::take_service(bool wait) { platform_->take_service(wait); }
 
 void Game::load() {
   front_end_->loading_started(log_);
+  if (!platform_->files_wait_for_main_thread()) open_files();
   open_devices();
   build_scene();
   log_.info("Start : scene loaded at " + std::to_string(elapsed_ms()) + " ms");
@@ -75,6 +82,15 @@ fs::path Game::assets() const {
   return configured.empty() ? platform::default_assets_folder() : fs::path(configured);
 }
 
+// What the loading thread would otherwise ask of the file system one call at a time.
+void Game::open_files() {
+  prefs_ = std::make_shared<engine::Prefs>((paths_.data / "prefs.sqlite").string(), log_);
+  auto device = platform::DeviceId::open(paths_.data);
+  if (!device.problem().empty()) log_.warning("DeviceId : " + device.problem());
+  device_ = std::make_shared<platform::DeviceId>(std::move(device));
+  sprite_probe_ = platform::sprite_file_probe(assets() / "sprites", log_);
+}
+
 void Game::open_devices() {
   platform::HttpSettings http;
   http.connect_timeout_s = settings_.get_double("http.connect_timeout_s", http.connect_timeout_s);
@@ -87,13 +103,12 @@ void Game::open_devices() {
   http.max_body_bytes = static_cast<std::size_t>(max_body);
   http.on_result = front_end_->waker();
   http_ = platform_->http_client(http);
-  prefs_ = std::make_shared<engine::Prefs>((paths_.data / "prefs.sqlite").string(), log_);
   audio_ = front_end_->make_audio(assets(), log_);
 }
 
 void Game::build_scene() {
   scene_ = std::make_unique<engine::Scene>(log_, platform::sprite_files(assets() / "sprites", log_));
-  scene_->sprites().set_probe(platform::sprite_file_probe(assets() / "sprites", log_));
+  scene_->sprites().set_probe(std::move(sprite_probe_));
   scene_->random().seed(options_.seed ? *options_.seed : front_end_->default_seed());
   auto& services = scene_->services();
   services.put<platform::Settings>(std::make_shared<platform::Settings>(settings_));
@@ -101,11 +116,12 @@ void Game::build_scene() {
   services.put<engine::Prefs>(prefs_);
   services.put<engine::Audio>(audio_);
   services.put<platform::DataFolders>(std::make_shared<platform::DataFolders>(platform::DataFolders{paths_.data, paths_.cache, assets()}));
-  auto device = platform::DeviceId::open(paths_.data);
-  if (!device.problem().empty()) log_.warning("DeviceId : " + device.problem());
-  services.put<platform::DeviceId>(std::make_shared<platform::DeviceId>(std::move(device)));
+  services.put<platform::DeviceId>(device_);
   services.put<platform::TimeText>(std::make_shared<platform::LocalTimeText>());
   platform_->put_services(*scene_, settings_, log_);
+  put_messages();
+  scene_->set_text_scale(static_cast<float>(pick_text_size(prefs_->get_int(TextSizeChoice::kChosenKey),
+                                                           static_cast<int>(settings_.get_int("text_size", 100)))) / 100.0f);
   // Answers, and a service that failed to start, are handed out on the frame thread.
   frame_hooks_ += scene_->before_frame.attach([http = http_.get()] { http->poll(); });
   frame_hooks_ += scene_->before_frame.attach([this] { take_service(false); });
@@ -113,6 +129,16 @@ void Game::build_scene() {
 
   engine::load_scene(*scene_, game_controllers(), audio_.get(), (assets() / "scene" / "main.json").string());
   front_end_->prepare(*scene_);
+}
+
+// The player's language: the settings pop-up's choice, the "language" setting, the system's.
+void Game::put_messages() {
+  auto messages = std::make_shared<i18n::Messages>(assets() / "translations", log_);
+  messages->set_language(i18n::pick_language(prefs_->get_string(i18n::Messages::kChosenKey), settings_.get_string("language"),
+                                             std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
+  log_.info("Start : language " + messages->language());
+  scene_->translate = [m = messages.get()](std::string_view english) { return m->tr(english); };
+  scene_->services().put<i18n::Messages>(std::move(messages));
 }
 
 int Game::run() {

@@ -26,11 +26,13 @@
 #include "shell/loading_screen.h"
 #include "shell/main_screen.h"
 #include "shell/internet_check.h"
+#include "shell/language_choice.h"
 #include "shell/setting.h"
 #include "shell/share_card.h"
 #include "shell/show_toast.h"
 #include "shell/sound_manager.h"
 #include "shell/splash_screen.h"
+#include "shell/text_size.h"
 #include "shell/ui_manager.h"
 
 namespace bv::app {
@@ -56,6 +58,8 @@ engine::ControllerRegistry game_controllers() {
   r.add<LoadingScreen>("LoadingScreen");
   r.add<MainScreen>("MainScreen");
   r.add<Setting>("Setting");
+  r.add<LanguageChoice>("LanguageChoice");
+  r.add<TextSizeChoice>("TextSizeChoice");
   r.add<ShareCard>("ShareCard");
   r.add<ShowToast>("ShowToast");
   r.add<InternetCheck>("InternetCheck");

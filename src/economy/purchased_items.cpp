@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "i18n/messages.h"
 #include "service/protocol/offers.h"
 #include "shell/director.h"
 #include "shell/show_toast.h"
@@ -85,7 +86,7 @@ void PurchasedItems::Purchased() {
     return;
   }
   if (CoinPanel::GetCoin(scene()) < offer->price) {
-    ShowToast::Toast(scene())(economy::kNotEnoughCoins);
+    ShowToast::Toast(scene())(i18n::tr(scene(), economy::kNotEnoughCoins));
     return;
   }
   Ledger::Buy(scene(), static_cast<protocol::PurchaseItem>(pItems), *offer);

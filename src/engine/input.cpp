@@ -9,10 +9,12 @@ namespace bv::engine {
 
 void Input::handle(Node& root) {
   while (!events_.empty()) {
-    const Queued q = events_.front();
+    const Queued q = std::move(events_.front());
     events_.pop_front();
     if (q.kind == Kind::back) {
       back_released_ = true;
+    } else if (q.kind == Kind::key) {
+      focus_.key(root, q.key);
     } else if (q.kind == Kind::wheel) {
       wheel(root, q.pointer.position, q.notches);
     } else {
@@ -33,6 +35,7 @@ void Input::let_go() {
 
 void Input::press(Node& root, Vec2 at) {
   let_go();
+  focus_.hide_ring();
   const Hit hit = hit_at(root, at);
   if (hit.button) {
     pressed_ = hit.button->weak_from_this();

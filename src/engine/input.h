@@ -1,11 +1,13 @@
 #pragma once
-// Pointer, wheel and back-key input. Front ends queue events; the scene hands them out at the
+// Pointer, wheel, key and back-key input (keys: engine/focus.h). Front ends queue events; the scene hands them out at the
 // start of a frame: a press and a release on the same interactable button clicks it. A press
 // inside a viewport (engine/scroll.h) that then moves more than kDragThreshold up or down drags
 // the content with the pointer instead, and the pressed button is let go without a click.
 #include <deque>
 #include <memory>
+#include <string>
 
+#include "engine/focus.h"
 #include "engine/hit_test.h"
 #include "engine/math.h"
 
@@ -25,12 +27,14 @@ inline constexpr float kDragThreshold = 12;
 
 class Input {
  public:
-  void queue_pointer(PointerPhase phase, Vec2 position) { events_.push_back({Kind::pointer, {phase, position}, 0}); }
+  void queue_pointer(PointerPhase phase, Vec2 position) { events_.push_back({Kind::pointer, {phase, position}, 0, {}}); }
   // The mouse wheel turned by `notches` with the pointer at `position`: positive away from the
   // player (shows what is further up), as SDL counts; fractions come from smooth wheels. The
   // topmost viewport under the point scrolls by notches x its wheel step.
-  void queue_wheel(Vec2 position, float notches) { events_.push_back({Kind::wheel, {PointerPhase::move, position}, notches}); }
-  void queue_back_key_release() { events_.push_back({Kind::back, {}, 0}); }
+  void queue_wheel(Vec2 position, float notches) { events_.push_back({Kind::wheel, {PointerPhase::move, position}, notches, {}}); }
+  void queue_back_key_release() { events_.push_back({Kind::back, {}, 0, {}}); }
+  // A key pressed (a name of engine/key_names.h): moves the focus or presses a button.
+  void queue_key(std::string name) { events_.push_back({Kind::key, {}, 0, std::move(name)}); }
   [[nodiscard]] bool has_events() const { return !events_.empty(); }
 
   // The last pointer position (where the player touched).
@@ -38,13 +42,17 @@ class Input {
   // True in the frame in which the back key was released.
   [[nodiscard]] bool back_released() const { return back_released_; }
 
+  [[nodiscard]] Focus& focus() { return focus_; }
+  [[nodiscard]] const Focus& focus() const { return focus_; }
+
  private:
   friend class Scene;
-  enum class Kind { pointer, wheel, back };
+  enum class Kind { pointer, wheel, back, key };
   struct Queued {
     Kind kind;
     PointerEvent pointer;
-    float notches;
+    float notches = 0;
+    std::string key;
   };
   // The viewport a press landed in, while the press lasts.
   struct Drag {
@@ -65,6 +73,7 @@ class Input {
   bool back_released_ = false;
   std::weak_ptr<Node> pressed_;
   Drag drag_;
+  Focus focus_;
 };
 
 }  // namespace bv::engine

@@ -60,6 +60,7 @@ void Scene::frame(double dt) {
   for (const auto& weak : scroll_nodes_) {
     if (auto n = weak.lock(); n && n->visible()) place_scroll_content(*n);
   }
+  input_.focus_.settle(*root_);
   for (const auto& l : live) {
     if (shown(l)) l.controller->on_after_frame();
   }

@@ -10,6 +10,7 @@
 // are removed, repeatedly until none are left.
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,10 @@ class Scene {
   // scene goes away.
   [[nodiscard]] const std::shared_ptr<FrameQueue>& frame_queue() const { return frame_queue_; }
   [[nodiscard]] Vec2 view_size() const { return view_size_; }
+  // The player's text size: labels are drawn this many times their size (1, 1.25 or 1.5) and
+  // shrink to fit their rectangle (frontend/sdl/text_layout.h).
+  [[nodiscard]] float text_scale() const { return text_scale_; }
+  void set_text_scale(float scale) { text_scale_ = scale; }
 
   // Makes an active copy of a template node as the last child of `parent`.
   using Instantiator = std::function<std::shared_ptr<Node>(const Node& template_node)>;
@@ -68,6 +73,9 @@ class Scene {
   Hook<> before_frame;
   // Draws the frame; front ends that show the scene set it.
   std::function<void()> render;
+  // The player's language for a text of the scene file, which is English; set before loading
+  // (i18n/). Without it texts stay as written.
+  std::function<std::string(std::string_view)> translate;
 
   // True while something changes every frame (tweens, particles, routines polling, input).
   [[nodiscard]] bool animating() const;
@@ -98,6 +106,7 @@ class Scene {
   Services services_;
   Random random_{0x5eedULL};
   Vec2 view_size_;
+  float text_scale_ = 1;
   Instantiator instantiator_;
   std::vector<std::shared_ptr<Node>> destroy_queue_;
   std::vector<std::function<void()>> deferred_;

@@ -1,8 +1,11 @@
 #include "engine/scene_loader.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
 
+#include "engine/key_names.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 
@@ -146,16 +149,27 @@ void SceneLoader::read_widgets(Node& n, const json& spec, const std::string& at)
                if (k == "font") t.font = v.is_string() ? v.get<std::string>() : "game";
                if (k == "raycast") t.raycast = v.is_boolean() && v.get<bool>();
              });
+    t.source = t.text;
+    if (scene_.translate) t.text = scene_.translate(t.source);
     n.text = std::move(t);
   }
   if (auto it = spec.find("button"); it != spec.end()) {
     Button b;
-    each_key(*it, at + ".button", {"interactable"}, [&](const std::string&, const json& v, const std::string& w) {
+    each_key(*it, at + ".button", {"interactable", "keys"}, [&](const std::string& key, const json& v, const std::string& w) {
+      if (key == "keys") {
+        if (!v.is_array()) fail(w, "expected a list of key names");
+        for (const auto& k : v) {
+          if (!k.is_string() || !is_key_name(k.get<std::string>())) fail(w, "expected key names (\"b\", \"1\", \"ctrl+b\")");
+          b.keys.push_back(k.get<std::string>());
+        }
+        return;
+      }
       if (!v.is_boolean()) fail(w, "expected true or false");
       b.interactable = v.get<bool>();
     });
     n.button.emplace();
     n.button->interactable = b.interactable;
+    n.button->keys = std::move(b.keys);
   }
   if (auto it = spec.find("particles"); it != spec.end()) {
     ParticleBurst p;
@@ -255,12 +269,31 @@ void SceneLoader::bind_all(std::vector<Pending>& pending, Node& root) {
   }
 }
 
+namespace {
+
+// The file in one read, parsed from memory after: through a stream the parser took it a
+// character at a time, and the stream read it in small pieces, each of which waits for the
+// page's thread in a web page.
+std::optional<std::string> whole_file(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (ec || !file) return std::nullopt;
+  std::string text(static_cast<std::size_t>(size), '\0');
+  text.resize(std::fread(text.data(), 1, text.size(), file.get()));
+  if (std::ferror(file.get()) != 0) return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
 void SceneLoader::load_file(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw SceneError(path + ": cannot read the scene file");
+  const std::optional<std::string> text = whole_file(path);
+  if (!text) throw SceneError(path + ": cannot read the scene file");
   json doc;
   try {
-    doc = json::parse(in);
+    doc = json::parse(*text);
   } catch (const json::parse_error& e) {
     throw SceneError(path + ": not valid JSON: " + e.what());
   }

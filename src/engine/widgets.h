@@ -57,6 +57,8 @@ struct Text {
   int min_size = 0;
   std::string font = "game";
   bool raycast = false;
+  // The text as the scene file wrote it (English), before the scene's translation.
+  std::string source{};
 };
 
 struct Button {
@@ -64,6 +66,8 @@ struct Button {
   Hook<> on_click;
   // Drawn darker while the pointer holds it down.
   bool pressed = false;
+  // Keys that press it while it can be reached (engine/focus.h, engine/key_names.h).
+  std::vector<std::string> keys;
 };
 
 struct Particle {

@@ -1,6 +1,7 @@
 #include "play/abcd_area.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "engine/log.h"
@@ -23,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kAfterSolved = 1.0;    // the solved word stays this long before the next puzzle
+constexpr double kLookAgain = 0.5;      // how often a picture not there yet is looked for
 constexpr std::size_t kTileColumns = 7;       // up to 14 tiles: two rows of the scene's size
 constexpr std::size_t kManyTileColumns = 9;   // more (words past 14 letters): three smaller rows
 constexpr std::size_t kMostSlotsInRow = 13;   // longer words take two rows of slots
@@ -40,6 +42,15 @@ std::string text_of(engine::Node& button) {
 
 void set_text(engine::Node& button, const std::string& text) {
   if (engine::Text* label = label_of(button)) label->text = text;
+}
+
+// Typing a tile's letter presses it (engine/focus.h); an empty tile takes no key.
+void key_by_letter(engine::Node& tile) {
+  if (!tile.button) return;
+  const std::string letter = text_of(tile);
+  tile.button->keys.clear();
+  if (letter.size() == 1 && std::isalpha(static_cast<unsigned char>(letter[0])))
+    tile.button->keys.push_back(std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(letter[0])))));
 }
 
 // A tile that cannot be tapped is drawn faded, its letter too.
@@ -104,7 +115,8 @@ void AbcdArea::load_puzzles() {
     scene().log().warning("AbcdArea : no data folder; the puzzles' pictures are not copied");
     return;
   }
-  copy_missing_pictures(assets / pictureFolder, folders->data / "QuizGame", que, scene().log());
+  pictureSource_ = assets / pictureFolder;
+  copy_missing_pictures(pictureSource_, folders->data / "QuizGame", que, scene().log());
 }
 
 // The stored index is the puzzle after the last one solved; one past the end starts again.
@@ -212,21 +224,43 @@ void AbcdArea::make_tiles() {
     made.set_name(std::to_string(p));
     if (made.button) tile_clicks_ += made.button->on_click.attach([this, weak = made.weak_from_this()] { OnClick_Alphabate(weak); });
     set_text(made, std::string(1, letter_tiles::shown_letter(alphabet[p])));
+    key_by_letter(made);
     tiles_.push_back(made.shared_from_this());
   }
 }
 
-// The picture is a small local file, read at once; a missing or broken one leaves the last.
+// The picture is a small local file, read at once; a missing or broken one leaves the last. One
+// still missing from the assets (a web page fetches them after its first frame) is copied in
+// and shown when it arrives, while its puzzle is on screen.
 void AbcdArea::GetTexture(const std::string& path) {
   const std::string file = path + ".png";
   scene().log().info("file://" + file);
+  ++pictureAsked_;
   const auto bytes = platform::read_file_bytes(file);
   if (!bytes) {
     scene().log().error("GetTexture : cannot read " + file);
+    if (imgName && !pictureSource_.empty()) node().start(look_again_for(file, *imgName, pictureAsked_));
     return;
   }
+  show_picture(file, *bytes);
+}
+
+engine::Routine AbcdArea::look_again_for(std::string file, std::string name, std::uint64_t asked) {
+  AlphabateEntity wanted;
+  wanted.IMGName = name;
+  while (asked == pictureAsked_) {
+    co_await engine::seconds(kLookAgain);
+    std::error_code ec;
+    if (asked != pictureAsked_ || !fs::exists(pictureSource_ / (name + ".png"), ec)) continue;
+    copy_missing_pictures(pictureSource_, fs::path(file).parent_path(), {wanted}, scene().log());
+    if (const auto bytes = platform::read_file_bytes(file)) show_picture(file, *bytes);
+    co_return;
+  }
+}
+
+void AbcdArea::show_picture(const std::string& file, const std::vector<std::uint8_t>& bytes) {
   if (!codec_) return;
-  auto decoded = codec_->decode(*bytes);
+  auto decoded = codec_->decode(bytes);
   if (!decoded) {
     scene().log().error("GetTexture : " + file + " is not a picture (" + decoded.error + ")");
     return;
@@ -285,6 +319,8 @@ void AbcdArea::put_letter(const std::shared_ptr<engine::Node>& tile, const std::
   rememberEmpty.push_back(slot);
   set_text(*tile, "");
   set_usable(*tile, false);
+  key_by_letter(*tile);
+  key_last_slot();
 }
 
 void AbcdArea::take_back(std::size_t i) {
@@ -292,10 +328,20 @@ void AbcdArea::take_back(std::size_t i) {
   if (auto tile = rememberABCD.at(i).lock()) {
     set_text(*tile, slot ? text_of(*slot) : std::string());
     set_usable(*tile, true);
+    key_by_letter(*tile);
   }
   rememberABCD.erase(rememberABCD.begin() + static_cast<std::ptrdiff_t>(i));
   rememberEmpty.erase(rememberEmpty.begin() + static_cast<std::ptrdiff_t>(i));
   if (slot) set_text(*slot, "");
+  key_last_slot();
+}
+
+// Backspace sends back the letter placed last.
+void AbcdArea::key_last_slot() {
+  for (const auto& slot : slots_)
+    if (slot->button) slot->button->keys.clear();
+  if (rememberEmpty.empty()) return;
+  if (auto last = rememberEmpty.back().lock(); last && last->button) last->button->keys = {"backspace"};
 }
 
 // The slots, read up to the first empty one, against the answer, exactly.

@@ -2,15 +2,19 @@
 // Letter puzzles: a picture and a word to spell. The word's letters lie among decoy letters on
 // a grid of tiles; a tapped tile's letter goes into the first empty answer slot, a tapped slot
 // sends its letter back to its tile. When the slots spell the word the next puzzle follows a
-// second later, after the last one the first again. The bomb disables one decoy tile a press,
+// second later, after the last one the first again. Typing a letter taps a tile showing it,
+// Backspace the slot filled last. The bomb disables one decoy tile a press,
 // the hint puts the right letter into the first empty slot; neither takes anything, and wrong
 // letters cost nothing.
 //
 // The puzzles come from a list among the game's assets (play/puzzle_list.h); their pictures
 // are read from the data folder's "QuizGame" folder, into which the first showing copies those
-// missing there (play/puzzle_pictures.h). The index of the next puzzle is kept in the
-// preference store, so a new run continues where the last one left off.
+// missing there (play/puzzle_pictures.h); one that reaches the assets later (a web page fetches
+// them after its first frame) is copied in and shown while its puzzle is on screen. The index
+// of the next puzzle is kept in the preference store, so a new run continues where the last
+// one left off.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,6 +95,8 @@ class AbcdArea : public engine::Controller {
 
  private:
   engine::Routine DoneLevel();
+  engine::Routine look_again_for(std::string file, std::string name, std::uint64_t asked);
+  void show_picture(const std::string& file, const std::vector<std::uint8_t>& bytes);
   void load_puzzles();
   void continue_stored();
   void store_next() const;
@@ -98,6 +104,7 @@ class AbcdArea : public engine::Controller {
   void make_tiles();
   void put_letter(const std::shared_ptr<engine::Node>& tile, const std::shared_ptr<engine::Node>& slot);
   void take_back(std::size_t i);
+  void key_last_slot();
   void test_completion();
   void show_solved(bool solved);
   [[nodiscard]] std::shared_ptr<engine::Node> first_empty_slot() const;
@@ -109,6 +116,8 @@ class AbcdArea : public engine::Controller {
   engine::Vec2 slotCell_{};           // the layouts' cells as the scene sets them: the largest
   engine::Vec2 tileCell_{};
   std::unique_ptr<const platform::ImageCodec> codec_;
+  std::filesystem::path pictureSource_;  // the assets' picture folder, once the puzzles are loaded
+  std::uint64_t pictureAsked_ = 0;       // counts pictures asked for: a later one ends the wait of the last
   engine::Connection solved_;
   engine::Connections tools_;       // the bomb and the hint, shared with the question modes: while shown
   engine::Connections tile_clicks_;  // the current puzzle's slots and tiles

@@ -6,6 +6,7 @@
 #include "engine/node.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
+#include "i18n/messages.h"
 #include "play/level_complete.h"
 #include "play/quiz_mode.h"
 #include "service/web.h"
@@ -72,7 +73,7 @@ void PlayArea::OpenRound(std::shared_ptr<const Round> round) {
 // The round's main level picks the mode, unless the opener has shown the puzzle screen.
 void PlayArea::on_show() {
   const bool puzzles = playing_puzzles();
-  titleText->text->text = puzzles ? puzzleTitle : level_caption(scene(), round_.get());
+  titleText->text->text = puzzles ? i18n::tr(scene(), puzzleTitle) : level_caption(scene(), round_.get());
   for (const auto& part : quizOnly) show(part, !puzzles);
   if (puzzles) return;
   const engine::NodeRef& mode = main_level() > kLastTextLevel ? questionAreaScreen : ansQueAreaScreen;
@@ -109,7 +110,7 @@ void PlayArea::Sufficient(engine::Scene& scene, const std::string& name) {
   PlayArea* area = Instance(scene);
   if (area == nullptr) return;
   auto popup = area->sufficientPopUp.lock();
-  if (engine::Text* label = message_label(*popup)) label->text = "You have not sufficient " + name + ".";
+  if (engine::Text* label = message_label(*popup)) label->text = i18n::format(i18n::tr(scene, "You have not sufficient {0}."), {i18n::tr(scene, name)});
   popup->show();
   area->node().start(hide_after(popup, 1.0));
 }

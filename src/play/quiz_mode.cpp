@@ -4,6 +4,7 @@
 #include "economy/purchase_items.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "i18n/messages.h"
 #include "play/play_area.h"
 #include "service/web.h"
 #include "shell/show_toast.h"
@@ -21,7 +22,7 @@ constexpr double kAfterWrong = 0.5;  // the wrong answer stays this long before 
 void open_purchase(engine::Scene& scene, purchaseItems item) { PurchasedItemsHooks::Open(scene)(item); }
 
 // The toast service logs the toast it shows.
-void toast(engine::Scene& scene, const std::string& message) { ShowToast::Toast(scene)(message); }
+void toast(engine::Scene& scene, const std::string& english) { ShowToast::Toast(scene)(i18n::tr(scene, english)); }
 
 void set_text(const engine::NodeRef& ref, const std::string& text) { ref->text->text = text; }
 

@@ -4,6 +4,7 @@
 
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "i18n/messages.h"
 #include "platform/settings/settings.h"
 
 namespace bv {
@@ -19,14 +20,21 @@ void WebManager::on_create() {
   }
 }
 
+// The player's language (i18n/messages.h); English in a scene without a catalogue.
+std::string WebManager::Language() const {
+  engine::Scene* in = node().scene();
+  const auto* messages = in ? in->services().get<i18n::Messages>() : nullptr;
+  return messages ? messages->language() : "en";
+}
+
 Call WebManager::PostAPI(const std::string& link, const platform::FormFields& www) {
   platform::HttpRequest request = platform::form_post(link, www);
-  request.headers.emplace_back("Content-Language", "en");
+  request.headers.emplace_back("Content-Language", Language());
   return Start(std::move(request));
 }
 
 Call WebManager::GetAPI(const std::string& link) {
-  platform::HttpRequest request{.method = "GET", .url = link, .headers = {{"Content-Language", "en"}}, .body = {}};
+  platform::HttpRequest request{.method = "GET", .url = link, .headers = {{"Content-Language", Language()}}, .body = {}};
   return Start(std::move(request));
 }
 

@@ -31,9 +31,9 @@ class WebManager : public engine::Controller {
   void on_create() override;
 
   // POST of `www` as application/x-www-form-urlencoded text (an empty form sends an empty
-  // body of that type), with "Content-Language: en".
+  // body of that type), with "Content-Language" the player's language ("en", "de", "es").
   [[nodiscard]] virtual Call PostAPI(const std::string& link, const platform::FormFields& www);
-  // GET of `link` with "Content-Language: en".
+  // GET of `link` with "Content-Language" the player's language.
   [[nodiscard]] virtual Call GetAPI(const std::string& link);
 
   // The answer text of a finished transfer (service/call.h, answer_text).
@@ -45,6 +45,7 @@ class WebManager : public engine::Controller {
 
  private:
   Call Start(platform::HttpRequest request);
+  [[nodiscard]] std::string Language() const;
 
   std::array<std::string, protocol::endpoint_count> links_;  // in the order of the endpoint table
 };

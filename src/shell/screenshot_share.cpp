@@ -4,6 +4,7 @@
 
 #include "engine/node.h"
 #include "engine/other_thread.h"
+#include "i18n/messages.h"
 #include "platform/files/data_folders.h"
 #include "platform/settings/settings.h"
 #include "platform/share/screen_capture.h"
@@ -77,7 +78,7 @@ engine::Routine ScreenshotShare::TakeSSAndShare(engine::Scene& scene) {
     co_return;
   }
   const std::string store = settings ? settings->get_string("store_page") : std::string();
-  sheet->share({result.file, kSubject, std::string(kInvitation) + "\n " + store});
+  sheet->share({result.file, kSubject, i18n::tr(scene, kInvitation) + "\n " + store});
 }
 
 }  // namespace bv

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "i18n/messages.h"
 #include "service/answer_log.h"
 #include "service/web.h"
 #include "session/session.h"
@@ -63,7 +64,7 @@ engine::Routine SplashScreen::WaitForSplash() {
     if (answer.sucess == 2) break;
     scene().log().warning("SplashScreen : login refused (" + answer.message + "); again in " +
                           std::to_string(answer.retry_after) + " s");
-    ShowToast::Toast(scene())(kAccountLimit + wait_text(answer.retry_after) + ".");
+    ShowToast::Toast(scene())(i18n::format(i18n::tr(scene(), kAccountLimit), {wait_text(answer.retry_after)}));
     auto waiting = WaitToLogIn(answer.retry_after);
     co_await waiting;
   }

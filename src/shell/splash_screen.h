@@ -17,7 +17,7 @@ namespace bv {
 class SplashScreen : public engine::Controller {
  public:
   // What the player reads while the service refuses new accounts from this address.
-  static constexpr const char* kAccountLimit = "Too many new players have joined from this network just now. Trying again in ";
+  static constexpr const char* kAccountLimit = "Too many new players have joined from this network just now. Trying again in {0}.";
 
   // The last decoded login answer; every request takes the player's user_id from it.
   static const std::optional<protocol::WrapperUser>& GetUser(engine::Scene& scene);

@@ -24,7 +24,16 @@ TEST(ScriptFailures, NameTheLineAndTheReason) {
       {"advance -1", none, "script:1: advance needs a number of seconds (advance SECONDS)"},
       {"until UI/later visible", none, "script:1: until needs a node path and shown or hidden (until PATH shown|hidden [TIMEOUT_S])"},
       {"until-text UI/title", none, "script:1: until-text needs a node path and a text (until-text PATH TEXT)"},
-      {"key enter", none, "script:1: key knows only the back key (key back)"},
+      {"key escape", none,
+       "script:1: key needs one key: back, tab, shift+tab, up, down, left, right, enter, space, backspace, a letter, a digit "
+       "or ctrl+ and a letter"},
+      {"key ctrl+1", none,
+       "script:1: key needs one key: back, tab, shift+tab, up, down, left, right, enter, space, backspace, a letter, a digit "
+       "or ctrl+ and a letter"},
+      {"key tab\nexpect-focus UI/title", none, "script:2: expect-focus expected the focus on UI/title but it is on UI/playbtn"},
+      {"tab-to UI/title", none, "script:1: tab-to UI/title: Tab never reached it (the focus is on UI/playbtn)"},
+      {"tab-to-text UI Later", none,
+       "script:1: tab-to-text UI Later: Tab never reached a button below it that reads so (the focus is on UI/playbtn)"},
       {"expect-shown UI/later", none, "script:1: expect-shown UI/later: is hidden"},
       {"expect-hidden UI/title", none, "script:1: expect-hidden UI/title: is shown"},
       {"text UI/playbtn", none, "script:1: text UI/playbtn: has no text"},

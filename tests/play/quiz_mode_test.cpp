@@ -98,6 +98,36 @@ TEST(QuizMode, RightAndWrongAnswersShowTheirSpriteMarkAndSoundAfterTheirWaits) {
   }
 }
 
+TEST(QuizMode, TheDigitKeysAnswerByPositionAndTheBombAndPassHaveTheirKeys) {
+  for (const Mode& m : kModes) {
+    ListService service;
+    PlayScene f(service);
+    f.set_counter("BOMB", 3);
+    f.set_counter("PASS", 3);
+    f.open(m.main_level, questions(service, 4));
+    const auto key = [&](const char* name) {
+      f.scene.input().queue_key(name);
+      f.frames(1);
+    };
+    f.relabel({"A0", "R0", "B0", "C0"});
+    key("1");
+    f.wait(0.55);
+    EXPECT_EQ(f.sprite_at(1), "play/answer_wrong") << m.name;
+    f.wait(0.5);
+    key("2");
+    f.wait(0.55);
+    EXPECT_EQ(f.sprite_at(2), "play/answer_right") << m.name;
+    f.wait(1.0);
+    ASSERT_EQ(f.mode().questionNo, 1) << m.name;
+    key("b");
+    f.wait(0.1);
+    EXPECT_EQ(f.node("UI/playArea/tools/bomb/badge/label").text->text, "2") << m.name;
+    key("p");
+    f.wait(0.1);
+    EXPECT_EQ(f.node("UI/playArea/tools/pass/badge/label").text->text, "2") << m.name;
+  }
+}
+
 TEST(QuizMode, TheQuestionShownIsTheRecordsTextOrItsPictureFromTheCache) {
   ListService service;
   PlayScene f(service);

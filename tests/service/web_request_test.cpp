@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "i18n/messages.h"
 #include "session/session.h"
 #include "shell/splash_screen.h"
 #include "web_fixture.h"
@@ -115,6 +116,25 @@ TEST_P(EachRequest, ArrivesByteForByteAndItsAnswerComesBackOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Web, EachRequest, testing::ValuesIn(kRequests), [](const auto& info) { return info.param.name; });
+
+TEST(WebRequest, RequestsCarryThePlayersLanguage) {
+  RecordingService service;
+  WebScene scene(service.api_link());
+  auto messages = std::make_shared<i18n::Messages>();
+  messages->set_language("de");
+  scene.scene().services().put<i18n::Messages>(messages);
+  int answered = 0;
+  Calls calls;
+  calls.add(scene.web().Call_DailyTimer(), [&](const std::string&) { ++answered; });
+  ASSERT_TRUE(scene.run_until([&] { return answered == 1; }));
+  messages->set_language("es");
+  calls.add(scene.web().Call_DailyTimer(), [&](const std::string&) { ++answered; });
+  ASSERT_TRUE(scene.run_until([&] { return answered == 2; }));
+  const auto seen = service.seen();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(header(seen[0], "Content-Language"), "de");
+  EXPECT_EQ(header(seen[1], "Content-Language"), "es") << "a change of language counts from the next request";
+}
 
 TEST(WebRequest, BeforeLoginTheUserIdIsZero) {
   RecordingService service;

@@ -4,6 +4,7 @@
 
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "i18n/messages.h"
 
 namespace bv::ads {
 
@@ -43,7 +44,7 @@ bool HouseAdCard::Show(HouseAdPlan plan) {
     const int pick = scene().random().range_int(0, static_cast<int>(promotions.size()) - 1);
     fill(promotions[static_cast<std::size_t>(pick)]);
   }
-  set_text(network, "Ad · " + plan_.network);
+  set_text(network, i18n::format(i18n::tr(scene(), "Ad · {0}"), {plan_.network}));
   skipButton->set_active(plan_.skippable);
   set_usable(closeButton, false);
   countdown->set_active(plan_.rewarded);
@@ -56,8 +57,8 @@ bool HouseAdCard::Show(HouseAdPlan plan) {
 
 void HouseAdCard::fill(const Promotion& promotion) {
   if (auto sprite = scene().sprites().get(promotion.art)) art->image->sprite = sprite;
-  set_text(headline, promotion.headline);
-  set_text(caption, promotion.caption);
+  set_text(headline, i18n::tr(scene(), promotion.headline));
+  set_text(caption, i18n::tr(scene(), promotion.caption));
 }
 
 // A button that does not work yet is drawn faded.
@@ -77,12 +78,12 @@ engine::Routine HouseAdCard::CountDown() {
   double left = plan_.length_s;
   while (left > 0) {
     const double whole = std::ceil(left - 1e-9);
-    set_text(countdown, "Reward in " + std::to_string(static_cast<int>(whole)));
+    set_text(countdown, i18n::format(i18n::tr(scene(), "Reward in {0}"), {std::to_string(static_cast<int>(whole))}));
     const double step = left - (whole - 1);
     co_await engine::seconds(step);
     left -= step;
   }
-  set_text(countdown, "Reward earned!");
+  set_text(countdown, i18n::tr(scene(), "Reward earned!"));
   if (plan_.on_reward) plan_.on_reward();
 }
 

@@ -51,6 +51,7 @@ int HeadlessFrontEnd::run(const GameStart& game) {
   const ShotFunction shot = options_.shot ? options_.shot(scene, game.assets, game.log) : ShotFunction{};
   const CaptureSlot capture(scene, grab_, options_.frame ? options_.frame(scene, game.assets, game.log) : FrameDrawer{});
   ScriptDriver driver(runner, std::cout, scene.services().get<engine::Prefs>(), shot);
+  if (options_.labels) driver.set_label_check(options_.labels(scene, game.assets, game.log));
   const ScriptResult result = run_script(driver, options_.script);
   if (result.ok) return 0;
   std::cerr << result.describe(options_.script == "-" ? "stdin" : options_.script) << '\n';

@@ -17,6 +17,7 @@ namespace bv::frontend::headless {
 // Makes the `shot` command's function for the scene being run. It comes from the owner: this
 // library draws nothing itself.
 using ShotMaker = std::function<ShotFunction(engine::Scene& scene, const std::filesystem::path& assets, engine::Log& log)>;
+using LabelCheckMaker = std::function<LabelCheck(engine::Scene& scene, const std::filesystem::path& assets, engine::Log& log)>;
 // Makes the share's frame drawer (capture_slot.h); from the owner too.
 using FrameDrawerMaker = std::function<FrameDrawer(engine::Scene& scene, const std::filesystem::path& assets, engine::Log& log)>;
 
@@ -25,6 +26,7 @@ struct HeadlessOptions {
   std::string script = "-";  // a file, or "-" for standard input
   ShotMaker shot;            // optional: without it `shot` fails
   FrameDrawerMaker frame;    // optional: without it the share captures nothing
+  LabelCheckMaker labels;    // optional: without it `expect-labels-fit` fails
 };
 
 class HeadlessFrontEnd : public FrontEnd {

@@ -31,13 +31,6 @@ std::string tap(ScriptDriver& d, ScriptArgs& args) {
   return problem.empty() ? problem : path + ": " + problem;
 }
 
-// The texts a button carries: its own, then its descendants', depth first.
-void carried_texts(const engine::Node& n, std::vector<std::string>& texts) {
-  if (n.destroying()) return;
-  if (n.text) texts.push_back(n.text->text);
-  for (const auto& c : n.children()) carried_texts(*c, texts);
-}
-
 struct ButtonSearch {
   engine::Node* match = nullptr;
   bool any_button = false;
@@ -152,6 +145,12 @@ std::string dump(ScriptDriver& d, ScriptArgs& args) {
 }
 
 }  // namespace
+
+void carried_texts(const engine::Node& n, std::vector<std::string>& texts) {
+  if (n.destroying()) return;
+  if (n.text) texts.push_back(n.text->text);
+  for (const auto& c : n.children()) carried_texts(*c, texts);
+}
 
 void add_node_commands(ScriptDriver& driver) {
   driver.add("tap", tap);

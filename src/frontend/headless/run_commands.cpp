@@ -1,4 +1,4 @@
-// Commands that move time and input: frames, advance, wait, until, until-text, key, log.
+// Commands that move time and input: frames, advance, wait, until, until-text, log.
 #include <chrono>
 #include <sstream>
 
@@ -85,14 +85,6 @@ std::string until_text(ScriptDriver& d, ScriptArgs& args) {
   return msg.str();
 }
 
-std::string key(ScriptDriver& d, ScriptArgs& args) {
-  const auto which = args.word();
-  if (!which || *which != "back" || !args.empty()) return "knows only the back key (key back)";
-  d.scene().input().queue_back_key_release();
-  d.runner().frames(1);
-  return {};
-}
-
 std::string log(ScriptDriver& d, ScriptArgs& args) {
   d.print(args.rest());
   return {};
@@ -106,7 +98,6 @@ void add_run_commands(ScriptDriver& driver) {
   driver.add("wait", wait);
   driver.add("until", until);
   driver.add("until-text", until_text);
-  driver.add("key", key);
   driver.add("log", log);
 }
 

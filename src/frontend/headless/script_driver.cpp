@@ -27,6 +27,7 @@ std::string ScriptResult::describe(std::string_view source) const {
 ScriptDriver::ScriptDriver(HeadlessRunner& runner, std::ostream& out, engine::Prefs* prefs, ShotFunction shot)
     : runner_(runner), out_(out), prefs_(prefs), shot_(std::move(shot)) {
   add_run_commands(*this);
+  add_focus_commands(*this);
   add_node_commands(*this);
   add_store_commands(*this);
 }

@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frontend/headless/headless_runner.h"
 #include "frontend/headless/script_args.h"
@@ -26,6 +27,9 @@ namespace bv::frontend::headless {
 
 // Saves a PNG of the current frame to `file`; returns an error text, empty on success.
 using ShotFunction = std::function<std::string(const std::string& file)>;
+// The faults of the shown labels under a node at the scene's text size, one a line (drawn by
+// the owner, which has the fonts).
+using LabelCheck = std::function<std::vector<std::string>(engine::Node& under)>;
 
 struct ScriptResult {
   bool ok = true;
@@ -55,6 +59,8 @@ class ScriptDriver {
   [[nodiscard]] std::ostream& out() const { return out_; }
   [[nodiscard]] engine::Prefs* prefs() const { return prefs_; }
   [[nodiscard]] const ShotFunction& shot() const { return shot_; }
+  void set_label_check(LabelCheck check) { label_check_ = std::move(check); }
+  [[nodiscard]] const LabelCheck& label_check() const { return label_check_; }
 
   // Writes one line of output and flushes it, so readers of a pipe see it at once.
   void print(std::string_view line) const;
@@ -66,13 +72,18 @@ class ScriptDriver {
   std::ostream& out_;
   engine::Prefs* prefs_;
   ShotFunction shot_;
+  LabelCheck label_check_;
   std::map<std::string, Command, std::less<>> commands_;
 };
 
 // The built-in commands, added by the driver's constructor.
-void add_run_commands(ScriptDriver& driver);    // frames, advance, until, key, log
+void add_run_commands(ScriptDriver& driver);    // frames, advance, wait, until, until-text, log
+void add_focus_commands(ScriptDriver& driver);  // key, expect-focus, tab-to, tab-to-text
 void add_node_commands(ScriptDriver& driver);   // tap, tap-text, scroll, text, expect-text, expect-shown, expect-hidden, dump
-void add_store_commands(ScriptDriver& driver);  // pref, expect-pref, set-pref, shot
+void add_store_commands(ScriptDriver& driver);  // pref, expect-pref, set-pref, shot, expect-labels-fit
+
+// The texts a node carries: its own, then its descendants', depth first.
+void carried_texts(const engine::Node& n, std::vector<std::string>& texts);
 
 // Reads a PATH argument and finds its node; sets `error` when the word or the node is missing.
 engine::Node* node_arg(ScriptDriver& driver, ScriptArgs& args, std::string& path, std::string& error);

@@ -73,9 +73,27 @@ std::string shot(ScriptDriver& d, ScriptArgs& args) {
   return error.empty() ? std::string{} : *file + ": " + error;
 }
 
+// The shown labels under PATH (the whole scene when left out) at the scene's text size.
+std::string expect_labels_fit(ScriptDriver& d, ScriptArgs& args) {
+  engine::Node* under = &d.scene().root();
+  std::string path = "the scene";
+  if (!args.empty()) {
+    std::string error;
+    under = node_arg(d, args, path, error);
+    if (!under) return error;
+  }
+  if (!d.label_check()) return path + ": this run cannot lay out labels";
+  const auto problems = d.label_check()(*under);
+  if (problems.empty()) return {};
+  std::string out = path + ": " + std::to_string(problems.size()) + " label fault(s):";
+  for (const auto& p : problems) out += "\n  " + p;
+  return out;
+}
+
 }  // namespace
 
 void add_store_commands(ScriptDriver& driver) {
+  driver.add("expect-labels-fit", expect_labels_fit);
   driver.add("pref", pref);
   driver.add("expect-pref", expect_pref);
   driver.add("set-pref", set_pref);

@@ -1,5 +1,6 @@
 #include "frontend/sdl/event_feed.h"
 
+#include "frontend/sdl/key_name.h"
 #include "frontend/sdl/pointer_map.h"
 
 namespace bv::frontend::sdl {
@@ -36,6 +37,9 @@ bool EventFeed::handle(const SDL_Event& e, bool& redraw) {
       pointer(phase, finger_to_view({e.tfinger.x, e.tfinger.y}, view_));
       return true;
     }
+    case SDL_KEYDOWN:
+      if (const auto name = key_name(e.key)) scene_.input().queue_key(*name);
+      return true;
     case SDL_KEYUP:
       if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) scene_.input().queue_back_key_release();
       return true;

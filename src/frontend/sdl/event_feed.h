@@ -1,6 +1,7 @@
 #pragma once
 // Hands SDL's events to a scene as its input: the mouse (left button), the wheel, touches and
-// the back key (Escape, or a device's back key). Shared by the desktop window and the web page.
+// the back key (Escape, or a device's back key) and the keys that move the focus and press
+// (sdl/key_name.h). Shared by the desktop window and the web page.
 #include <SDL.h>
 
 #include "engine/scene.h"

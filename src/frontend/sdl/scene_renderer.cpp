@@ -31,6 +31,8 @@ struct SceneRenderer::Pass {
   float pixels_per_unit;  // target pixels per view unit, for text
   float scale_x, scale_y;  // the renderer's own scale from target units to pixels
   DrawClip clip;
+  const engine::Node* ring;  // the focused button, ringed
+  float text_scale;          // the player's text size
 
   void add(CachedTexture t, const Quad& q) {
     self.items_.push_back({t.texture, t.serial, q, t.opaque, clip.set, clip.set ? clip.area : SDL_Rect{}});
@@ -53,6 +55,23 @@ struct SceneRenderer::Pass {
       }
     }
     clip = outer;
+    if (&n == ring) focus_ring(view_bounds(space));
+  }
+
+  // A light band with a dark one around it, so it shows on light and dark art alike.
+  void focus_ring(const engine::Rect& r) {
+    band(r, kRingWidth, kRingWidth + kRingEdge, {26, 10, 51, 255});
+    band(r, 0, kRingWidth, {255, 210, 63, 255});
+  }
+
+  void band(const engine::Rect& r, float from, float to, SDL_Color color) {
+    const float w = to - from;
+    const engine::Rect outer{r.x - to, r.y - to, r.w + 2 * to, r.h + 2 * to};
+    for (const engine::Rect side : {engine::Rect{outer.x, outer.y, outer.w, w}, engine::Rect{outer.x, outer.y + outer.h - w, outer.w, w},
+                                    engine::Rect{outer.x, outer.y, w, outer.h}, engine::Rect{outer.x + outer.w - w, outer.y, w, outer.h}}) {
+      const Quad q = make_quad(engine::Affine{}, map, side, {}, color);
+      if (reaches(q, clip.area)) add({}, q);
+    }
   }
 
   void picture(const engine::Texture& bitmap, engine::Color color, float shade, const engine::NodeSpace& space, bool aspect,
@@ -81,7 +100,7 @@ struct SceneRenderer::Pass {
   void text(const engine::Text& t, const engine::NodeSpace& space) {
     if (t.text.empty() || t.color.a == 0) return;
     if (!reaches(make_quad(space.to_view, map, {0, 0, space.size.x, space.size.y}, {}, {}), clip.area)) return;
-    const RenderedText& r = self.texts_.get(t, space.size, pixels_per_unit);
+    const RenderedText& r = self.texts_.get(t, space.size, pixels_per_unit, text_scale);
     if (!r.texture) return;
     const engine::Vec2 size{static_cast<float>(r.width) / pixels_per_unit, static_cast<float>(r.height) / pixels_per_unit};
     const engine::Rect at = place_text(space.size, size, t.align);
@@ -118,7 +137,7 @@ bool SceneRenderer::collect(engine::Scene& scene, engine::Vec2 target) {
   SDL_RenderGetScale(&renderer_, &sx, &sy);
   const engine::Vec2 view = scene.view_size();
   const float pixels = std::max(0.05f, std::min(sx * target.x / view.x, sy * target.y / view.y));
-  Pass pass{*this, {view, target}, pixels, sx, sy, whole_target(target)};
+  Pass pass{*this, {view, target}, pixels, sx, sy, whole_target(target), scene.input().focus().ring(), scene.text_scale()};
   engine::Node& root = scene.root();
   pass.node(root, root.space());
   textures_.end_frame();

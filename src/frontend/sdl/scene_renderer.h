@@ -10,6 +10,8 @@
 // the overlap of theirs. What lies wholly outside its clip, or outside the target, is left out
 // of the list, so a long list costs only what is visible; a label is left out when its
 // rectangle is, before its text is rendered.
+//
+// The focused button, while its ring shows, gets the ring over it and what lies inside it.
 #include <SDL.h>
 
 #include <filesystem>
@@ -67,6 +69,11 @@ class SceneRenderer {
   std::vector<DrawItem> items_;
   std::vector<DrawItem> previous_;
 };
+
+// The focus ring around the focused button (engine/focus.h), in view units: its light band and
+// the dark edge outside it.
+inline constexpr float kRingWidth = 6;
+inline constexpr float kRingEdge = 3;
 
 // How much a pressed button's picture is darkened (each colour channel is multiplied by it).
 inline constexpr float kPressedShade = 0.7f;

@@ -35,13 +35,13 @@ class TextCache {
   // The label as laid out in a box of `box` units: wrapped to its width when the label wraps,
   // shrunk (not below min_size) until it fits the box. It is rendered at `scale` target pixels
   // per unit, so that glyphs are drawn at the size they are shown, neither blurred nor blocky.
-  const RenderedText& get(const engine::Text& text, engine::Vec2 box, float scale = 1);
+  const RenderedText& get(const engine::Text& text, engine::Vec2 box, float scale = 1, float text_scale = 1);
   void end_frame();
   [[nodiscard]] std::size_t size() const { return entries_.size(); }
 
  private:
   using Key = std::tuple<std::string, std::string, int, int, bool, int, int, int>;
-  RenderedText make(const engine::Text& text, engine::Vec2 box, float scale);
+  RenderedText make(const engine::Text& text, engine::Vec2 box, float scale, float text_scale);
 
   SDL_Renderer& renderer_;
   TextureSerial& serial_;

@@ -29,14 +29,16 @@ SurfacePtr render_at(FontCache& fonts, const engine::Text& text, int size, int b
 
 }  // namespace
 
-TextPixels text_pixels(const engine::Text& text, engine::Vec2 box, float scale) {
+TextPixels text_pixels(const engine::Text& text, engine::Vec2 box, float scale, float text_scale) {
   const auto px = [scale](float units) { return static_cast<int>(std::lround(units * scale)); };
-  return {std::max(1, px(static_cast<float>(text.size))),
-          text.min_size > 0 ? std::max(1, px(static_cast<float>(text.min_size))) : 0, px(box.x), px(box.y)};
+  // Larger text shrinks back as far as the label's own size when it has no smallest size.
+  const int least = text.min_size > 0 ? text.min_size : text_scale > 1 ? text.size : 0;
+  return {std::max(1, px(static_cast<float>(text.size) * text_scale)), least > 0 ? std::max(1, px(static_cast<float>(least))) : 0,
+          px(box.x), px(box.y)};
 }
 
-LaidOutText lay_out_text(FontCache& fonts, const engine::Text& text, engine::Vec2 box, float scale) {
-  const TextPixels p = text_pixels(text, box, scale);
+LaidOutText lay_out_text(FontCache& fonts, const engine::Text& text, engine::Vec2 box, float scale, float text_scale) {
+  const TextPixels p = text_pixels(text, box, scale, text_scale);
   LaidOutText out;
   if (text.text.empty()) return out;
   int size = p.size;

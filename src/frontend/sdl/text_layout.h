@@ -15,8 +15,11 @@ struct LaidOutText {
   bool fits = false;   // the surface lies within the box
 };
 
-// The label in a box of `box` units, at `scale` target pixels per unit.
-[[nodiscard]] LaidOutText lay_out_text(FontCache& fonts, const engine::Text& text, engine::Vec2 box, float scale = 1);
+// The label in a box of `box` units, at `scale` target pixels per unit, its text `text_scale`
+// times its size (the player's text size; a label without a smallest size may then shrink back
+// to its own size).
+[[nodiscard]] LaidOutText lay_out_text(FontCache& fonts, const engine::Text& text, engine::Vec2 box, float scale = 1,
+                                       float text_scale = 1);
 
 // The pixel sizes lay_out_text uses for a label: its size, its smallest size (0: none) and the box.
 struct TextPixels {
@@ -25,6 +28,6 @@ struct TextPixels {
   int box_w = 0;
   int box_h = 0;
 };
-[[nodiscard]] TextPixels text_pixels(const engine::Text& text, engine::Vec2 box, float scale);
+[[nodiscard]] TextPixels text_pixels(const engine::Text& text, engine::Vec2 box, float scale, float text_scale = 1);
 
 }  // namespace bv::frontend::sdl

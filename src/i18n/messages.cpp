@@ -1,0 +1,71 @@
+#include "i18n/messages.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "i18n/language.h"
+#include "i18n/po_file.h"
+
+namespace bv::i18n {
+
+Messages::Messages(const std::filesystem::path& folder, engine::Log& log) {
+  for (const auto& l : languages()) {
+    if (l.code == "en") continue;  // the source: its texts are the keys
+    const auto file = folder / (std::string(l.code) + ".po");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      log.error("Messages : cannot read " + file.string() + "; " + std::string(l.name) + " shows English");
+      continue;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    PoFile po = parse_po(text.str());
+    if (!po.error.empty()) log.error("Messages : " + file.string() + " " + po.error);
+    add_catalogue(std::string(l.code), std::move(po.entries));
+  }
+}
+
+void Messages::add_catalogue(const std::string& code, std::map<std::string, std::string, std::less<>> entries) {
+  catalogues_[code] = std::move(entries);
+}
+
+std::string Messages::tr(std::string_view english) const {
+  const auto catalogue = catalogues_.find(language_);
+  if (catalogue == catalogues_.end()) return std::string(english);
+  const auto entry = catalogue->second.find(english);
+  return entry == catalogue->second.end() || entry->second.empty() ? std::string(english) : entry->second;
+}
+
+namespace {
+void retranslate(engine::Node& n, const Messages& before, const Messages& after) {
+  if (n.text && !n.text->source.empty() && n.text->text == before.tr(n.text->source)) n.text->text = after.tr(n.text->source);
+  for (const auto& c : n.children()) retranslate(*c, before, after);
+}
+}  // namespace
+
+void Messages::switch_to(std::string code, engine::Node& root) {
+  Messages before;
+  before.catalogues_ = catalogues_;
+  before.language_ = language_;
+  language_ = std::move(code);
+  retranslate(root, before, *this);
+  changed();
+}
+
+std::string tr(engine::Scene& scene, std::string_view english) {
+  const Messages* m = scene.services().get<Messages>();
+  return m ? m->tr(english) : std::string(english);
+}
+
+std::string format(std::string text, std::initializer_list<std::string_view> args) {
+  std::size_t i = 0;
+  for (const auto arg : args) {
+    const std::string mark = "{" + std::to_string(i++) + "}";
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + arg.size())) text.replace(at, mark.size(), arg);
+  }
+  return text;
+}
+
+}  // namespace bv::i18n
