@@ -169,4 +169,23 @@ void Prefs::delete_key(std::string_view key) {
 
 void Prefs::delete_all() { exec("DELETE FROM prefs"); }
 
+void Prefs::atomically(const std::function<void()>& work) {
+  if (in_transaction_) {
+    work();
+    return;
+  }
+  // IMMEDIATE takes the write lock at once: a second copy of the game reads after this ends.
+  exec("BEGIN IMMEDIATE");
+  in_transaction_ = true;
+  try {
+    work();
+  } catch (...) {
+    in_transaction_ = false;
+    sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  in_transaction_ = false;
+  exec("COMMIT");
+}
+
 }  // namespace bv::engine

@@ -10,6 +10,7 @@
 // cannot be opened for any other reason, opening fails and leaves the file as it is.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,11 @@ class Prefs {
   void delete_key(std::string_view key);
   void delete_all();
 
+  // Runs `work` as one transaction: its writes all land or, when it throws, none do (the
+  // exception goes on). Another program's writes wait until it ends, so a check made inside
+  // holds for its writes. Nested calls join the outer transaction.
+  void atomically(const std::function<void()>& work);
+
   // Where a damaged file was moved to, if one was found when opening.
   [[nodiscard]] const std::string& moved_aside() const { return moved_aside_; }
 
@@ -65,6 +71,7 @@ class Prefs {
   Log& log_;
   std::chrono::milliseconds busy_wait_;
   std::string moved_aside_;
+  bool in_transaction_ = false;
 };
 
 }  // namespace bv::engine

@@ -8,6 +8,7 @@
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "catalogue/sub_level_answer.h"
+#include "economy/ledger.h"
 #include "service/answer_log.h"
 #include "service/ask_until.h"
 #include "service/web.h"
@@ -71,7 +72,16 @@ void LevelComplete::play_star(std::size_t i, std::uint64_t showing) {
   Director::ButtonAnimation(fillStar[i].lock(), [this, i, showing] { play_star(i + 1, showing); });
 }
 
+// A play the service named goes through the ledger, which keeps it until answered, also across
+// a restart; an older service's completion is only asked until it answers.
 engine::Routine LevelComplete::Report(std::int32_t main, std::int32_t sub) {
+  const Web* web = Web::Instance(scene());
+  const std::optional<std::int64_t> play = web ? web->PlayId() : std::nullopt;
+  if (Ledger* ledger = Ledger::Instance(scene()); ledger && play) {
+    auto completing = ledger->Complete(main, sub, *play);
+    CallSucess(co_await completing);
+    co_return;
+  }
   auto asking = ask<protocol::LevelCompleteWrapper>(scene(), {
       .ask = [this, main, sub] { return Web::Ask(scene(), &Web::Call_LevelComplete, main, sub); },
       .first_retry = RetryTiming::after(kReportRetryS),

@@ -122,6 +122,37 @@ TEST(LevelComplete, ARefusedCompletionShowsTheServicesMessageAndAButtonBackToThe
   }
 }
 
+// The completion of a play the service named waits in the outbox until its answer comes, which
+// is the pop-up's to show while it is open (the coins change on Claim); once the pop-up was left
+// the ledger shows it, and the coins become the answer's balance.
+TEST(LevelComplete, ANamedPlayIsKeptUntilAnsweredAndItsBalanceShownByThePopUpOrOnceItIsLeftByTheLedger) {
+  for (const bool left : {false, true}) {
+    SCOPED_TRACE(left ? "the pop-up left" : "the pop-up open");
+    ListService service;
+    service.hold_first("level_complete", std::chrono::milliseconds(400));
+    service.answer("level_complete", {R"({"Success":1,"user_coin":350,"play_id":77,"earned_coin":100})"});
+    PlayScene f(service);
+    const int coins = CoinPanel::GetCoin(f.scene);
+    f.open(4, questions(service, 1), 402, 77);
+    f.press_right();
+    ASSERT_TRUE(f.run_until([&] { return f.node("UI/playArea/levelComplete").active(); }));
+    engine::Prefs& store = *PPManager::Store(f.scene);
+    EXPECT_TRUE(store.has_key("Outbox")) << "kept before it is sent";
+    if (left) f.back_key();
+    ASSERT_TRUE(f.run_until([&] { return !store.has_key("Outbox"); }));
+    f.frames(2);
+    for (const auto& r : service.received()) {
+      if (r.path == "level_complete") {
+        EXPECT_NE(r.form.find("play_id=77"), std::string::npos) << r.form;
+      }
+    }
+    EXPECT_EQ(CoinPanel::GetCoin(f.scene), left ? 350 : coins);
+    if (left) continue;
+    ASSERT_TRUE(f.run_until([&] { return scale_of(f, "claim") == 1; }));
+    EXPECT_EQ(f.node("UI/playArea/levelComplete/panel/coinText").text->text, "100");
+  }
+}
+
 // When each star first shows, from the moment the pop-up opened.
 std::vector<double> star_times(PlayScene& f, double opened) {
   std::vector<double> first(3, -1);
