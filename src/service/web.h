@@ -82,10 +82,13 @@ class Web : public WebManager {
   [[nodiscard]] protocol::SubLevelRequest SubLevelForm(std::int32_t whichMainLevel) const;
   [[nodiscard]] protocol::QuestionRequest QuestionForm(std::int32_t whichMainLevel, std::int32_t whichSubLevel) const;
   [[nodiscard]] protocol::LevelCompleteRequest LevelCompleteForm(std::int32_t whichMainLevel, std::int32_t whichSubLevel,
-                                                                 std::optional<protocol::AnswerBatch> answers) const;
+                                                                 std::optional<protocol::AnswerBatch> answers = std::nullopt) const;
   [[nodiscard]] protocol::CoinUpdateRequest CoinUpdateForm(std::int32_t coin, protocol::UpdateCategory category) const;
   // The logged-in player's id; 0 before a login answer with a user is held.
   [[nodiscard]] std::int32_t UserId() const;
+  // The service's id of the round being played, the key of its completion; none before a set
+  // that names one is held.
+  [[nodiscard]] std::optional<std::int64_t> PlayId() const;
 
  private:
   [[nodiscard]] std::string DeviceIdText() const;
