@@ -1,5 +1,5 @@
 #pragma once
-// Accepted question-set answers as sent, one per sub level: they never change while the
+// Accepted question-set answers as sent, one per sub level and language: they never change while the
 // service runs, and encoding them was a fifth of the work of each request.
 #include <cstdint>
 #include <functional>
@@ -12,7 +12,7 @@ namespace bv::server {
 class AnswerCache {
  public:
   // The text kept for `key`, made by `make` the first time.
-  std::string get(std::int32_t key, const std::function<std::string()>& make) {
+  std::string get(std::int64_t key, const std::function<std::string()>& make) {
     {
       const std::lock_guard lock(mutex_);
       if (auto it = texts_.find(key); it != texts_.end()) return it->second;
@@ -24,7 +24,7 @@ class AnswerCache {
 
  private:
   std::mutex mutex_;
-  std::unordered_map<std::int32_t, std::string> texts_;
+  std::unordered_map<std::int64_t, std::string> texts_;
 };
 
 }  // namespace bv::server

@@ -1,5 +1,6 @@
 #include "server/content_loader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -227,8 +228,44 @@ class PackReader {
     ok = check.read(object, "que_time", path, q.que_time) && ok;
     ok = check.read_optional(object, "source", path, q.source) && ok;
     ok = check.read_optional(object, "licence", path, q.licence) && ok;
+    ok = ok && read_translations(object, path, check, q);
     if (!ok) return std::nullopt;
     return q;
+  }
+
+  // "translations": {"de": {"options": [four texts in the English order], "text": "..."}}; a text
+  // question's translation has its text, a picture question's none.
+  bool read_translations(const json& object, const std::string& path, FileCheck& check, ContentQuestion& q) {
+    const auto it = object.find("translations");
+    if (it == object.end()) return true;
+    const std::string where = key_path(path, "translations");
+    if (!it->is_object()) {
+      check.problem(where, "expected a JSON object");
+      return false;
+    }
+    bool ok = true;
+    for (const auto& [language, entry] : it->items()) {
+      const std::string at = key_path(where, language);
+      ContentTranslation t{language, {}, {}};
+      const bool tag = language.size() >= 2 && language.size() <= 3 &&
+                       std::all_of(language.begin(), language.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+      const json* options = entry.is_object() ? entry.find("options") != entry.end() ? &entry["options"] : nullptr
+                                              : nullptr;
+      const bool four = options != nullptr && options->is_array() && options->size() == 4 &&
+                        std::all_of(options->begin(), options->end(),
+                                    [](const json& o) { return o.is_string() && !o.get_ref<const std::string&>().empty(); });
+      if (!tag || language == "en") check.problem(at, "\"" + language + "\" is not a language tag other than en");
+      else if (!four) check.problem(at, "expected an object with \"options\": four non-empty strings");
+      else if (q.text.empty() ? entry.contains("text") : !check.read(entry, "text", at, t.text)) {
+        if (q.text.empty()) check.problem(key_path(at, "text"), "a picture question has no text");
+      } else {
+        for (std::size_t i = 0; i < 4; ++i) t.options[i] = (*options)[i].get<std::string>();
+        q.translations.push_back(std::move(t));
+        continue;
+      }
+      ok = false;
+    }
+    return ok;
   }
 
   // Exactly one of "text" and "picture", and the kind the main level calls for.

@@ -6,10 +6,19 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace bv::server {
+
+// A question's texts in another language; the options keep the English order, so the right
+// answer is the one at the English right answer's position.
+struct ContentTranslation {
+  std::string language;  // "de"
+  std::string text;      // empty for a picture question
+  std::array<std::string, 4> options;
+};
 
 struct ContentQuestion {
   std::int32_t que_id = 0;
@@ -21,6 +30,10 @@ struct ContentQuestion {
   // Where the item comes from and under what licence; kept for the content linter, never served.
   std::string source;
   std::string licence;
+  std::vector<ContentTranslation> translations;
+  std::size_t right_index() const;
+  // This question with the translation's texts, its right answer the option at the same place.
+  ContentQuestion translated(const ContentTranslation& t) const;
 };
 
 struct ContentSubLevel {
@@ -44,6 +57,10 @@ struct ContentMainLevel {
   std::string file;                          // the level file below the pack folder
 };
 
+// The language a request asks for: the primary subtag of the first tag, in lower case
+// ("de-DE, en;q=0.5" gives "de"); "en" when there is none.
+std::string request_language(std::string_view header);
+
 // Where a sub level sits: its main level and its position there.
 struct SubLevelPlace {
   const ContentMainLevel* main = nullptr;
@@ -64,12 +81,16 @@ class ContentPack {
   // The sub level when it belongs to that main level.
   std::optional<SubLevelPlace> sub_level_in(std::int32_t main_level_id, std::int32_t sub_level_id) const;
 
+  // 0 for English, and for a language no question has; else a number from 1 unique to it.
+  std::size_t language_index(std::string_view language) const;
+
   std::size_t sub_level_count() const;
   std::size_t question_count() const;
 
  private:
   std::filesystem::path pictures_dir_;
   std::vector<ContentMainLevel> main_levels_;
+  std::vector<std::string> languages_;  // those with translated questions, first seen first
   std::unordered_map<std::int32_t, std::size_t> main_index_;
   std::unordered_map<std::int32_t, std::pair<std::size_t, std::size_t>> sub_index_;
 };

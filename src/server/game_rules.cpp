@@ -1,5 +1,7 @@
 #include "server/game_rules.h"
 
+#include <algorithm>
+
 #include <unordered_set>
 
 #include "server/rule_helpers.h"
@@ -92,7 +94,7 @@ SubLevelList GameRules::sub_levels(const SubLevelRequest& request) {
   return out;
 }
 
-QuestionSet GameRules::questions(const QuestionRequest& request) {
+QuestionSet GameRules::questions(const QuestionRequest& request, std::string_view language) {
   QuestionSet out;
   const auto place = pack_.sub_level_in(request.main_level_id, request.sub_level_id);
   if (!place) {
@@ -108,13 +110,17 @@ QuestionSet GameRules::questions(const QuestionRequest& request) {
     out.message = "sub level " + std::to_string(request.sub_level_id) + " is locked";
     return out;
   }
-  for (const ContentQuestion& q : place->sub().questions) out.questionDetail.push_back(question_entity(q));
+  for (const ContentQuestion& q : place->sub().questions) out.questionDetail.push_back(question_entity(q, language));
   out.success = 1;
   out.message = "questions";
   return out;
 }
 
-QuestionEntity GameRules::question_entity(const ContentQuestion& q) const {
+QuestionEntity GameRules::question_entity(const ContentQuestion& english, std::string_view language) const {
+  const auto local = std::find_if(english.translations.begin(), english.translations.end(),
+                                  [&](const ContentTranslation& t) { return t.language == language; });
+  // The game checks a pick against correct_ans by text, so a translation names its own right option.
+  const ContentQuestion q = local == english.translations.end() ? english : english.translated(*local);
   return QuestionEntity{q.que_id,     q.picture.empty() ? q.text : links_.picture(q.picture),
                         q.options[0], q.options[1],
                         q.options[2], q.options[3],

@@ -53,7 +53,8 @@ class GameRules {
   const MainLevelList& main_levels() const { return main_levels_; }
   SubLevelList sub_levels(const protocol::SubLevelRequest& request);
   // Starts a play of the sub level when it is open.
-  QuestionSet questions(const protocol::QuestionRequest& request);
+  // The questions in `language` where the pack has them, each other one in English.
+  QuestionSet questions(const protocol::QuestionRequest& request, std::string_view language = "en");
   // Pays a play once, when it lasted long enough and the account is within its completions;
   // repeating the completion of a paid play answers as the first time and changes nothing.
   protocol::LevelCompleteWrapper level_complete(const protocol::LevelCompleteRequest& request);
@@ -73,7 +74,7 @@ class GameRules {
   // today's has not been asked for yet.
   DailyState check_in_day(StoreTx& tx, std::int32_t user_id, std::int64_t now);
   VipState vip(StoreTx& tx, std::int32_t user_id, std::int64_t now);
-  protocol::QuestionEntity question_entity(const ContentQuestion& q) const;
+  protocol::QuestionEntity question_entity(const ContentQuestion& english, std::string_view language) const;
 
   struct Refusal {
     std::string message;
