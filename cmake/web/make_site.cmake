@@ -4,14 +4,15 @@
 file(REMOVE_RECURSE "${SITE}")
 file(MAKE_DIRECTORY "${SITE}")
 # The game's two big files are asked for while the page is still read, not once its script
-# has run.
+# has run; the word puzzles' pictures are asked for by the page after the first frame.
 file(READ "${BUILD}/brainvale.html" page)
 string(REPLACE "<link rel=\"manifest\"" "<link rel=\"preload\" href=\"brainvale.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>
 <link rel=\"preload\" href=\"brainvale.data\" as=\"fetch\" crossorigin>
+<meta name=\"bv-later-script\" content=\"brainvale-puzzles.js\">
 <link rel=\"manifest\"" page "${page}")
 file(WRITE "${SITE}/index.html" "${page}")
 set(files "./" "index.html")
-foreach(f brainvale.js brainvale.wasm brainvale.data brainvale.worker.js)
+foreach(f brainvale.js brainvale.wasm brainvale.data brainvale.worker.js brainvale-puzzles.js brainvale-puzzles.data)
   if(EXISTS "${BUILD}/${f}")
     file(COPY_FILE "${BUILD}/${f}" "${SITE}/${f}")
     list(APPEND files "${f}")

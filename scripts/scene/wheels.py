@@ -50,7 +50,7 @@ def vip_spin():
     note = fitted(label("note", "A royal prize, every few hours", 32, size=[600, 56], pos=[0, 404]), 20)
     # The caption goes with the countdown, which hides when a spin is ready.
     caption = label("caption", "Next spin in", 32, size=[400, 50], pos=[0, 52])
-    timer = label("timerText", "...", 52, GOLD, size=[400, 70], pos=[0, -345], children=[caption])
+    timer = fitted(label("timerText", "...", 52, GOLD, size=[400, 70], pos=[0, -345], children=[caption]), 36)
     panel = {"name": "panel", "stretch": True,
              "children": [title, crown, note, *wheel_parts("wheel/vip", 30), timer, spin_button(-455),
                           close_button(300, 480)]}

@@ -29,6 +29,7 @@ Game::Game(const AppOptions& options, char** environment, std::unique_ptr<fronte
     settings_.set("APILink", platform_->bind_service(log_));
     service_bound_ = true;
   }
+  if (platform_->files_wait_for_main_thread()) open_files();
   load_ = std::async(std::launch::async, [this] { load(); });
 }
 
@@ -44,6 +45,7 @@ void Game::take_service(bool wait) { platform_->take_service(wait); }
 
 void Game::load() {
   front_end_->loading_started(log_);
+  if (!platform_->files_wait_for_main_thread()) open_files();
   open_devices();
   build_scene();
   log_.info("Start : scene loaded at " + std::to_string(elapsed_ms()) + " ms");
@@ -80,6 +82,15 @@ fs::path Game::assets() const {
   return configured.empty() ? platform::default_assets_folder() : fs::path(configured);
 }
 
+// What the loading thread would otherwise ask of the file system one call at a time.
+void Game::open_files() {
+  prefs_ = std::make_shared<engine::Prefs>((paths_.data / "prefs.sqlite").string(), log_);
+  auto device = platform::DeviceId::open(paths_.data);
+  if (!device.problem().empty()) log_.warning("DeviceId : " + device.problem());
+  device_ = std::make_shared<platform::DeviceId>(std::move(device));
+  sprite_probe_ = platform::sprite_file_probe(assets() / "sprites", log_);
+}
+
 void Game::open_devices() {
   platform::HttpSettings http;
   http.connect_timeout_s = settings_.get_double("http.connect_timeout_s", http.connect_timeout_s);
@@ -92,13 +103,12 @@ void Game::open_devices() {
   http.max_body_bytes = static_cast<std::size_t>(max_body);
   http.on_result = front_end_->waker();
   http_ = platform_->http_client(http);
-  prefs_ = std::make_shared<engine::Prefs>((paths_.data / "prefs.sqlite").string(), log_);
   audio_ = front_end_->make_audio(assets(), log_);
 }
 
 void Game::build_scene() {
   scene_ = std::make_unique<engine::Scene>(log_, platform::sprite_files(assets() / "sprites", log_));
-  scene_->sprites().set_probe(platform::sprite_file_probe(assets() / "sprites", log_));
+  scene_->sprites().set_probe(std::move(sprite_probe_));
   scene_->random().seed(options_.seed ? *options_.seed : front_end_->default_seed());
   auto& services = scene_->services();
   services.put<platform::Settings>(std::make_shared<platform::Settings>(settings_));
@@ -106,9 +116,7 @@ void Game::build_scene() {
   services.put<engine::Prefs>(prefs_);
   services.put<engine::Audio>(audio_);
   services.put<platform::DataFolders>(std::make_shared<platform::DataFolders>(platform::DataFolders{paths_.data, paths_.cache, assets()}));
-  auto device = platform::DeviceId::open(paths_.data);
-  if (!device.problem().empty()) log_.warning("DeviceId : " + device.problem());
-  services.put<platform::DeviceId>(std::make_shared<platform::DeviceId>(std::move(device)));
+  services.put<platform::DeviceId>(device_);
   services.put<platform::TimeText>(std::make_shared<platform::LocalTimeText>());
   platform_->put_services(*scene_, settings_, log_);
   put_messages();

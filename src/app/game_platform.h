@@ -40,6 +40,10 @@ class GamePlatform {
   // Puts the platform's toasts, share, address opener and network reachability into the
   // scene's services. Throws platform::SettingsError for a setting it cannot take.
   virtual void put_services(engine::Scene& scene, const platform::Settings& settings, engine::Log& log) = 0;
+
+  // Whether a file call from any thread but the main one waits for the main thread (a web
+  // page's files live on the page's thread, and each call from another thread is a trip there).
+  [[nodiscard]] virtual bool files_wait_for_main_thread() const { return false; }
 };
 
 }  // namespace bv::app

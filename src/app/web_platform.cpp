@@ -47,6 +47,8 @@ class WebPlatform final : public GamePlatform {
     return std::make_shared<EmbeddedHttpClient>(api_link_, service_, std::move(fetch));
   }
 
+  bool files_wait_for_main_thread() const override { return true; }
+
   void put_services(engine::Scene& scene, const platform::Settings& settings, engine::Log& log) override {
     auto& services = scene.services();
     auto toasts = std::make_shared<platform::SceneToasts>(scene, "Toast/message");

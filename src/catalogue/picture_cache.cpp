@@ -41,7 +41,7 @@ std::optional<engine::Bitmap> read_stored(const PictureCache::Place& place, cons
   return std::move(*decoded.value);
 }
 
-engine::Task<std::optional<engine::Bitmap>> fetch(std::shared_ptr<const PictureCache::Place> place, fs::path file, std::string link) {
+engine::Task<std::optional<engine::Bitmap>> fetch(std::shared_ptr<const PictureCache::Place> place, fs::path file, std::string link, bool ahead) {
   platform::HttpRequest get;
   get.method = "GET";
   get.url = link;
@@ -51,6 +51,12 @@ engine::Task<std::optional<engine::Bitmap>> fetch(std::shared_ptr<const PictureC
   if (!result.ok) {
     fail(*place, "cannot fetch \"" + link + "\": " + (result.error.empty() ? std::string("the transfer failed") : result.error));
     co_return std::nullopt;
+  }
+  // Pictures fetched ahead are checked and stored one a frame (one to show at once): the ten of a
+  // picture set, answered together, made one frame of 15-30 ms in a web page.
+  if (ahead) {
+    while (place->stored_ahead_in_frame == place->scene.clock().frame()) co_await engine::next_frame();
+    place->stored_ahead_in_frame = place->scene.clock().frame();
   }
   // An answer that is no picture (an error page) is not stored: it would be shown from the
   // file for ever instead of the picture.
@@ -95,7 +101,8 @@ void PictureCache::request(engine::Node& owner, engine::NodeRef widget, std::str
   }
   // The routine dies with the owner (the always-shown Managers node), cancelling its transfer.
   if (!owner.visible()) return fail(*place_, "the picture service's node is not shown; " + std::string(identifier) + " is not fetched");
-  owner.start(show_fetched(place_, std::move(widget), fetch(place_, std::move(file), std::move(link))));
+  const bool ahead = widget.expired();
+  owner.start(show_fetched(place_, std::move(widget), fetch(place_, std::move(file), std::move(link), ahead)));
 }
 
 engine::Task<std::optional<engine::Bitmap>> PictureCache::picture(std::string identifier, std::string link) const {
@@ -107,7 +114,7 @@ engine::Task<std::optional<engine::Bitmap>> PictureCache::picture(std::string id
   fs::path file = cache_file(place->data_folder, identifier);
   std::error_code ec;
   if (fs::is_regular_file(file, ec)) co_return read_stored(*place, file);
-  co_return co_await fetch(place, std::move(file), std::move(link));
+  co_return co_await fetch(place, std::move(file), std::move(link), false);
 }
 
 }  // namespace bv::catalogue

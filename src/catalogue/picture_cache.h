@@ -7,8 +7,10 @@
 // a plain GET in a routine of the owner node, which owns the transfer; the widget is held
 // weakly, so a tile destroyed meanwhile is never touched, and the picture is still stored.
 // `picture` is the same as a task: its routine owns the transfer, and what it does with the
-// picture is its own affair (a question's picture dies with its question). Every failure logs an
-// error line "LeaderBoard User : " + why, leaves the widget as it was and is not retried.
+// picture is its own affair (a question's picture dies with its question). Pictures fetched
+// ahead (no widget) that arrive together are checked and stored one a frame. Every failure logs
+// an error line "LeaderBoard User : " + why, leaves the widget as it was and is not retried.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -45,6 +47,7 @@ class PictureCache {
     engine::Scene& scene;
     std::filesystem::path data_folder;
     std::shared_ptr<const platform::ImageCodec> codec;
+    mutable std::uint64_t stored_ahead_in_frame = 0;  // the frame a picture fetched ahead was last stored in
   };
 
  private:

@@ -1,7 +1,9 @@
 #include "engine/scene_loader.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "engine/key_names.h"
 #include "engine/node.h"
@@ -267,12 +269,31 @@ void SceneLoader::bind_all(std::vector<Pending>& pending, Node& root) {
   }
 }
 
+namespace {
+
+// The file in one read, parsed from memory after: through a stream the parser took it a
+// character at a time, and the stream read it in small pieces, each of which waits for the
+// page's thread in a web page.
+std::optional<std::string> whole_file(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (ec || !file) return std::nullopt;
+  std::string text(static_cast<std::size_t>(size), '\0');
+  text.resize(std::fread(text.data(), 1, text.size(), file.get()));
+  if (std::ferror(file.get()) != 0) return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
 void SceneLoader::load_file(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw SceneError(path + ": cannot read the scene file");
+  const std::optional<std::string> text = whole_file(path);
+  if (!text) throw SceneError(path + ": cannot read the scene file");
   json doc;
   try {
-    doc = json::parse(in);
+    doc = json::parse(*text);
   } catch (const json::parse_error& e) {
     throw SceneError(path + ": not valid JSON: " + e.what());
   }

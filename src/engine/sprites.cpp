@@ -12,6 +12,10 @@ void Sprites::decode_ahead(const SpriteRef& sprite) {
   decoder_->push(std::move(job));
 }
 
+void Sprites::decode_all_ahead() {
+  for (const auto& [path, sprite] : cache_) decode_ahead(sprite);
+}
+
 void decode_shown_sprites(Node& root, Sprites& sprites) {
   if (!root.visible()) return;
   if (root.image) sprites.decode_ahead(root.image->sprite);

@@ -25,6 +25,8 @@ class Sprites {
   // Decodes `sprite` ahead of its first drawing on a thread of its own, in the order asked for
   // (the loader must then be safe to call from that thread).
   void decode_ahead(const SpriteRef& sprite);
+  // Decodes ahead, the same way, every sprite asked for so far that is not decoded yet.
+  void decode_all_ahead();
 
   // The sprite at `path`, or null when the resources hold no such picture.
   SpriteRef get(std::string_view path);

@@ -24,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kAfterSolved = 1.0;    // the solved word stays this long before the next puzzle
+constexpr double kLookAgain = 0.5;      // how often a picture not there yet is looked for
 constexpr std::size_t kTileColumns = 7;       // up to 14 tiles: two rows of the scene's size
 constexpr std::size_t kManyTileColumns = 9;   // more (words past 14 letters): three smaller rows
 constexpr std::size_t kMostSlotsInRow = 13;   // longer words take two rows of slots
@@ -114,7 +115,8 @@ void AbcdArea::load_puzzles() {
     scene().log().warning("AbcdArea : no data folder; the puzzles' pictures are not copied");
     return;
   }
-  copy_missing_pictures(assets / pictureFolder, folders->data / "QuizGame", que, scene().log());
+  pictureSource_ = assets / pictureFolder;
+  copy_missing_pictures(pictureSource_, folders->data / "QuizGame", que, scene().log());
 }
 
 // The stored index is the puzzle after the last one solved; one past the end starts again.
@@ -227,17 +229,38 @@ void AbcdArea::make_tiles() {
   }
 }
 
-// The picture is a small local file, read at once; a missing or broken one leaves the last.
+// The picture is a small local file, read at once; a missing or broken one leaves the last. One
+// still missing from the assets (a web page fetches them after its first frame) is copied in
+// and shown when it arrives, while its puzzle is on screen.
 void AbcdArea::GetTexture(const std::string& path) {
   const std::string file = path + ".png";
   scene().log().info("file://" + file);
+  ++pictureAsked_;
   const auto bytes = platform::read_file_bytes(file);
   if (!bytes) {
     scene().log().error("GetTexture : cannot read " + file);
+    if (imgName && !pictureSource_.empty()) node().start(look_again_for(file, *imgName, pictureAsked_));
     return;
   }
+  show_picture(file, *bytes);
+}
+
+engine::Routine AbcdArea::look_again_for(std::string file, std::string name, std::uint64_t asked) {
+  AlphabateEntity wanted;
+  wanted.IMGName = name;
+  while (asked == pictureAsked_) {
+    co_await engine::seconds(kLookAgain);
+    std::error_code ec;
+    if (asked != pictureAsked_ || !fs::exists(pictureSource_ / (name + ".png"), ec)) continue;
+    copy_missing_pictures(pictureSource_, fs::path(file).parent_path(), {wanted}, scene().log());
+    if (const auto bytes = platform::read_file_bytes(file)) show_picture(file, *bytes);
+    co_return;
+  }
+}
+
+void AbcdArea::show_picture(const std::string& file, const std::vector<std::uint8_t>& bytes) {
   if (!codec_) return;
-  auto decoded = codec_->decode(*bytes);
+  auto decoded = codec_->decode(bytes);
   if (!decoded) {
     scene().log().error("GetTexture : " + file + " is not a picture (" + decoded.error + ")");
     return;

@@ -9,9 +9,12 @@
 //
 // The puzzles come from a list among the game's assets (play/puzzle_list.h); their pictures
 // are read from the data folder's "QuizGame" folder, into which the first showing copies those
-// missing there (play/puzzle_pictures.h). The index of the next puzzle is kept in the
-// preference store, so a new run continues where the last one left off.
+// missing there (play/puzzle_pictures.h); one that reaches the assets later (a web page fetches
+// them after its first frame) is copied in and shown while its puzzle is on screen. The index
+// of the next puzzle is kept in the preference store, so a new run continues where the last
+// one left off.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +95,8 @@ class AbcdArea : public engine::Controller {
 
  private:
   engine::Routine DoneLevel();
+  engine::Routine look_again_for(std::string file, std::string name, std::uint64_t asked);
+  void show_picture(const std::string& file, const std::vector<std::uint8_t>& bytes);
   void load_puzzles();
   void continue_stored();
   void store_next() const;
@@ -111,6 +116,8 @@ class AbcdArea : public engine::Controller {
   engine::Vec2 slotCell_{};           // the layouts' cells as the scene sets them: the largest
   engine::Vec2 tileCell_{};
   std::unique_ptr<const platform::ImageCodec> codec_;
+  std::filesystem::path pictureSource_;  // the assets' picture folder, once the puzzles are loaded
+  std::uint64_t pictureAsked_ = 0;       // counts pictures asked for: a later one ends the wait of the last
   engine::Connection solved_;
   engine::Connections tools_;       // the bomb and the hint, shared with the question modes: while shown
   engine::Connections tile_clicks_;  // the current puzzle's slots and tiles

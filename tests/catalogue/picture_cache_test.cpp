@@ -1,7 +1,9 @@
 // The cached picture request against a real HTTP server on loopback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <thread>
 
 #include "catalogue/cache_file_name.h"
 #include "catalogue/download.h"
@@ -109,6 +111,27 @@ TEST_F(PictureCacheTest, WithoutAWidgetThePictureIsStoredForLater) {
   Download::GetImage(game.scene(), question, "PlayArea_cat", server.url("b.png"));
   EXPECT_TRUE(shows(*question, 5, 4));
   EXPECT_EQ(server.requests("b.png"), 1);
+}
+
+TEST_F(PictureCacheTest, PicturesFetchedAheadAndAnsweredTogetherAreStoredOneAFrameAShownOneAtOnce) {
+  const std::vector<std::string> ahead = {"Ahead_1", "Ahead_2", "Ahead_3"};
+  for (const auto& id : ahead) Download::GetImage(game.scene(), {}, id, server.url("a.png"));
+  auto question = game.tile("question");
+  Download::GetImage(game.scene(), question, "Shown", server.url("b.png"));
+  game.frames(1);
+  // Every answer is in before the next frame takes them.
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (server.requests() < 4 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+  std::this_thread::sleep_for(200ms);
+  const auto stored_ahead = [&] {
+    return std::count_if(ahead.begin(), ahead.end(), [&](const std::string& id) { return fs::exists(stored(id)); });
+  };
+  game.frames(1);
+  EXPECT_TRUE(shows(*question, 5, 4)) << "the shown picture is not held back";
+  for (long frame = 1; frame <= 3; ++frame) {
+    EXPECT_EQ(stored_ahead(), frame) << "one a frame";
+    game.frames(1);
+  }
 }
 
 TEST_F(PictureCacheTest, AddressThatIsEmptyOrNoWebAddressIsLoggedAndShowsNothing) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "scene_fixture.h"
 
 using namespace bv::engine;
@@ -59,6 +62,47 @@ TEST(SceneLoader, BindsFieldsBeforeControllersStart) {
   EXPECT_EQ(screen->marks.size(), 2u);
   EXPECT_EQ(screen->num, 3);
   EXPECT_TRUE(f.scene.find("UI/title/playbtn")->button.has_value());
+}
+
+TEST(SceneLoader, AFileIsReadWholeAndOneThatCannotBeReadOrParsedSaysWhich) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("bv-scene-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::create_directories(dir / "a folder.json");
+  const auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(dir / name, std::ios::binary) << text;
+    return (dir / name).string();
+  };
+  // Bigger than a stream's buffer, so that a file read in pieces would be seen whole or not at all.
+  const std::string long_name(20000, 'n');
+  const std::string good = write("good.json", json{{"nodes", {{{"name", "UI"}, {"children", {{{"name", long_name}}}}}}}}.dump());
+  {
+    bv::test::SceneFixture f;
+    ControllerRegistry none;
+    load_scene(f.scene, none, nullptr, good);
+    EXPECT_NE(f.scene.find("UI/" + long_name), nullptr);
+  }
+  struct Case {
+    std::string path;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {(dir / "missing.json").string(), ": cannot read the scene file"},
+      {(dir / "a folder.json").string(), ": cannot read the scene file"},
+      {write("cut.json", R"({"nodes": [{"name": "UI")"), ": not valid JSON"},
+      {write("empty.json", ""), ": not valid JSON"},
+  };
+  for (const auto& c : cases) {
+    bv::test::SceneFixture f;
+    ControllerRegistry none;
+    std::string message;
+    try {
+      load_scene(f.scene, none, nullptr, c.path);
+    } catch (const SceneError& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message.rfind(c.path + c.expected, 0), 0u) << "got: " << message;
+  }
+  fs::remove_all(dir);
 }
 
 TEST(SceneLoader, BadEntriesStopTheLoadNamingFileAndEntry) {

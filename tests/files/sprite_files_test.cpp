@@ -96,6 +96,28 @@ TEST(SpriteFiles, MissingRefusedOrBrokenSpritesGiveNullAndOneWarningEach) {
   EXPECT_EQ(load(absolute), nullptr);
 }
 
+TEST(SpriteFiles, TheProbeFindsNestedPngsAndJpegsAndLogsMissingOrRefusedPathsOnce) {
+  SpriteFolder f;
+  std::filesystem::create_directories(f.root / "main_screen" / "title");
+  f.write_png(f.root / "main_screen" / "title" / "A.png", filled(1, 1, {1, 2, 3, 255}));
+  std::filesystem::copy_file(std::filesystem::path(BV_SOURCE_ROOT) / "assets" / "sprites" / "ui" / "background.jpg",
+                             f.root / "Button" / "back.jpg");
+  f.write_png(f.dir / "secret.png", filled(1, 1, {1, 2, 3, 255}));
+  const auto probe = platform::sprite_file_probe(f.root, f.log);
+  struct Case {
+    const char* path;
+    bool found;
+  };
+  const Case cases[] = {{"main_screen/title/A", true}, {"Button/back", true},        {"Button/none", false},
+                        {"main_screen/title", false},  {"main_screen/title/A.png", false}, {"../secret", false},
+                        {"Button/../../secret", false}};
+  for (const auto& c : cases) {
+    f.warnings.clear();
+    EXPECT_EQ(probe(c.path), c.found) << c.path;
+    EXPECT_EQ(f.warnings.size(), c.found ? 0u : 1u) << c.path;
+  }
+}
+
 TEST(SpriteFiles, TheShippedSpritesLoad) {
   engine::Log log;
   const auto load = sprite_files(std::filesystem::path(BV_SOURCE_ROOT) / "assets" / "sprites", log);

@@ -1,7 +1,7 @@
 // The word puzzles as a run of the game has them: opened from the main level list and left by
 // Back or the back key; puzzle after puzzle and the first again after the last; the next
 // puzzle kept in the preference store and continued at by a new run; the pictures copied into
-// the data folder once; a picture that is missing.
+// the data folder once; a picture that is missing, and one that arrives late.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -133,6 +133,28 @@ TEST(WordPuzzles, PicturesAreCopiedIntoQuizGameOnceAndAMissingOneLeavesTheLastPi
   bool reported = false;
   for (const auto& line : f.lines) reported |= line.rfind("GetTexture : " + data.string() + "/QuizGame/p2.png is not a picture", 0) == 0;
   EXPECT_TRUE(reported) << "a file that is no picture is reported";
+  fs::remove_all(data);
+}
+
+TEST(WordPuzzles, APictureThatArrivesAfterItsPuzzleIsShownIsCopiedInAndShown) {
+  ListService service;
+  PuzzleAssets assets({"KEY", "AXE"}, {0});
+  const fs::path data = GameScene::fresh_data_folder();
+  PuzzleScene f(service, assets, data);
+  f.open_puzzles();
+  ASSERT_EQ(f.area().answer, "KEY");
+  const fs::path stored = data / "QuizGame" / "p0.png";
+  const std::string missing = "GetTexture : cannot read " + stored.string();
+  f.wait(1.2);
+  EXPECT_FALSE(fs::exists(stored));
+  // As a web page's package of the puzzles' pictures lands after its first frame.
+  std::ofstream(assets.root / "puzzles" / "pictures" / "p0.png", std::ios::binary) << png_of(7, 3, 1);
+  f.wait(0.6);
+  EXPECT_TRUE(fs::exists(stored));
+  const engine::Texture& picture = f.node(std::string(PuzzleScene::kArea) + "/stage/frame/img").raw_image->texture;
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width, 7);
+  EXPECT_EQ(f.lines_among({missing}).size(), 1u) << "looked for again without a line each time";
   fs::remove_all(data);
 }
 

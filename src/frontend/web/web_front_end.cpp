@@ -7,16 +7,35 @@
 #include <optional>
 #include <random>
 
-#include "engine/sprites.h"
 #include "frontend/sdl/event_feed.h"
 #include "frontend/sdl/frame_pacing.h"
 #include "frontend/sdl/presenting_slot.h"
 #include "frontend/sdl/scene_renderer.h"
 #include "frontend/sdl/sdl_handles.h"
+#include "frontend/web/decode_ahead.h"
 #include "frontend/web/page.h"
 #include "frontend/web/page_probe.h"
 
 namespace bv::frontend::web {
+namespace {
+
+// Threads besides the loading thread that decode the first frame's pictures: the page's pool
+// of workers has room for them while the game starts.
+constexpr int kFirstFrameDecoders = 2;
+
+// Draws, off screen, each kind of thing a frame draws (a picture, a text, a plain rectangle), so
+// that WebGL makes its shader programs while the scene loads instead of in the first frame.
+void make_shaders(SDL_Renderer& renderer) {
+  for (const Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888}) {
+    const sdl::TexturePtr texture(SDL_CreateTexture(&renderer, format, SDL_TEXTUREACCESS_STATIC, 1, 1));
+    if (texture) SDL_RenderCopy(&renderer, texture.get(), nullptr, nullptr);
+  }
+  const SDL_Rect dot{0, 0, 1, 1};
+  SDL_RenderFillRect(&renderer, &dot);
+  SDL_RenderFlush(&renderer);
+}
+
+}  // namespace
 
 // Everything the browser's frames work on; made by run() and kept for the page's lifetime.
 struct WebFrontEnd::Running {
@@ -53,8 +72,12 @@ struct WebFrontEnd::Running {
     SDL_GetRendererInfo(renderer.get(), &info);
     game.log.info("Web renderer : " + std::string(info.name ? info.name : "?"));
     drawer = std::make_unique<sdl::SceneRenderer>(*renderer, game.assets / "fonts", game.log);
-    drawer->set_target_format(SDL_GetWindowPixelFormat(window.get()));
-    drawer->set_fit_pictures((info.flags & SDL_RENDERER_SOFTWARE) != 0);
+    // Both only help SDL's software renderer; WebGL takes the pictures as they are.
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+      drawer->set_target_format(SDL_GetWindowPixelFormat(window.get()));
+      drawer->set_fit_pictures(true);
+    }
+    if ((info.flags & SDL_RENDERER_SOFTWARE) == 0) make_shaders(*renderer);
     notes.log_times = owner.frame_times_;
     opened_ms = emscripten_get_now();
     return true;
@@ -109,9 +132,10 @@ struct WebFrontEnd::Running {
       mark_first_frame();
     } else if (frames == 2) {
       // After the first frame is on screen: the sound device (resumed by the page at the first
-      // touch, as browsers ask) and the built-in service.
+      // touch, as browsers ask), the built-in service and the other screens' pictures.
       if (owner.mixer_) owner.mixer_->open_device();
       game.start_service();
+      decode_rest_in_background(*scene);
     }
   }
 
@@ -137,7 +161,7 @@ std::shared_ptr<engine::Audio> WebFrontEnd::make_audio(const std::filesystem::pa
 
 void WebFrontEnd::prepare(engine::Scene& scene) {
   scene.services().put<platform::ScreenCapture>(grab_);
-  engine::decode_shown_sprites(scene.root(), scene.sprites());
+  decode_shown_now(scene.root(), kFirstFrameDecoders);
 }
 
 int WebFrontEnd::run(const GameStart& game) {

@@ -2,7 +2,9 @@
 // The game in a web page: one frame per browser frame (the page's requestAnimationFrame, never
 // a blocking loop), the scene taken once the loading thread has made it, the canvas kept the
 // size of the screen, touch and mouse through SDL, Escape and the page's history as the back
-// key. The sound device and the built-in service start once the first frame is shown.
+// key. The first frame's pictures are decoded before the scene is handed over; the sound
+// device, the built-in service and the other screens' pictures (frontend/web/decode_ahead.h)
+// start once the first frame is shown.
 #include <memory>
 
 #include "frontend/front_end.h"

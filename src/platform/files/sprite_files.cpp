@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <system_error>
+#include <unordered_set>
 
 #include "platform/files/file_bytes.h"
 #include "platform/files/resource_path.h"
@@ -57,10 +59,18 @@ engine::Sprites::Loader sprite_files(std::filesystem::path root, engine::Log& lo
   };
 }
 
-engine::Sprites::Probe sprite_file_probe(std::filesystem::path root, engine::Log& log) {
-  return [root = std::move(root), &log](std::string_view path) {
-    std::filesystem::path file;
-    return found(find_sprite(root, path, file), path, log);
+engine::Sprites::Probe sprite_file_probe(const std::filesystem::path& root, engine::Log& log) {
+  auto files = std::make_shared<std::unordered_set<std::string>>();
+  std::error_code error;
+  for (std::filesystem::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+    if (it->is_regular_file(error)) files->insert(it->path().lexically_relative(root).generic_string());
+  }
+  return [files, &log](std::string_view path) {
+    if (!is_safe_resource_path(path)) return found(Lookup::refused, path, log);
+    for (const char* extension : kExtensions) {
+      if (files->count(std::string(path) + extension) > 0) return true;
+    }
+    return found(Lookup::missing, path, log);
   };
 }
 

@@ -14,7 +14,9 @@ namespace bv::platform {
 [[nodiscard]] engine::Sprites::Loader sprite_files(std::filesystem::path root, engine::Log& log);
 
 // Whether a sprite file exists (and its path is safe), without reading it; a missing or
-// refused one logs one warning line.
-[[nodiscard]] engine::Sprites::Probe sprite_file_probe(std::filesystem::path root, engine::Log& log);
+// refused one logs one warning line. The folder is listed once, when the probe is made: a
+// scene asks for every sprite it names, and a file call each was a trip to the page's thread
+// in a web page.
+[[nodiscard]] engine::Sprites::Probe sprite_file_probe(const std::filesystem::path& root, engine::Log& log);
 
 }  // namespace bv::platform
