@@ -17,7 +17,7 @@ LANGUAGES = ("de", "es")
 ISO_CODES = "/usr/share/iso-codes/json"
 LOCALE_DIR = "/usr/share/locale"
 LONGEST_NAME = 32  # characters, as for English options
-PLAIN_NAME = re.compile(r"[^\W\d_][^\W\d_' .-]*")
+PLAIN_NAME = re.compile(r"[^\W\d_](?:[^\W\d_]|[' .-])*")
 
 
 def _catalogue(lang, domain):
