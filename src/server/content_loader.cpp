@@ -25,6 +25,16 @@ std::string key_path(const std::string& path, std::string_view key) {
 
 std::string index_path(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
+bool is_language_tag(const std::string& tag) {
+  return tag.size() >= 2 && tag.size() <= 3 && std::all_of(tag.begin(), tag.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+bool is_four_texts(const json& value) {
+  return value.is_array() && value.size() == 4 && std::all_of(value.begin(), value.end(), [](const json& o) {
+           return o.is_string() && !o.get_ref<const std::string&>().empty();
+         });
+}
+
 // Problems of one file, and typed reads that report what is missing or mistyped.
 class FileCheck {
  public:
@@ -246,24 +256,29 @@ class PackReader {
     bool ok = true;
     for (const auto& [language, entry] : it->items()) {
       const std::string at = key_path(where, language);
-      ContentTranslation t{language, {}, {}};
-      const bool tag = language.size() >= 2 && language.size() <= 3 &&
-                       std::all_of(language.begin(), language.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-      const json* options = entry.is_object() ? entry.find("options") != entry.end() ? &entry["options"] : nullptr
-                                              : nullptr;
-      const bool four = options != nullptr && options->is_array() && options->size() == 4 &&
-                        std::all_of(options->begin(), options->end(),
-                                    [](const json& o) { return o.is_string() && !o.get_ref<const std::string&>().empty(); });
-      if (!tag || language == "en") check.problem(at, "\"" + language + "\" is not a language tag other than en");
-      else if (!four) check.problem(at, "expected an object with \"options\": four non-empty strings");
-      else if (q.text.empty() ? entry.contains("text") : !check.read(entry, "text", at, t.text)) {
-        if (q.text.empty()) check.problem(key_path(at, "text"), "a picture question has no text");
-      } else {
-        for (std::size_t i = 0; i < 4; ++i) t.options[i] = (*options)[i].get<std::string>();
-        q.translations.push_back(std::move(t));
+      if (!is_language_tag(language) || language == "en") {
+        check.problem(at, "\"" + language + "\" is not a language tag other than en");
+        ok = false;
         continue;
       }
-      ok = false;
+      const auto options = entry.is_object() ? entry.find("options") : json::const_iterator{};
+      if (!entry.is_object() || options == entry.end() || !is_four_texts(*options)) {
+        check.problem(at, "expected an object with \"options\": four non-empty strings");
+        ok = false;
+        continue;
+      }
+      ContentTranslation t{language, {}, {}};
+      if (q.text.empty() && entry.contains("text")) {
+        check.problem(key_path(at, "text"), "a picture question has no text");
+        ok = false;
+        continue;
+      }
+      if (!q.text.empty() && !check.read(entry, "text", at, t.text)) {
+        ok = false;
+        continue;
+      }
+      for (std::size_t i = 0; i < t.options.size(); ++i) t.options[i] = (*options)[i].get<std::string>();
+      q.translations.push_back(std::move(t));
     }
     return ok;
   }
