@@ -27,7 +27,7 @@ struct BusyScene {
       auto panel = Node::make("panel" + std::to_string(p));
       scene.root().add(panel);
       for (int i = 0; i < 99; ++i) {
-        auto n = Node::make("n" + std::to_string(i));
+        auto n = Node::make(std::string("n").append(std::to_string(i)));
         if (i % 2 == 0) n->text.emplace().text = "label";
         else n->image.emplace();
         if (focused && i % 2 == 1) {

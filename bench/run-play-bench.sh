@@ -6,7 +6,7 @@
 # this prints the frame count, the median and the longest frame from the moment the play screen
 # opens until the list is back, and how many took over 16.7 ms.
 #   bench/run-play-bench.sh BUILD_DIR [RENDERER]
-# With SHOTS=DIR (and X_CAPTURE=<x_capture>) it saves the window at a few moments into DIR.
+# With SHOTS=DIR it saves the window at a few moments into DIR.
 set -euo pipefail
 # shellcheck source=bench/window_game.sh
 source "$(dirname "$0")/window_game.sh"
@@ -71,6 +71,7 @@ shot complete.png
 click "$claim"
 wait_for "Director : Pop playArea -> subLevel"
 sleep 0.5
+shot sub-done.png
 window_game_stop
 
 # The frame times from the moment the play screen opens until the list is back.

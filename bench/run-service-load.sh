@@ -22,10 +22,7 @@ tricklers=${TRICKLERS:-1000}
 use_nginx=${NGINX:-1}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$build" --target brainvale-service service_load service_load_ceiling >/dev/null
+BUILD_DIR="$build" bash "$source_dir/scripts/build.sh" brainvale-service service_load service_load_ceiling >/dev/null
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")
 
 cores=$(nproc)

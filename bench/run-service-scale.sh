@@ -25,10 +25,7 @@ baseline=${BASELINE:-89b2032}
 baseline_build=${BASELINE_BUILD:-$build/baseline}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$build" --target brainvale-service service_load service_load_ceiling >/dev/null
+BUILD_DIR="$build" bash "$source_dir/scripts/build.sh" brainvale-service service_load service_load_ceiling >/dev/null
 load=$build/bench/service_load/service_load
 service=$build/src/server/brainvale-service
 

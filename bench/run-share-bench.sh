@@ -7,18 +7,14 @@
 # opening until the last toast has gone, the frame count, the median and the longest frame and
 # how many took over 16.7 ms, how many frames were drawn while a picture was being encoded,
 # and the encode's own times ("Share : encoded in N ms").
-# Then the share's picture is checked against the window: window_share runs the game's share
-# on a still screen and the written file is compared, pixel for pixel, with the window as the
-# X server shows it (png_match).
+# The capture's frame draws the view again in memory, 1024 pixels wide, and is among the frames
+# measured. Last it prints the written picture's size (SHOTS=DIR keeps a copy).
 #   bench/run-share-bench.sh BUILD_DIR [RENDERER]
-# BUILD_DIR needs the game, bench/window_share and bench/png_match; X_CAPTURE names the
-# x_capture tool (default: BUILD_DIR/tests/frontend_sdl/x_capture).
+# The game and the x_capture tool are built into BUILD_DIR first (scripts/build.sh).
 set -euo pipefail
 # shellcheck source=bench/window_game.sh
 source "$(dirname "$0")/window_game.sh"
 window_game_setup "$@"
-export X_CAPTURE="${X_CAPTURE:-$build/tests/frontend_sdl/x_capture}"
-window_game_need "$build/bench/window_share" "$build/bench/png_match" "$X_CAPTURE"
 
 read -r -d '' prepare <<'SCRIPT' || true
 until UI/mainScreen shown 15
@@ -66,16 +62,13 @@ during=$(awk '/Share : captured/ { open = 1 } open && /Window frame : / { n++ } 
 encodes=$(sed -n 's/.*Share : encoded in \([0-9.]*\) ms.*/\1/p' "$log" | tr '\n' ' ')
 echo "frames drawn while encoding: $during; encode times (ms): $encodes"
 
-# The written picture against the window it was taken from.
-out=$XVFB_TMP/still
-mkdir -p "$out"
-"$build/bench/window_share" "$out" "$renderer" >"$out/stdout" 2>/dev/null &
-probe=$!
-trap 'kill "$probe" 2>/dev/null || true; xvfb_stop' EXIT
-wid=$(xvfb_wait_window "Brainvale" 30)
-for _ in $(seq 200); do grep -q "^shared " "$out/stdout" && break; sleep 0.05; done
-shared=$(sed -n 's/^shared //p' "$out/stdout")
-[ -n "$shared" ] || { echo "window_share wrote no picture" >&2; exit 1; }
-sleep 0.3
-xvfb_capture "$wid" "$out/window.png" >/dev/null
-"$build/bench/png_match" "$shared" "$out/window.png"
+# The picture the last share wrote: the share card filling the 1024 x 1024 square.
+picture=$data/cache/_img.png
+[ -f "$picture" ] || { echo "the share wrote no picture" >&2; exit 1; }
+python3 - "$picture" <<'PY'
+import struct, sys
+head = open(sys.argv[1], "rb").read(26)
+w, h = struct.unpack(">II", head[16:24])
+print("picture: %d x %d, colour type %d" % (w, h, head[25]))
+PY
+if [ -n "${SHOTS:-}" ]; then cp "$picture" "$SHOTS/share-picture.png"; fi

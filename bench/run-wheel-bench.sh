@@ -6,7 +6,7 @@
 # frame from the press of its spin button (its request to the service) until the collection
 # pop-up opens, and how many took over 16.7 ms.
 #   bench/run-wheel-bench.sh BUILD_DIR [RENDERER]
-# With SHOTS=DIR (and X_CAPTURE=<x_capture>) it saves the window mid-spin into DIR.
+# With SHOTS=DIR it saves the window mid-spin into DIR.
 set -euo pipefail
 # shellcheck source=bench/window_game.sh
 source "$(dirname "$0")/window_game.sh"

@@ -4,30 +4,38 @@
 # baseline. The two programs run in turns, RUNS times each (default 7); medians are compared, as
 # single starts on a shared machine vary by a third.
 #   bench/run-window-bench.sh BUILD_DIR [PROGRAM [ARGS...]]
+# The driver, the baseline, the still-screen program and the game are built into BUILD_DIR
+# first (scripts/build.sh, which configures a new folder Release).
 # PROGRAM defaults to the still-screen window program (bench/window_static) with the software
 # renderer; pass another (the game) to measure it instead. Set RENDERER=accelerated to compare
-# the accelerated renderer (the baseline then uses it too), STILL=seconds to change the window.
+# the accelerated renderer (the baseline then uses it too), STILL=seconds to change the window,
+# READY=TEXT to start it when the subject prints TEXT (the baseline's is its first frame; the
+# game prints its info lines with --verbose).
 set -euo pipefail
 build=${1:?usage: run-window-bench.sh BUILD_DIR [PROGRAM [ARGS...]]}
 shift
 renderer=${RENDERER:-software}
 runs=${RUNS:-7}
 if [ $# -eq 0 ]; then set -- "$build/bench/window_static" "$renderer"; fi
+BUILD_DIR="$build" bash "$(cd "$(dirname "$0")/.." && pwd)/scripts/build.sh" window_process minimal_sdl window_static brainvale >&2
 driver="$build/bench/window_process"
 baseline="$build/bench/minimal_sdl"
 for tool in "$driver" "$baseline" "$1"; do
-  [ -x "$tool" ] || { echo "missing $tool (build the window_bench targets first)" >&2; exit 1; }
+  [ -x "$tool" ] || { echo "missing $tool" >&2; exit 1; }
 done
 command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (scripts/install-deps.sh)" >&2; exit 1; }
 
+# measure READY PROGRAM [ARGS...] : one run; READY empty waits for the first frame.
 measure() {
-  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$driver" --still "${STILL:-3}" -- "$@"
+  local ready=$1
+  shift
+  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$driver" --still "${STILL:-3}" ${ready:+--ready "$ready"} -- "$@"
 }
 
 base_runs="" subject_runs=""
 for _ in $(seq "$runs"); do
-  base_runs+="$(measure "$baseline" "$renderer")"$'\n'
-  subject_runs+="$(measure "$@")"$'\n'
+  base_runs+="$(measure "" "$baseline" "$renderer")"$'\n'
+  subject_runs+="$(measure "${READY:-}" "$@")"$'\n'
 done
 # The median of one measurement over the runs.
 median() {

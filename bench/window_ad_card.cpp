@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path root(BV_SOURCE_ROOT);
   engine::Log log;
-  log.set_stderr_level(engine::LogLevel::info);
+  log.set_stderr_level(engine::LogLevel::debug);  // the bench waits for the ad network's debug line
   engine::Scene scene(log, platform::sprite_files(root / "assets" / "sprites", log));
   auto settings = std::make_shared<platform::Settings>(platform::Settings::load(root / "config" / "settings.json"));
   settings->set("APILink", "http://127.0.0.1:9/api/");

@@ -12,16 +12,25 @@
 # shellcheck source=tests/frontend_sdl/xvfb_session.sh
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/frontend_sdl/xvfb_session.sh"
 
-# window_game_setup BUILD_DIR [RENDERER] : checks the game is built and starts the X server.
+# window_game_setup BUILD_DIR [RENDERER] : builds the game and x_capture into BUILD_DIR
+# (scripts/build.sh, which configures a new folder Release) and starts the X server.
 window_game_setup() {
   build=${1:?usage: ${0##*/} BUILD_DIR [software|accelerated]}
   renderer=${2:-software}
   game="$build/src/app/brainvale"
+  window_game_build brainvale x_capture
+  export X_CAPTURE="${X_CAPTURE:-$build/tests/frontend_sdl/x_capture}"
   window_game_need "$game"
   xvfb_require
   xvfb_start
   data=$XVFB_TMP/data
   log=$data/brainvale.log
+}
+
+# window_game_build TARGET... : builds the targets into the bench's folder; the build's own
+# lines go to standard error, so standard output keeps only the figures.
+window_game_build() {
+  BUILD_DIR="$build" bash "$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/scripts/build.sh" "$@" >&2
 }
 
 # window_game_need TOOL... : fails early, with the path, on anything not built.
@@ -66,7 +75,7 @@ click() {
   xvfb_click "$wid" "$x" "$y"
 }
 
-# shot FILE : with SHOTS=DIR (and X_CAPTURE) saves the window into DIR/FILE.
+# shot FILE : with SHOTS=DIR saves the window into DIR/FILE.
 shot() {
   if [ -n "${SHOTS:-}" ]; then xvfb_capture "$wid" "$SHOTS/$1" >/dev/null; fi
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, then the pinned npm packages of the content
-# build (scripts/content/install.sh). Idempotent: quiet and quick when all are present.
+# build (scripts/content/install.sh). Idempotent: quiet and quick when all are present; when
+# packages are missing, apt's own lines show its progress (a fresh machine takes minutes).
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
@@ -17,10 +18,10 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
+  echo "installing ${#missing[@]} Debian packages: ${missing[*]}"
   sudo_cmd=()
   [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get update
   # PostgreSQL and nginx are for the tests and the many-process setup, which start their own
   # throw-away servers: the packages must neither make a cluster of their own nor start daemons.
   "${sudo_cmd[@]}" mkdir -p /etc/postgresql-common
@@ -32,8 +33,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${sudo_cmd[@]}" chmod +x /usr/sbin/policy-rc.d
     no_daemons=1
   fi
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
-    -o Dpkg::Options::=--force-confold "${missing[@]}" >/dev/null
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends \
+    -o Dpkg::Options::=--force-confold "${missing[@]}"
   if [ "$no_daemons" = 1 ]; then "${sudo_cmd[@]}" rm -f /usr/sbin/policy-rc.d; fi
 fi
 # The pinned npm packages the content build and linter read (tools/content/package-lock.json).

@@ -14,7 +14,7 @@ from scene.loading import loading_screen
 from scene.managers import managers
 from scene.play_area import play_area
 from scene.shop import purchase_popup
-from scene.settings import internet_check, settings_popup, share_card, toast_layer
+from scene.settings import internet_check, settings_popup, share_layer, toast_layer
 from scene.splash import splash_screen
 from scene.title import title_screen
 from scene.wheels import collect_popup, wheels
@@ -36,7 +36,6 @@ def ui_root():
         settings_popup(),
         # Over the wheel that opened it.
         collect_popup(),
-        share_card(),
         internet_check(),
         effects_layer(),
     ]
@@ -52,7 +51,7 @@ def ui_root():
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make-scene.py OUTPUT.json")
-    scene = {"nodes": [managers(), ui_root(), ads_layer(), toast_layer()]}
+    scene = {"nodes": [managers(), ui_root(), ads_layer(), toast_layer(), share_layer()]}
     with open(sys.argv[1], "w", encoding="utf-8") as out:
         json.dump(scene, out, indent=1, ensure_ascii=False)
 

@@ -1,18 +1,14 @@
 #!/usr/bin/env bash
 # Draws a picture of every screen into docs/screens/: the headless game plays its way through
 # the screens on its built-in service and the bundled pack, taking a shot of each. Builds the
-# game first when it is missing. Later screens add a few lines to the script below. The web
+# game first (scripts/build.sh, into build-release/). Later screens add a few lines to the script below. The web
 # page's screens (web-*.png) come from its browser test: SCREENS=docs/screens bash tests/web/run.sh
 #   bash scripts/make-screens.sh            (BUILD_DIR=... to use another build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-release}"
 game="$build/src/app/brainvale"
-if [ ! -x "$game" ]; then
-  bash "$root/scripts/install-deps.sh"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBV_TESTS=OFF -DBV_BENCH=OFF >/dev/null
-  cmake --build "$build" --target brainvale
-fi
+BUILD_DIR="$build" bash "$root/scripts/build.sh" brainvale
 out="$root/docs/screens"
 mkdir -p "$out"
 data="$(mktemp -d)"
@@ -80,9 +76,13 @@ advance 0.5
 shot $out/level-complete.png
 tap UI/playArea/levelComplete/panel/claim
 until UI/subLevel shown 5
+advance 1
+shot $out/sub-levels-done.png
 key back
 until UI/mainLevel shown 5
 scroll UI/mainLevel/listView 1400
+advance 0.5
+shot $out/main-levels-more.png
 tap-text UI/mainLevel/listView/listCategory General Knowledge
 until Ads/adCard shown 5
 advance 1.2
@@ -171,6 +171,8 @@ advance 0.8
 tap UI/DailySpin/spinButton
 advance 1.2
 shot $out/daily-spinning.png
+advance 0.75
+shot $out/daily-prize.png
 until UI/CollectPopUP shown 3
 advance 0.7
 shot $out/collect.png
@@ -181,6 +183,8 @@ until UI/VipSpin shown 3
 advance 0.8
 shot $out/vip-spin.png
 tap UI/VipSpin/panel/spinButton
+advance 1.2
+shot $out/vip-spinning.png
 until UI/CollectPopUP shown 4
 advance 0.7
 tap UI/CollectPopUP/panel/claim

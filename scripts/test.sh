@@ -10,4 +10,5 @@ bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DBV_WERROR=ON ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$build"
 jobs="$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+# Progress lines fitted to 120 columns (scripts/ctest-lines.py); the status stays ctest's.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 | python3 "$root/scripts/ctest-lines.py"

@@ -1013,7 +1013,7 @@ def coin_pile(doc, n):
     return "".join(place_c(icon_coin(doc), 36 + dx, 36 + dy, 72 * s) for dx, dy in spots)
 
 
-def wheel(doc, prizes, colors, rim, rim_o, bulbs, label_fill, label_r, icon_r, icon_size, font, gold_ring=False):
+def wheel(doc, prizes, colors, rim, rim_o, bulbs, icon_r, icon_size, gold_ring=False):
     cx = cy = 300
     n = len(prizes)
     step = 360.0 / n
@@ -1046,12 +1046,11 @@ def wheel(doc, prizes, colors, rim, rim_o, bulbs, label_fill, label_r, icon_r, i
         g.append(circle(x, y, 7 if lit else 5, 'fill="%s" stroke="%s" stroke-width="2"' % (bulbs[0] if lit else bulbs[1], rim_o)))
         if lit:
             g.append(circle(x - 2, y - 2, 2, 'fill="#ffffff"'))
+    # The amounts are not drawn here: the scene puts them over the wheel as text that stays
+    # upright while the wheel turns (scripts/scene/wheels.py), so none reads upside down.
     for k in range(1, n + 1):
-        label, icon = prizes[k - 1]
-        fill = label_fill[(k - 1) % len(label_fill)]
-        inner = [text(doc, cx, cy - label_r, label, font, fill=fill, outline=P["ink"], sw=font * 0.2,
-                      shadow="#14052e", shadow_dy=3),
-                 place_c(coin_pile(doc, int(icon[5:])) if icon.startswith("coins") else ICONS[icon](doc),
+        _, icon = prizes[k - 1]
+        inner = [place_c(coin_pile(doc, int(icon[5:])) if icon.startswith("coins") else ICONS[icon](doc),
                          cx, cy - icon_r, icon_size)]
         g.append('<g transform="rotate(%s %d %d)">%s</g>' % (f(k * step), cx, cy, "\n".join(inner)))
     g.append(circle(cx, cy, 72, 'fill="%s" opacity="0.35"' % rim_o))
@@ -1061,13 +1060,13 @@ def wheel(doc, prizes, colors, rim, rim_o, bulbs, label_fill, label_r, icon_r, i
 def make_wheels():
     d = Doc(600, 600, "wheel/daily - daily prize wheel, 8 sectors; prize k centred k*45 deg clockwise from the top")
     d.add(wheel(d, DAILY, DAILY_COLORS, [(0, "#fff0a0"), (0.5, "#ffc31f"), (1, "#e88a00")], P["ink"],
-                ("#fff7c2", "#b86e00"), ["#ffffff"], 196, 126, 70, 54))
+                ("#fff7c2", "#b86e00"), 120, 70))
     save("wheel/daily", d)
 
     d = Doc(600, 600, "wheel/vip - VIP prize wheel, 6 sectors; prize k centred k*60 deg clockwise from the top")
     tier = lambda v: "coins%d" % (1 if int(v) < 500 else 2 if int(v) < 1500 else 3)
     d.add(wheel(d, [(v, tier(v)) for v in VIP], ["#6a24c8", "#ffb01c"], [(0, "#b06bff"), (0.5, "#6a24c8"), (1, "#3a0f80")],
-                "#1e0642", ("#ffe066", "#8a5a10"), ["#ffd23f", "#ffffff"], 190, 116, 90, 54, gold_ring=True))
+                "#1e0642", ("#ffe066", "#8a5a10"), 108, 90, gold_ring=True))
     save("wheel/vip", d)
 
     d = Doc(80, 100, "wheel/pointer - pointer at the top of the wheel, tip down")
@@ -1135,16 +1134,18 @@ def ribbon(doc, cx, y, w, h, label, size):
 
 
 def make_share():
-    d = Doc(720, 1280, "share/card - share card background; free content panel at 60,900 600x300")
+    # The shared picture is the card's lower 720 x 720 (the view drawn as wide as the picture,
+    # its lower-left square kept), so the emblem, the name, the ribbon and the panel lie there.
+    d = Doc(720, 1280, "share/card - share card background; its lower 720 x 720 is the shared picture; free content panel at 60,1030 600x220")
     d.add(background_layers(d, seed=11))
-    rays = "".join('<path d="%s"/>' % sector_path(360, 380, 900, i * 20 - 5, i * 20 + 5) for i in range(18))
-    d.add('<g fill="%s">%s</g>' % (d.rg([(0, "#ffffff", 0.16), (1, "#ffffff", 0)], cx=360, cy=380, r=700, user=True), rays))
-    d.add(bulb_emblem(d, 360, 370, 1.3))
-    d.add(wordmark(d, 360, 680, 104))
-    d.add(ribbon(d, 360, 740, 640, 96, "Play Brainvale with me!", 44))
-    d.add(rrect(60, 900, 600, 300, 36, 'fill="#ffffff" fill-opacity="0.1" stroke="#ffffff" stroke-opacity="0.35" stroke-width="3"'))
-    d.add(rrect(74, 912, 572, 40, 20, 'fill="#ffffff" opacity="0.07"'))
-    for (x, y, r) in ((92, 862, 12), (640, 880, 9), (110, 1230, 10), (620, 1236, 13)):
+    rays = "".join('<path d="%s"/>' % sector_path(360, 700, 900, i * 20 - 5, i * 20 + 5) for i in range(18))
+    d.add('<g fill="%s">%s</g>' % (d.rg([(0, "#ffffff", 0.16), (1, "#ffffff", 0)], cx=360, cy=700, r=700, user=True), rays))
+    d.add(bulb_emblem(d, 360, 700, 0.68))
+    d.add(wordmark(d, 360, 908, 84))
+    d.add(ribbon(d, 360, 926, 600, 82, "Play Brainvale with me!", 38))
+    d.add(rrect(60, 1030, 600, 220, 36, 'fill="#ffffff" fill-opacity="0.1" stroke="#ffffff" stroke-opacity="0.35" stroke-width="3"'))
+    d.add(rrect(74, 1042, 572, 36, 18, 'fill="#ffffff" opacity="0.07"'))
+    for (x, y, r) in ((92, 640, 12), (640, 660, 9), (96, 1020, 10), (628, 1022, 13)):
         d.add(sparkle(d, x, y, r, "#fff3c4", 0.9))
     save("share/card", d)
 

@@ -50,9 +50,11 @@ struct HonestPlayLoad::Ring {
   std::size_t next = 0;
   std::chrono::milliseconds play_time;
   bool play_ids;
+  std::optional<protocol::AnswerBatch> answers;
   std::size_t waits = 0;
 
-  Ring(const std::string& base_url, const HonestPlays& plays) : client(base_url), play_time(plays.play_time), play_ids(plays.play_ids) {}
+  Ring(const std::string& base_url, const HonestPlays& plays)
+      : client(base_url), play_time(plays.play_time), play_ids(plays.play_ids), answers(plays.answers) {}
 
   bool start_play(Account& a) {
     client.set_cookie(a.cookie);
@@ -73,6 +75,7 @@ struct HonestPlayLoad::Ring {
     a.complete.user_id = user_id;
     a.complete.main_level_id = level.main_level_id;
     a.complete.sub_level_id = level.sub_level_id;
+    a.complete.answers = answers;
     if (!start_play(a)) throw std::runtime_error("the first play of " + device + " did not start");
     accounts.push_back(std::move(a));
   }
@@ -124,7 +127,7 @@ std::size_t HonestPlayLoad::waits() const {
   return n;
 }
 
-std::size_t question_count(const std::string& base_url, LevelChoice level) {
+std::vector<std::int32_t> question_ids(const std::string& base_url, LevelChoice level) {
   LoadClient client(base_url);
   const auto login = client.post(api_path(Endpoint::Login), form_body(protocol::LoginRequest{"honest-scout", "t"}.fields()));
   if (!login || login->status != 200) throw std::runtime_error("the scout's login was not accepted");
@@ -132,7 +135,10 @@ std::size_t question_count(const std::string& base_url, LevelChoice level) {
   const auto user_id = nlohmann::json::parse(login->body).at("user").at("user_id").get<std::int32_t>();
   const auto set = client.post(api_path(Endpoint::Question), form_body(question_request("honest-scout", user_id, level).fields()));
   if (!set || set->status != 200) throw std::runtime_error("the scout's question set was not handed out");
-  return nlohmann::json::parse(set->body).at("questionDetail").size();
+  const nlohmann::json answer = nlohmann::json::parse(set->body);  // outlives the loop over its list
+  std::vector<std::int32_t> out;
+  for (const auto& q : answer.at("questionDetail")) out.push_back(q.at("que_id").get<std::int32_t>());
+  return out;
 }
 
 }  // namespace bv::load

@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "load_runner.h"
+#include "service/protocol/answer_batch.h"
 #include "service_scenarios.h"
 
 namespace bv::load {
@@ -19,6 +21,8 @@ struct HonestPlays {
   // question set after a second per question by default).
   std::chrono::milliseconds play_time{0};
   bool play_ids = false;  // complete with the question set's play id, or by sub level as before
+  // Sent with every completion: how each question of the play went (none: as before).
+  std::optional<protocol::AnswerBatch> answers;
 };
 
 // Each connection plays for a ring of accounts of its own: an operation completes the play of
@@ -45,7 +49,7 @@ class HonestPlayLoad {
   std::vector<Operation> operations_;
 };
 
-// Questions in the sub level's set, asked with a login of its own.
-std::size_t question_count(const std::string& base_url, LevelChoice level);
+// The ids of the questions in the sub level's set, asked with a login of its own.
+std::vector<std::int32_t> question_ids(const std::string& base_url, LevelChoice level);
 
 }  // namespace bv::load

@@ -3,11 +3,12 @@
 // operation. bench/run-ledger-bench.sh runs it against two builds of the service in one run.
 //   service_ledger_load --service URL [--connections N] [--accounts N] [--seconds S] [--warm-up S]
 //                       [--play-ids] [--seconds-per-question S] [--service-pid P] [--label NAME]
-//                       [--start-at UNIX_MS]
+//                       [--start-at UNIX_MS] [--answers]
 // --accounts is per connection; --play-ids completes by the question set's play id (a service
 // that knows it), otherwise by sub level as the first form does; --start-at holds the load
 // until that moment once its plays are under way, so that loads on several services measure
-// the same seconds. Prints one "Result" line.
+// the same seconds; --answers sends with each completion how each question of the play went
+// (right, wrong, a bomb, a pass in turn). Prints one "Result" line.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -30,6 +31,7 @@ struct Options {
   double seconds_per_question = 1;
   int service_pid = 0;
   std::int64_t start_at_ms = 0;
+  bool answers = false;
 };
 
 Options parse(int argc, char** argv) {
@@ -38,6 +40,10 @@ Options parse(int argc, char** argv) {
     const std::string_view flag = argv[i];
     if (flag == "--play-ids") {
       o.plays.play_ids = true;
+      continue;
+    }
+    if (flag == "--answers") {
+      o.answers = true;
       continue;
     }
     if (i + 1 >= argc) throw std::invalid_argument("missing value after " + std::string(flag));
@@ -61,7 +67,13 @@ Options parse(int argc, char** argv) {
 int run(const Options& options) {
   Options o = options;
   const LevelChoice level = first_open_level(o.service);
-  const std::size_t questions = question_count(o.service, level);
+  const std::vector<std::int32_t> ids = question_ids(o.service, level);
+  const std::size_t questions = ids.size();
+  if (o.answers) {
+    bv::protocol::AnswerBatch batch;
+    for (std::size_t i = 0; i < ids.size(); ++i) batch.items.push_back({ids[i], i % 4 == 0, i % 4 == 2, i % 4 == 3});
+    o.plays.answers = batch;
+  }
   // The service counts whole seconds: a second more than the questions take makes every play
   // long enough whatever part of a second it started in.
   o.plays.play_time = std::chrono::milliseconds(static_cast<long>((static_cast<double>(questions) * o.seconds_per_question + 1) * 1000));

@@ -9,5 +9,6 @@ tools="$root/tools/content"
 stamp="$tools/node_modules/.installed-lock.json"
 cmp -s "$tools/package-lock.json" "$stamp" 2>/dev/null && exit 0
 command -v npm >/dev/null || { echo "content: npm is missing (Debian package npm or Node.js)" >&2; exit 1; }
-npm ci --prefix "$tools" --ignore-scripts --no-audit --no-fund --silent
+echo "content: installing the pinned npm packages into $tools/node_modules"
+npm ci --prefix "$tools" --ignore-scripts --no-audit --no-fund
 cp "$tools/package-lock.json" "$stamp"

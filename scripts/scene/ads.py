@@ -28,9 +28,10 @@ PROMOTIONS = [
 
 def banner():
     caption = label(
-        "caption", "Daily Wheel: free coins every day!", 30, stretch=True, offset_min=[110, 0]
+        "caption", "Daily Wheel: free coins every day!", 30, stretch=True, offset_min=[110, 0], offset_max=[-24, 0]
     )
-    caption["text"]["min_size"] = 20
+    # One line, shrunk to fit inside the banner, whatever the window's size.
+    caption["text"].update({"min_size": 18, "wrap": False})
     return {
         "name": "adBanner",
         "active": False,

@@ -1,7 +1,7 @@
 """The level lists: the categories ("mainLevel", a grid of picture tiles, below the entry to the
 word puzzles) and the levels of one category ("subLevel", a column of cards). Each has a header
 with its buttons and the coins; the list below it scrolls when it does not fit."""
-from .widgets import controller, image, label
+from .widgets import controller, fitted, image, label
 
 HEADER_HEIGHT = 130
 LIST_TOP = 250            # below the header and the subtitle
@@ -92,7 +92,8 @@ def category_tile():
     strip as the first child, the frame drawn over the picture's edge."""
     caption = label("caption", "", 32, "#ffffff", anchor=[0.5, 0], size=[TILE + 10, 64], pos=[0, -40])
     caption["image"] = image("ui/caption")
-    caption["text"]["min_size"] = 20
+    # One line inside the pill's round ends, every category at the size the longest name fits.
+    caption["text"].update({"min_size": 20, "wrap": False, "inset": 22, "fit_group": "categories"})
     frame = {"name": "frame", "size": [TILE + 28, TILE + 28], "image": image("ui/tile_frame", raycast=False)}
     return {
         "name": "categoryPrefab",
@@ -161,13 +162,15 @@ def level_card():
             "raw_image": {"texture": "play/loading", "preserve_aspect": True}}
     name = label("name", "", 38, "#2a0c52", anchor=[0, 0.5], pivot=[0, 0.5], size=[330, 60],
                  pos=[140, 20])
-    name["text"]["align"] = "left"
-    name["text"]["min_size"] = 24
+    name["text"].update({"align": "left", "min_size": 24, "wrap": False, "fit_group": "levels"})
     size = label("size", "", 26, "#2a0c52a0", anchor=[0, 0.5], pivot=[0, 0.5], size=[330, 40],
                  pos=[140, -28])
     size["text"]["align"] = "left"
     accuracy = label("accuracy", "", 26, "#2a0c52a0", anchor=[1, 0.5], size=[120, 40], pos=[-90, -44])
     lock = {"name": "lock", "anchor": [1, 0.5], "size": [64, 64], "pos": [-90, 6], "image": image("icons/lock")}
+    # A completed level's tick, on the medallion's lower right.
+    done = {"name": "done", "active": False, "size": [44, 44], "pos": [-206, -26],
+            "image": image("play/mark_right", raycast=False)}
     play = {"name": "play", "active": False, "anchor": [1, 0.5], "size": [120, 90], "pos": [-90, 6],
             "image": image("SubLevel/play"), "button": {}}
     fields = {
@@ -176,6 +179,7 @@ def level_card():
         "levelSize": "size",
         "accuracyText": "accuracy",
         "play": "play",
+        "done": "done",
         "subLevel": "/UI/subLevel",
         "playArea": "/UI/playArea",
     }
@@ -185,7 +189,7 @@ def level_card():
         "size": CARD_SIZE,
         "image": image("SubLevel/level_locked"),
         "controllers": [controller("SubCategory", fields)],
-        "children": [icon, name, size, accuracy, lock, play],
+        "children": [icon, name, size, accuracy, lock, play, done],
     }
 
 
@@ -195,10 +199,11 @@ def sub_level_list():
         "listCategory": "listView/listCategory",
         "categoryPrefab": "categoryPrefab",
         "backButton": "header/backButton",
+        "title": "header/title",
     }
     top = header([
         corner_button("backButton", "Button/back", -1),
-        label("title", "Levels", 46, size=[360, 90], pos=[0, 8]),
+        fitted(label("title", "Levels", 46, size=[340, 90], pos=[-50, 8]), 26),
         coin_counter(1, -130),
     ])
     return {

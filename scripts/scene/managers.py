@@ -23,6 +23,7 @@ def ui_manager_fields():
     fields = {}
     for screen in SCREEN_FIELDS:
         fields[screen] = f"{UI_ROOT}/{screen}"
+    fields["shareScreen"] = "/Share/shareScreen"  # over the ads and toasts
     fields["clickParticle"] = f"{UI_ROOT}/effects/clickParticle"
     return fields
 

@@ -69,9 +69,11 @@ def settings_popup():
 def share_card():
     """Covers the whole view for the one frame of the capture: the logo and name are in the art,
     the invitation and the store page in its lower panel."""
-    line = label("line", "Download and enjoy this game.", 38, size=[580, 70], pos=[0, -360])
+    # The capture draws the view as wide as the picture, so the picture is the card's lower
+    # 720 × 720 units: everything the card says lies there (assets/svg/generate.py).
+    line = label("line", "Download and enjoy this game.", 38, size=[580, 70], pos=[0, -460])
     line["text"]["min_size"] = 26
-    store = label("storeText", "", 32, "#ffe9a8", size=[560, 60], pos=[0, -450])
+    store = label("storeText", "", 32, "#ffe9a8", size=[560, 60], pos=[0, -540])
     store["text"]["min_size"] = 20
     return {
         "name": "shareScreen",
@@ -81,6 +83,11 @@ def share_card():
         "controllers": [controller("ShareCard", {"storeText": "storeText"})],
         "children": [line, store],
     }
+
+
+def share_layer():
+    """Over everything, the banner and the toasts included, so the captured frame is the card."""
+    return {"name": "Share", "stretch": True, "children": [share_card()]}
 
 
 def internet_check():

@@ -1,4 +1,6 @@
 """The two prize wheels over a dimmed list, and the card that collects what they won."""
+import math
+
 from .widgets import controller, fitted, image, label
 
 INK = "#2a0c52"
@@ -18,11 +20,31 @@ def dim_root(name, controllers, children, dim=DIM):
     }
 
 
-def wheel_parts(sprite, y):
-    """The turning wheel with its hub, and the pointer over its top, centred at height y."""
+# The amounts on the wheels' pictures, prize k centred k sectors clockwise from the top
+# (assets/svg/generate.py draws the sectors and their prize pictures).
+DAILY_AMOUNTS = ["500", "150", "100", "80", "50", "1", "2", "1"]
+VIP_AMOUNTS = ["500", "1500", "100", "1000", "50", "2000"]
+
+
+def wheel_amount(k, count, text, radius, color, size):
+    """Prize k's amount over the wheel, outlined in ink: it turns round the hub with the wheel but
+    stays upright, so it reads the right way up at every angle, at rest and at each prize."""
+    a = math.radians(k * 360.0 / count)
+    # A box just wide enough for the widest amount: a larger text size shrinks back into it, so
+    # neighbouring amounts never meet.
+    amount = label("amount%d" % k, text, size, color, size=[round(size * 2.6), round(size * 1.5)], upright=True,
+                   pos=[round(radius * math.sin(a), 1), round(radius * math.cos(a), 1)])
+    amount["text"].update({"outline": 5, "outline_color": INK})
+    return amount
+
+
+def wheel_parts(sprite, y, amounts, radius, color, size):
+    """The turning wheel with its hub and amounts, and the pointer over its top, centred at
+    height y."""
     hub = {"name": "hub", "size": [120, 120], "image": image("wheel/hub", raycast=False)}
+    numbers = [wheel_amount(k, len(amounts), amounts[k - 1], radius, color, size) for k in range(1, len(amounts) + 1)]
     wheel = {"name": "spin", "size": [600, 600], "pos": [0, y], "image": image(sprite, raycast=False),
-             "children": [hub]}
+             "children": [hub, *numbers]}
     pointer = {"name": "pointer", "size": [80, 100], "pos": [0, y + 300], "image": image("wheel/pointer", raycast=False)}
     return [wheel, pointer]
 
@@ -39,7 +61,7 @@ def daily_spin():
     # The whole pop-up grows in and out, so it has no panel of its own.
     title = fitted(label("title", "Daily Spin", 64, GOLD, size=[520, 90], pos=[0, 480]), 36)
     note = fitted(label("note", "One free spin a day!", 36, size=[600, 60], pos=[0, 404]), 22)
-    children = [title, note, *wheel_parts("wheel/daily", 20), spin_button(-400), close_button(300, 480)]
+    children = [title, note, *wheel_parts("wheel/daily", 20, DAILY_AMOUNTS, 205, "#fff7c2", 46), spin_button(-400), close_button(300, 480)]
     fields = {"spin": "spin", "num": 8, "spinButton": "spinButton", "closeButton": "closeButton"}
     return dim_root("DailySpin", [controller("DailySpin", fields)], children)
 
@@ -52,7 +74,7 @@ def vip_spin():
     caption = label("caption", "Next spin in", 32, size=[400, 50], pos=[0, 52])
     timer = fitted(label("timerText", "...", 52, GOLD, size=[400, 70], pos=[0, -345], children=[caption]), 36)
     panel = {"name": "panel", "stretch": True,
-             "children": [title, crown, note, *wheel_parts("wheel/vip", 30), timer, spin_button(-455),
+             "children": [title, crown, note, *wheel_parts("wheel/vip", 30, VIP_AMOUNTS, 205, "#ffe066", 40), timer, spin_button(-455),
                           close_button(300, 480)]}
     fields = {"spin": "panel/spin", "spinButton": "panel/spinButton", "timerText": "panel/timerText", "num": 6,
               "closeButton": "panel/closeButton"}

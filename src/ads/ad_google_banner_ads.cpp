@@ -11,7 +11,7 @@ namespace google = platform::google_ads;
 
 std::shared_ptr<AD_GoogleBannerAds> AD_GoogleBannerAds::create(engine::Scene& scene, std::shared_ptr<google::MobileAds> sdk) {
   std::shared_ptr<AD_GoogleBannerAds> banner(new AD_GoogleBannerAds(scene, std::move(sdk)));
-  scene.log().info("AD_GoogleBannerAds");
+  scene.log().debug("AD_GoogleBannerAds");
   AdsShared& ads = session(scene).ads;
   AD_GoogleBannerAds* self = banner.get();
   banner->hooks_ += ads.RequestBannerAds.attach([self] { self->RequestBanner(); });
@@ -56,18 +56,18 @@ void AD_GoogleBannerAds::ClearBanner() {
 }
 
 void AD_GoogleBannerAds::HandleAdLoaded() {
-  scene_.log().info("HandleAdLoaded event received");
+  scene_.log().debug("HandleAdLoaded event received");
   ShowBanner();
 }
 
 // Nothing asks again: the banner stays away for the rest of the run.
 void AD_GoogleBannerAds::HandleFailedToReceiveAd(const std::string& message) {
-  scene_.log().info("HandleFailedToReceiveAd event received with message: " + message);
+  scene_.log().debug("HandleFailedToReceiveAd event received with message: " + message);
   bannerView.reset();
 }
 
-void AD_GoogleBannerAds::HandleAdOpened() { scene_.log().info("HandleAdOpened event received"); }
-void AD_GoogleBannerAds::HandleAdClosed() { scene_.log().info("HandleAdClosed event received"); }
-void AD_GoogleBannerAds::HandleAdLeavingApplication() { scene_.log().info("HandleAdLeavingApplication event received"); }
+void AD_GoogleBannerAds::HandleAdOpened() { scene_.log().debug("HandleAdOpened event received"); }
+void AD_GoogleBannerAds::HandleAdClosed() { scene_.log().debug("HandleAdClosed event received"); }
+void AD_GoogleBannerAds::HandleAdLeavingApplication() { scene_.log().debug("HandleAdLeavingApplication event received"); }
 
 }  // namespace bv

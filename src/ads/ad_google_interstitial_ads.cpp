@@ -34,7 +34,7 @@ void AD_GoogleInterstitialAds::RequestInterstitial() {
 }
 
 void AD_GoogleInterstitialAds::ShowInterstitial() {
-  scene_.log().info("ShowInterstitial");
+  scene_.log().debug("ShowInterstitial");
   if (interstitial && interstitial->is_loaded()) {
     interstitial->show();
     return;
@@ -51,7 +51,7 @@ void AD_GoogleInterstitialAds::ClearInterstitial() {
 }
 
 void AD_GoogleInterstitialAds::HandleAdClosed() {
-  scene_.log().info("HandleAdClosed event received");
+  scene_.log().debug("HandleAdClosed event received");
   auto& close = session(scene_).ads.CloseInterstitialAds;
   if (!close.empty()) close(AdStatus::DONE);
   RequestInterstitial();
@@ -59,12 +59,12 @@ void AD_GoogleInterstitialAds::HandleAdClosed() {
 
 // The next show then finds nothing loaded, reports FAILED and asks again.
 void AD_GoogleInterstitialAds::HandleFailedToReceiveAd(const std::string& message) {
-  scene_.log().info("HandleFailedToReceiveAd event received with message: " + message);
+  scene_.log().debug("HandleFailedToReceiveAd event received with message: " + message);
   ClearInterstitial();
 }
 
-void AD_GoogleInterstitialAds::HandleAdLoaded() { scene_.log().info("HandleAdLoaded event received"); }
-void AD_GoogleInterstitialAds::HandleAdOpened() { scene_.log().info("HandleAdOpened event received"); }
-void AD_GoogleInterstitialAds::HandleAdLeavingApplication() { scene_.log().info("HandleAdLeavingApplication event received"); }
+void AD_GoogleInterstitialAds::HandleAdLoaded() { scene_.log().debug("HandleAdLoaded event received"); }
+void AD_GoogleInterstitialAds::HandleAdOpened() { scene_.log().debug("HandleAdOpened event received"); }
+void AD_GoogleInterstitialAds::HandleAdLeavingApplication() { scene_.log().debug("HandleAdLeavingApplication event received"); }
 
 }  // namespace bv

@@ -53,24 +53,24 @@ void AD_GoogleRewardedAds::HandleRewardBasedVideoRewarded(double amount, const s
   AdsManager::SetRewarded(scene_, true);
   auto& close = session(scene_).ads.CloseRewardedAds;
   if (!close.empty()) close(AdStatus::DONE);
-  scene_.log().info("HandleRewardBasedVideoRewarded event received for " + ads::number_text(amount) + " " + type);
+  scene_.log().debug("HandleRewardBasedVideoRewarded event received for " + ads::number_text(amount) + " " + type);
 }
 
 // No outcome here: a video closed before its reward reports nothing.
 void AD_GoogleRewardedAds::HandleRewardBasedVideoClosed() {
-  scene_.log().info("HandleRewardBasedVideoClosed event received");
+  scene_.log().debug("HandleRewardBasedVideoClosed event received");
   RequestRewardVideoAds();
 }
 
 void AD_GoogleRewardedAds::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
-  scene_.log().info("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
+  scene_.log().debug("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
 }
 
-void AD_GoogleRewardedAds::HandleRewardBasedVideoLoaded() { scene_.log().info("HandleRewardBasedVideoLoaded event received"); }
-void AD_GoogleRewardedAds::HandleRewardBasedVideoOpened() { scene_.log().info("HandleRewardBasedVideoOpened event received"); }
-void AD_GoogleRewardedAds::HandleRewardBasedVideoStarted() { scene_.log().info("HandleRewardBasedVideoStarted event received"); }
+void AD_GoogleRewardedAds::HandleRewardBasedVideoLoaded() { scene_.log().debug("HandleRewardBasedVideoLoaded event received"); }
+void AD_GoogleRewardedAds::HandleRewardBasedVideoOpened() { scene_.log().debug("HandleRewardBasedVideoOpened event received"); }
+void AD_GoogleRewardedAds::HandleRewardBasedVideoStarted() { scene_.log().debug("HandleRewardBasedVideoStarted event received"); }
 void AD_GoogleRewardedAds::HandleRewardBasedVideoLeftApplication() {
-  scene_.log().info("HandleRewardBasedVideoLeftApplication event received");
+  scene_.log().debug("HandleRewardBasedVideoLeftApplication event received");
 }
 
 }  // namespace bv

@@ -55,28 +55,28 @@ void AD_OrvaneAds::ShowBannerAds() {
   if (sdk_->is_ready(placement)) sdk_->show(placement);
 }
 
-void AD_OrvaneAds::OnOrvaneAdsReady(const std::string& placementId) { scene_.log().info("OnOrvaneAdsReady : " + placementId); }
+void AD_OrvaneAds::OnOrvaneAdsReady(const std::string& placementId) { scene_.log().debug("OnOrvaneAdsReady : " + placementId); }
 
 void AD_OrvaneAds::OnOrvaneAdsDidStart(const std::string& placementId) {
-  scene_.log().info("OnOrvaneAdsDidStart : " + placementId);
+  scene_.log().debug("OnOrvaneAdsDidStart : " + placementId);
 }
 
 void AD_OrvaneAds::OnOrvaneAdsDidError(const std::string& message) { scene_.log().error("OnOrvaneAdsDidError : " + message); }
 
 void AD_OrvaneAds::OnOrvaneAdsDidFinish(const std::string& placementId, orvane::ShowResult result) {
-  scene_.log().info("OnOrvaneAdsDid Finish : " + placementId + " : ShowResult : " + orvane::name_of(result));
+  scene_.log().debug("OnOrvaneAdsDid Finish : " + placementId + " : ShowResult : " + orvane::name_of(result));
   switch (result) {
     case orvane::ShowResult::Failed:
       report(scene_, AdStatus::FAILED);
       scene_.log().warning("The ad did not finish due to an error.");
       break;
     case orvane::ShowResult::Skipped:
-      scene_.log().info("ShowResult.Skipped");
+      scene_.log().debug("ShowResult.Skipped");
       report(scene_, AdStatus::SKIP);
       break;
     case orvane::ShowResult::Finished:
       if (placementId == AdsID::Orvane_RewardedIds(scene_)) AdsManager::SetRewarded(scene_, true);
-      scene_.log().info("ShowResult.Finished");
+      scene_.log().debug("ShowResult.Finished");
       report(scene_, AdStatus::DONE);
       break;
   }

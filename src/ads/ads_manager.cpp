@@ -110,7 +110,7 @@ engine::Task<AdOutcome> AdsManager::or_second(Kind kind, std::string google_fail
   engine::Scene& scene = this->scene();
   const AdStatus google = co_await request(kind, AdsEnum::GOOGLE);
   if (google != AdStatus::FAILED) co_return AdOutcome{AdsEnum::GOOGLE, google};
-  if (!google_failed.empty()) scene.log().info(google_failed);
+  if (!google_failed.empty()) scene.log().debug(google_failed);
   AdsManager* d = _THIS(scene);
   if (d == nullptr) co_return AdOutcome{AdsEnum::GOOGLE, google};
   co_return AdOutcome{AdsEnum::ORVANE, co_await d->request(kind, AdsEnum::ORVANE)};
@@ -197,7 +197,7 @@ void AdsManager::Banner(engine::Scene& scene, AdsEnum adsEnum) {
 }
 
 void AdsManager::BannerAdsRunning(float height) {
-  scene().log().info("Height : " + ads::number_text(height));
+  scene().log().debug("Height : " + ads::number_text(height));
   if (!AdBannerSafeArea(scene()).empty()) AdBannerSafeArea(scene())(height);
 }
 

@@ -37,6 +37,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     if (a == "--headless") o.headless = true;
     else if (a == "--realtime") o.realtime = true;
     else if (a == "--frame-times") o.frame_times = true;
+    else if (a == "--verbose") o.verbose = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
     else if (i + 1 < args.size() && take_value(o, a, args[i + 1], out.error)) ++i;
@@ -61,6 +62,7 @@ std::string usage() {
          "  --renderer NAME     window renderer: software (default) or accelerated\n"
          "  --seed N            seed of the game's random numbers\n"
          "  --frame-times       window: log \"Window frame : N ms\" for every frame drawn\n"
+         "  --verbose           standard error shows the log's info lines, not only warnings and errors\n"
          "  --help, --version\n";
 }
 

@@ -15,6 +15,7 @@ struct AppOptions {
   std::optional<std::string> service;  // APILink exactly as given
   std::optional<std::string> renderer;  // "software" or "accelerated"
   std::optional<unsigned long long> seed;
+  bool verbose = false;  // standard error shows the log's info lines too
   bool frame_times = false;  // the window logs how long each frame it draws takes
   bool help = false;
   bool version = false;

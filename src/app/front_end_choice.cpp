@@ -1,10 +1,12 @@
 #include "app/front_end_choice.h"
 
+#include <SDL_ttf.h>
+
+#include <cstdlib>
 #include <stdexcept>
 
 #include "frontend/headless/headless_front_end.h"
-#include <SDL_ttf.h>
-
+#include "frontend/sdl/display_check.h"
 #include "frontend/sdl/label_check.h"
 #include "frontend/sdl/offscreen.h"
 #include "frontend/sdl/window_front_end.h"
@@ -31,7 +33,7 @@ frontend::headless::FrameDrawer offscreen_frame(engine::Scene& scene, const fs::
   frontend::sdl::OffscreenOptions options;
   options.fonts = assets / "fonts";
   auto renderer = std::make_shared<frontend::sdl::OffscreenRenderer>(options, log);
-  return [&scene, renderer] { return renderer->capture(scene); };
+  return [&scene, renderer](int size) { return renderer->capture_square(scene, size); };
 }
 
 // The label check of a headless run, with the game's fonts at the scene's text size.
@@ -53,6 +55,8 @@ std::unique_ptr<frontend::FrontEnd> make_front_end(const AppOptions& options) {
     headless.labels = label_check;
     return std::make_unique<frontend::headless::HeadlessFrontEnd>(std::move(headless));
   }
+  if (const auto missing = frontend::sdl::missing_display([](const char* name) { return std::getenv(name); }))
+    throw std::runtime_error(*missing);
   const auto renderer = frontend::sdl::parse_renderer_choice(options.renderer.value_or("software"));
   if (!renderer) throw std::runtime_error("--renderer must be software or accelerated");
   return std::make_unique<frontend::sdl::WindowFrontEnd>(*renderer, options.frame_times);

@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/game_controllers.h"
@@ -22,7 +23,8 @@ Game::Game(const AppOptions& options, char** environment, std::unique_ptr<fronte
   load_settings(environment);
   paths_ = resolve_data_paths(options_.data_dir);
   log_.open_file((paths_.data / "brainvale.log").string(), log_file_limit());
-  log_.set_stderr_level(front_end_->stderr_level());
+  log_.set_stderr_level(options_.verbose ? std::min(engine::LogLevel::info, front_end_->stderr_level())
+                                         : front_end_->stderr_level());
   log_.info("Brainvale : " BV_VERSION);
   log_.info("DataFolder : " + paths_.data.string());
   if (settings_.get_string("APILink").empty()) {

@@ -45,7 +45,7 @@ void MainLevel::on_create() {
   firstShowing_ = true;
   open_daily_spin_when_due();
   load_list();
-  if (const auto* folders = scene().services().get<platform::DataFolders>()) scene().log().info(folders->data.string());
+  if (const auto* folders = scene().services().get<platform::DataFolders>()) scene().log().debug(folders->data.string());
 }
 
 // A list left while its tiles were still coming carries on when it is shown again.
@@ -80,7 +80,7 @@ void MainLevel::load_list() {
 // Kept by the list, not by its showing: the answer is taken even when the list was left.
 engine::Routine MainLevel::AskList() {
   const std::string data = co_await Web::Ask(scene(), &Web::Call_MainLevel);
-  scene().log().info("Call_MainLevel");
+  scene().log().debug("Call_MainLevel");
   take_answer(data, false);
 }
 
@@ -124,7 +124,8 @@ void MainLevel::build_tile(std::size_t i) {
   Download::GetImage(scene(), tile.weak_from_this(), "Main" + entry.level_name, entry.image);
   if (engine::Node* caption = tile.child(0); caption && caption->text) caption->text->text = entry.level_name;
   if (tile.button) {
-    clicks_ += tile.button->on_click.attach([this, weak = tile.weak_from_this(), id = entry.level_id] {
+    clicks_ += tile.button->on_click.attach([this, weak = tile.weak_from_this(), id = entry.level_id, name = entry.level_name] {
+      session(scene()).state.whichMainLevelName.set(name);  // the sub level list's header
       ClickOn_MainLevel(weak.lock(), id);
     });
   }
@@ -148,7 +149,7 @@ engine::Routine MainLevel::OpenSubLevels(std::int32_t main) {
   AdsManager* ads = AdsManager::ForAnAd(scene());
   if (ads == nullptr) co_return;
   const AdOutcome ad = co_await ads->interstitial_or_second("Google Failed");
-  scene().log().info(ad.network == AdsEnum::GOOGLE ? "Google Done" : "ORVANE Done");
+  scene().log().debug(ad.network == AdsEnum::GOOGLE ? "Google Done" : "ORVANE Done");
   CallSucess(main, co_await ask_sub_levels(scene(), main, ""));
 }
 

@@ -20,6 +20,7 @@ void SubCategory::bind(engine::Fields& fields) {
   fields.ref("levelSize", levelSize);
   fields.ref("accuracyText", accuracyText);
   fields.ref("play", play, engine::Has::button);
+  fields.optional_ref("done", done);
   fields.ref("subLevel", subLevel);
   fields.ref("playArea", playArea);
 }
@@ -32,6 +33,7 @@ void SubCategory::Init(std::int32_t main, const protocol::SubLevelEntity& sub) {
     play->show();
     if (node().image) node().image->sprite = scene().sprites().get("SubLevel/level_back");
   }
+  if (!done.expired()) done->set_active(sub.completed != 0);
   play_ = play->button->on_click.attach([this, id = sub.sub_level_id] { Play(id); });
 }
 

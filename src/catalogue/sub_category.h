@@ -1,6 +1,6 @@
 #pragma once
-// One tile of the sub level list: the sub level's picture, its name and place in the list, and
-// its lock. An open tile shows its Play button, which fetches the question set and opens the
+// One tile of the sub level list: the sub level's picture, its name and place in the list, its
+// lock, and a tick when the player has completed it. An open tile shows its Play button, which fetches the question set and opens the
 // play area on it: the set goes to the play area as the round it plays, with the levels it was
 // asked for.
 #include <cstdint>
@@ -23,6 +23,7 @@ class SubCategory : public engine::Controller {
   engine::NodeRef levelSize;     // not written: shows what the template holds
   engine::NodeRef accuracyText;  // not written: shows what the template holds
   engine::NodeRef play;
+  engine::NodeRef done;          // the tick of a completed sub level (may be missing)
   engine::NodeRef subLevel;      // the list, hidden when the play area opens (set in the scene)
   engine::NodeRef playArea;
 

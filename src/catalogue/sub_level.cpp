@@ -22,13 +22,18 @@ void SubLevel::bind(engine::Fields& fields) {
   fields.ref("listCategory", listCategory);
   fields.ref("categoryPrefab", categoryPrefab);
   fields.ref("backButton", backButton, engine::Has::button);
+  fields.optional_ref("title", title, engine::Has::text);
 }
 
 void SubLevel::on_create() {
   back_ = backButton->button->on_click.attach([this] { Back(backButton.lock()); });
+  if (!title.expired()) untitled_ = title->text->text;
 }
 
-void SubLevel::on_show() { node().start(BuildTiles()); }
+void SubLevel::on_show() {
+  if (!title.expired()) title->text->text = Director::whichMainLevelName(scene()).value_or(untitled_);
+  node().start(BuildTiles());
+}
 
 // The routine stops with the hiding; the tiles go with it.
 void SubLevel::on_hide() {

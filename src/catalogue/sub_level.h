@@ -1,7 +1,7 @@
 #pragma once
 // The sub level list of the chosen main level: one tile a frame from the held sub level answer,
 // built anew on every showing and removed on every hiding, so it always shows the service's
-// latest locks.
+// latest locks and completions. Its header names the chosen main level.
 #include <memory>
 #include <optional>
 
@@ -35,6 +35,8 @@ class SubLevel : public engine::Controller {
   engine::NodeRef listCategory;
   engine::NodeRef categoryPrefab;
   engine::NodeRef backButton;
+  engine::NodeRef title;  // the header's caption; the scene's text when no main level was named
+  std::string untitled_;
   engine::Connection back_;
 };
 

@@ -49,7 +49,7 @@ WordLists WordLists::read(const fs::path& scowl_dir, int largest_size, const fs:
   for (const int size : kSizes) {
     if (size > largest_size) break;
     for (const char* variant : kVariants) {
-      const std::string suffix = "." + std::to_string(size);
+      const std::string suffix = std::string(".").append(std::to_string(size));
       lists += read_list(scowl_dir / (std::string(variant) + "-words" + suffix), &common, names);
       read_list(scowl_dir / (std::string(variant) + "-proper-names" + suffix), nullptr, names);
       read_list(scowl_dir / (std::string(variant) + "-upper" + suffix), nullptr, names);

@@ -63,7 +63,7 @@ std::shared_ptr<engine::Node> CollectPopUp::entry(WinItems item) const {
 }
 
 void CollectPopUp::OpenPopUp(std::int32_t price, WinItems item) {
-  scene().log().info(kind_name(item));
+  scene().log().debug(kind_name(item));
   if (node().child_count() > 0) Director::OpenPopUpAnimation(node().children().front());
   Director::Push(scene(), {}, node().weak_from_this(), false);
   claiming_ = false;

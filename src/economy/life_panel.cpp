@@ -18,7 +18,7 @@ void LifePanel::on_create() {
   plus_ = plusButton_->button->on_click.attach([this] { Plus(plusButton_.lock()); });
 }
 
-void LifePanel::before_apply(std::int32_t amount) { scene().log().info(std::to_string(amount)); }
+void LifePanel::before_apply(std::int32_t amount) { scene().log().debug(std::to_string(amount)); }
 
 void LifePanel::Plus(const std::shared_ptr<engine::Node>& t) {
   Director::ButtonAnimation(t, [this] { PurchasedItemsHooks::Open(scene())(purchaseItems::LIFE); });

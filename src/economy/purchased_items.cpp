@@ -81,7 +81,7 @@ void PurchasedItems::on_hide() {
 }
 
 void PurchasedItems::OpenPopUp(purchaseItems item) {
-  scene().log().info(name_of(item));
+  scene().log().debug(name_of(item));
   pItems = item;
   Director::OpenPopUpAnimation(node().child(0) ? node().child(0)->shared_from_this() : nullptr);
   // Opened again while shown (no caller does): one step on the stack, one picture.
@@ -150,7 +150,7 @@ engine::Routine PurchasedItems::WatchForReward(Purchase offered) {
 }
 
 void PurchasedItems::AdDone(const char* line, const Purchase& earned) {
-  scene().log().info(line);
+  scene().log().debug(line);
   Credit(earned);
   PopSelf();
 }

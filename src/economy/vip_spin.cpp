@@ -46,6 +46,7 @@ void VipSpin::on_frame() {
     show_timer(false);
     return;
   }
+  show_timer(true);
   timerText->text->text = TimerText(timer->diff);
 }
 
@@ -59,7 +60,8 @@ void VipSpin::VideoSpin(const std::shared_ptr<engine::Node>& t) {
   if (spin_.under_way()) return;
   Director::UpdateDailyTimer(scene());
   set_button(false);
-  show_timer(true);
+  // "Next spin in" would name a countdown that starts only at the wheel's stop.
+  show_timer(false);
   spin_.start(t, spin, [this] { return economy::spin_angle(vip_reward_count(scene()), kSectorDegrees); }, [this] {
     CollectPopUpHooks::Open(scene())(GetCoin(scene()), WinItems::COIN);
     Director::DailyTimer(scene());

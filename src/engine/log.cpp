@@ -1,5 +1,6 @@
 #include "engine/log.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -15,7 +16,21 @@ const char* level_name(LogLevel level) {
   }
   return "?";
 }
+
+// A terminal line is one short line: the file keeps the whole text.
+constexpr std::size_t kTerminalWidth = 160;
 }  // namespace
+
+std::string terminal_line(std::string_view line) {
+  std::string out(line.substr(0, kTerminalWidth));
+  std::replace_if(out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+  if (line.size() <= kTerminalWidth) return out;
+  // Cut before "..." at a character's start, not inside a UTF-8 sequence.
+  std::size_t cut = kTerminalWidth - 3;
+  while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+  out.resize(cut);
+  return out + "...";
+}
 
 void Log::open_file(const std::string& path, std::size_t max_file_bytes) {
   std::lock_guard lock(mutex_);
@@ -47,7 +62,7 @@ void Log::add_observer(std::function<void(LogLevel, std::string_view)> fn) {
 
 void Log::write(LogLevel level, std::string_view line) {
   std::lock_guard lock(mutex_);
-  if (level >= stderr_level_) std::cerr << line << '\n';
+  if (level >= stderr_level_) std::cerr << terminal_line(line) << '\n';
   if (file_.is_open()) {
     const std::string_view name = level_name(level);
     const std::size_t bytes = name.size() + 1 + line.size() + 1;

@@ -1,5 +1,7 @@
 #pragma once
 // The debug log: plain lines ("Label : value") to standard error and to a log file, with levels.
+// Standard error gets the lines from its level up, each cut to one short line; the file gets
+// every line whole.
 // The file is rotated when a line would take it past its size limit: the full file becomes
 // "<name>.1" (replacing the one before) and a new file starts, so the log never holds more
 // than about twice the limit on disk.
@@ -14,6 +16,9 @@
 namespace bv::engine {
 
 enum class LogLevel { debug = 0, info = 1, warning = 2, error = 3 };
+
+// A line as standard error shows it: line breaks as spaces, long text cut with "...".
+[[nodiscard]] std::string terminal_line(std::string_view line);
 
 class Log {
  public:

@@ -200,9 +200,17 @@ NodeSpace Node::space() const {
 NodeSpace Node::space_in(const NodeSpace& up) const {
   const Rect r = rect.resolve(up.size);
   const Vec2 pivot_at{r.x + rect.pivot.x * r.w, r.y + rect.pivot.y * r.h};
+  const Vec2 pivot_local{rect.pivot.x * r.w, rect.pivot.y * r.h};
   const Affine local = Affine::translate(pivot_at) * Affine::rotate(rotation.z) * Affine::scale(scale.x, scale.y) *
-                       Affine::translate({-rect.pivot.x * r.w, -rect.pivot.y * r.h});
-  return {up.to_view * local, {r.w, r.h}};
+                       Affine::translate({-pivot_local.x, -pivot_local.y});
+  const Affine to_view = up.to_view * local;
+  if (!upright) return {to_view, {r.w, r.h}};
+  // The same pivot and scale in the view, without the turn.
+  const Vec2 pivot_in_view = to_view.apply(pivot_local);
+  const Affine unturned = Affine::translate(pivot_in_view) *
+                          Affine::scale(std::hypot(to_view.a, to_view.c), std::hypot(to_view.b, to_view.d)) *
+                          Affine::translate({-pivot_local.x, -pivot_local.y});
+  return {unturned, {r.w, r.h}};
 }
 
 Rect view_bounds(const NodeSpace& s) {

@@ -71,6 +71,9 @@ class Node : public std::enable_shared_from_this<Node> {
   RectTransform rect;
   Vec3 scale{1, 1, 1};
   Vec3 rotation{};  // degrees; only z turns the node on screen
+  // Drawn upright whatever its ancestors turn: its pivot goes where they take it, its axes stay
+  // the view's (a wheel's numbers read the right way up at every angle).
+  bool upright = false;
 
   std::optional<Image> image;
   std::optional<RawImage> raw_image;

@@ -97,6 +97,10 @@ void read_rect(Node& n, const json& spec, const std::string& at) {
     }
   }
   if (auto it = spec.find("rotation"); it != spec.end()) n.rotation.z = num(*it, at + ".rotation");
+  if (auto it = spec.find("upright"); it != spec.end()) {
+    if (!it->is_boolean()) fail(at + ".upright", "expected true or false");
+    n.upright = it->get<bool>();
+  }
 }
 
 }  // namespace
@@ -138,7 +142,7 @@ void SceneLoader::read_widgets(Node& n, const json& spec, const std::string& at)
   }
   if (auto it = spec.find("text"); it != spec.end()) {
     Text t;
-    each_key(*it, at + ".text", {"text", "size", "color", "align", "wrap", "min_size", "font", "raycast"},
+    each_key(*it, at + ".text", {"text", "size", "color", "align", "wrap", "min_size", "inset", "fit_group", "outline", "outline_color", "font", "raycast"},
              [&](const std::string& k, const json& v, const std::string& w) {
                if (k == "text") t.text = v.is_string() ? v.get<std::string>() : (fail(w, "expected a text"), "");
                if (k == "size") t.size = static_cast<int>(num(v, w));
@@ -146,6 +150,10 @@ void SceneLoader::read_widgets(Node& n, const json& spec, const std::string& at)
                if (k == "align") t.align = pick<TextAlign>(v, w, {{"left", TextAlign::left}, {"center", TextAlign::center}, {"right", TextAlign::right}});
                if (k == "wrap") t.wrap = v.is_boolean() && v.get<bool>();
                if (k == "min_size") t.min_size = static_cast<int>(num(v, w));
+               if (k == "inset") t.inset = static_cast<int>(num(v, w));
+               if (k == "fit_group") t.fit_group = v.is_string() ? v.get<std::string>() : (fail(w, "expected a text"), "");
+               if (k == "outline") t.outline = static_cast<int>(num(v, w));
+               if (k == "outline_color") t.outline_color = color(v, w);
                if (k == "font") t.font = v.is_string() ? v.get<std::string>() : "game";
                if (k == "raycast") t.raycast = v.is_boolean() && v.get<bool>();
              });
@@ -212,7 +220,7 @@ std::shared_ptr<Node> SceneLoader::build(const json& spec, const std::string& at
   if (!spec.is_object()) fail(source_ + ": " + at, "expected a node object");
   static const std::initializer_list<const char*> known = {
       "name", "active", "template", "stretch", "anchor", "anchor_min", "anchor_max", "pivot", "offset_min", "offset_max", "size", "pos",
-      "scale", "rotation", "image", "raw_image", "text", "button", "particles", "layout", "scroll", "controllers", "children", "comment"};
+      "scale", "rotation", "upright", "image", "raw_image", "text", "button", "particles", "layout", "scroll", "controllers", "children", "comment"};
   auto name_it = spec.find("name");
   if (name_it == spec.end() || !name_it->is_string() || name_it->get<std::string>().empty()) fail(source_ + ": " + at, "a node needs a \"name\"");
   const std::string name = name_it->get<std::string>();

@@ -55,6 +55,14 @@ struct Text {
   bool wrap = true;
   // Smallest size the label may shrink to so that the text fits its rectangle.
   int min_size = 0;
+  // Units kept clear at the left and at the right of the rectangle (the round ends of a pill).
+  int inset = 0;
+  // Labels of one fit group (a list's captions) are all drawn at the size that the one needing
+  // the smallest fits in, so a list does not mix sizes from tile to tile. Empty: on its own.
+  std::string fit_group = {};
+  // Width in units of an outline drawn round the glyphs, behind them (0: none).
+  int outline = 0;
+  Color outline_color{20, 20, 20, 255};
   std::string font = "game";
   bool raycast = false;
   // The text as the scene file wrote it (English), before the scene's translation.

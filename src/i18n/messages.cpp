@@ -62,7 +62,7 @@ std::string tr(engine::Scene& scene, std::string_view english) {
 std::string format(std::string text, std::initializer_list<std::string_view> args) {
   std::size_t i = 0;
   for (const auto arg : args) {
-    const std::string mark = "{" + std::to_string(i++) + "}";
+    const std::string mark = std::string("{").append(std::to_string(i++)).append("}");
     for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + arg.size())) text.replace(at, mark.size(), arg);
   }
   return text;

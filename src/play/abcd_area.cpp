@@ -174,9 +174,9 @@ void AbcdArea::ChangeQuestion() {
     return;
   }
   const auto L = static_cast<std::int32_t>(answer->size());
-  scene().log().info(std::to_string(L));
+  scene().log().debug(std::to_string(L));
   const std::int32_t T = letter_tiles::tile_count(L);
-  scene().log().info(std::to_string(T));
+  scene().log().debug(std::to_string(T));
   RandomGenerate(alphabet, 1, 27, T);
   RandomGenerate(randNum, 0, T, L);
   SetAlphabateOnRandom();
@@ -199,11 +199,11 @@ void AbcdArea::RandomGenerate(std::vector<std::int32_t>& num, std::int32_t num1,
 void AbcdArea::SetAlphabateOnRandom() {
   for (std::size_t j = 0; j < randNum.size(); ++j) {
     alphabet.at(static_cast<std::size_t>(randNum[j])) = static_cast<unsigned char>(answer->at(j));
-    scene().log().info("randNum : " + std::to_string(randNum[j]));
+    scene().log().debug("randNum : " + std::to_string(randNum[j]));
   }
   for (std::int32_t p = 0; p < static_cast<std::int32_t>(alphabet.size()); ++p)
     if (std::find(randNum.begin(), randNum.end(), p) == randNum.end()) removeNum.push_back(p);
-  for (const std::int32_t p : removeNum) scene().log().info("removeNum : " + std::to_string(p));
+  for (const std::int32_t p : removeNum) scene().log().debug("removeNum : " + std::to_string(p));
 }
 
 void AbcdArea::make_slots(std::size_t letters) {
@@ -234,7 +234,7 @@ void AbcdArea::make_tiles() {
 // and shown when it arrives, while its puzzle is on screen.
 void AbcdArea::GetTexture(const std::string& path) {
   const std::string file = path + ".png";
-  scene().log().info("file://" + file);
+  scene().log().debug("file://" + file);
   ++pictureAsked_;
   const auto bytes = platform::read_file_bytes(file);
   if (!bytes) {
@@ -292,7 +292,7 @@ void AbcdArea::OnClick_Empty(const engine::NodeRef& g) {
 
 void AbcdArea::OnClick_Bomb() {
   SoundManager::Play_ButtonClick(scene());
-  scene().log().info(std::to_string(removeCounter));
+  scene().log().debug(std::to_string(removeCounter));
   if (removeCounter >= static_cast<std::int32_t>(removeNum.size())) return;
   if (engine::Node* decoy = tile(static_cast<std::size_t>(removeNum[static_cast<std::size_t>(removeCounter)]))) set_usable(*decoy, false);
   ++removeCounter;

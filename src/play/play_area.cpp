@@ -101,7 +101,7 @@ void PlayArea::LevelDone(engine::Scene& scene) {
 }
 
 void PlayArea::finish_level() {
-  scene().log().info("Level Done");
+  scene().log().debug("Level Done");
   levelComplete->controller<LevelComplete>().Play(round_);
   show(levelComplete, true);
 }

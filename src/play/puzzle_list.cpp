@@ -19,7 +19,7 @@ std::string name_of(std::size_t index, const json& entry) {
   std::string name = "puzzle " + std::to_string(index + 1);
   if (entry.is_object()) {
     if (auto no = entry.find("No"); no != entry.end() && no->is_number_integer()) name = "puzzle No " + no->dump();
-    if (auto answer = entry.find("Answer"); answer != entry.end()) name += " " + answer->dump();
+    if (auto answer = entry.find("Answer"); answer != entry.end()) name.append(" ").append(answer->dump());
   }
   return name;
 }

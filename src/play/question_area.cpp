@@ -16,7 +16,7 @@ void QuestionArea::bind(engine::Fields& fields) {
 void QuestionArea::set_starting() {
   const auto& all = records();
   for (const auto& record : all) Download::GetImage(scene(), {}, picture_name(record.correct_ans), record.question);
-  scene().log().info(std::to_string(all.size()));
+  scene().log().debug(std::to_string(all.size()));
 }
 
 void QuestionArea::keep_record(const protocol::QuestionEntity& record) { imgName = record.question; }
@@ -36,7 +36,7 @@ engine::Routine QuestionArea::ShowPicture(std::string unique, std::string link) 
 }
 
 bool QuestionArea::bomb_answers(int k) {
-  scene().log().info(std::to_string(k));
+  scene().log().debug(std::to_string(k));
   return k == 3;
 }
 

@@ -1,5 +1,7 @@
 // brainvale-admin: the game service operator's tools, one subcommand each.
 //   brainvale-admin copy-store --from FILE (--to URL | --settings FILE)
+//   brainvale-admin reports | question ID | restore ID | retire ID | flagged | hardest | easiest
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -9,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/admin_questions.h"
 #include "server/store_copy.h"
 #include "server/store_factory.h"
 
@@ -16,14 +19,17 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-const char* usage =
+const std::string usage = std::string(
     "brainvale-admin COMMAND [FLAGS]\n"
     "  copy-store --from FILE (--to URL | --settings FILE)\n"
     "      Copies an SQLite store (the service's service.sqlite3) into an empty PostgreSQL\n"
     "      database (a postgresql:// address, or the settings' \"store.url\") and checks the\n"
     "      copy: rows of every table and every balance. Stop the service first. A password\n"
-    "      is better kept in ~/.pgpass or PGPASSWORD than in the address.\n"
-    "  help\n";
+    "      is better kept in ~/.pgpass or PGPASSWORD than in the address.\n") +
+    bv::server::question_commands_usage +
+    "  help, --help            this text\n"
+    "Exit status: 0 done, 1 failed (a question the pack lacks, a store that cannot be opened),\n"
+    "2 a wrong command line.\n";
 
 // The value after each --flag, by flag.
 std::map<std::string, std::string> flags_of(const Args& args) {
@@ -57,9 +63,11 @@ int copy_store(const Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::map<std::string, std::function<int(const Args&)>> commands{{"copy-store", copy_store}};
+  std::map<std::string, std::function<int(const Args&)>> commands = bv::server::question_commands();
+  commands.emplace("copy-store", copy_store);
   const Args all(argv + 1, argv + argc);
-  if (all.empty() || all[0] == "help" || all[0] == "--help") {
+  const bool help = std::ranges::find(all, "--help") != all.end() || std::ranges::find(all, "-h") != all.end();
+  if (all.empty() || all[0] == "help" || help) {
     std::cout << usage;
     return all.empty() ? 2 : 0;
   }

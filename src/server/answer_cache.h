@@ -1,6 +1,7 @@
 #pragma once
-// Accepted question-set answers as sent, one per sub level and language: they never change while the
-// service runs, and encoding them was a fifth of the work of each request.
+// Accepted question-set answers as sent, one per sub level and language: they change only when
+// the questions withheld do (a new generation), and encoding them was a fifth of the work of
+// each request.
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -11,20 +12,27 @@ namespace bv::server {
 
 class AnswerCache {
  public:
-  // The text kept for `key`, made by `make` the first time.
-  std::string get(std::int64_t key, const std::function<std::string()>& make) {
+  // The text kept for `key` in this generation, made by `make` the first time.
+  std::string get(std::int64_t key, std::uint64_t generation, const std::function<std::string()>& make) {
     {
       const std::lock_guard lock(mutex_);
-      if (auto it = texts_.find(key); it != texts_.end()) return it->second;
+      if (auto it = texts_.find(key); it != texts_.end() && it->second.generation == generation) return it->second.text;
     }
     std::string text = make();
     const std::lock_guard lock(mutex_);
-    return texts_.try_emplace(key, std::move(text)).first->second;
+    Kept& kept = texts_[key];
+    // A later generation is never replaced by an earlier one a slower request made.
+    if (kept.text.empty() || kept.generation <= generation) kept = Kept{generation, text};
+    return text;
   }
 
  private:
+  struct Kept {
+    std::uint64_t generation = 0;
+    std::string text;
+  };
   std::mutex mutex_;
-  std::unordered_map<std::int64_t, std::string> texts_;
+  std::unordered_map<std::int64_t, Kept> texts_;
 };
 
 }  // namespace bv::server

@@ -136,11 +136,12 @@ HttpResponse serve_login(const ApiContext& ctx, const HttpRequest& req) {
 HttpResponse serve_questions(const ApiContext& ctx, const HttpRequest& req) {
   return serve<protocol::QuestionRequest>(ctx, req, [&](const protocol::QuestionRequest& request) {
     const std::string language = request_language(req.header("Content-Language"));
-    QuestionSet answer = ctx.rules.questions(request, language);
+    ServedQuestions served = ctx.rules.questions(request, language);
+    QuestionSet& answer = served.set;
     if (answer.success != 1) return json_answer(200, protocol::encode(answer));
     const std::int64_t play_id = answer.play_id;
     const std::int64_t key = (std::int64_t{request.sub_level_id} << 16) + ctx.pack.language_index(language);
-    const std::string kept = ctx.question_answers.get(key, [&] {
+    const std::string kept = ctx.question_answers.get(key, served.holds, [&] {
       answer.play_id = 0;
       nlohmann::json body = protocol::encode(answer);
       body.erase("play_id");
@@ -172,6 +173,7 @@ HttpResponse dispatch(const ApiContext& ctx, Endpoint endpoint, const HttpReques
     case Endpoint::UpdateDailyTimer: return serve(ctx, req, &GameRules::update_daily_timer);
     case Endpoint::ClaimPrize: return serve(ctx, req, &GameRules::claim_prize);
     case Endpoint::OwedPrizes: return serve(ctx, req, &GameRules::owed_prizes);
+    case Endpoint::ReportQuestion: return serve(ctx, req, &GameRules::report_question);
   }
   return refuse(ctx, req, 404, std::nullopt, "no endpoint " + req.path);
 }

@@ -9,9 +9,12 @@ ContentPack::ContentPack(std::filesystem::path pictures_dir, std::vector<Content
   for (std::size_t m = 0; m < main_levels_.size(); ++m) {
     main_index_.emplace(main_levels_[m].level_id, m);
     for (std::size_t s = 0; s < main_levels_[m].sub_levels.size(); ++s) {
-      sub_index_.emplace(main_levels_[m].sub_levels[s].sub_level_id, std::pair{m, s});
-      for (const ContentQuestion& q : main_levels_[m].sub_levels[s].questions) {
-        for (const ContentTranslation& t : q.translations) {
+      ContentSubLevel& sub = main_levels_[m].sub_levels[s];
+      sub_index_.emplace(sub.sub_level_id, std::pair{m, s});
+      for (std::size_t q = 0; q < sub.questions.size(); ++q) {
+        sub.questions[q].digest = content_digest(sub.questions[q]);
+        question_index_.emplace(sub.questions[q].que_id, std::pair{std::pair{m, s}, q});
+        for (const ContentTranslation& t : sub.questions[q].translations) {
           if (std::find(languages_.begin(), languages_.end(), t.language) == languages_.end()) {
             languages_.push_back(t.language);
           }
@@ -36,6 +39,29 @@ std::optional<SubLevelPlace> ContentPack::sub_level_in(std::int32_t main_level_i
   auto place = sub_level(sub_level_id);
   if (!place || place->main->level_id != main_level_id) return std::nullopt;
   return place;
+}
+
+std::optional<QuestionPlace> ContentPack::question(std::int32_t que_id) const {
+  const auto it = question_index_.find(que_id);
+  if (it == question_index_.end()) return std::nullopt;
+  const auto [m, s] = it->second.first;
+  const SubLevelPlace level{&main_levels_[m], s};
+  return QuestionPlace{level, &level.sub().questions[it->second.second]};
+}
+
+// FNV-1a over the fields a player sees, each followed by a 0 byte so that fields cannot run
+// into each other; 63 bits, so that every store keeps it as a positive integer.
+std::int64_t content_digest(const ContentQuestion& question) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  const auto add = [&](const std::string& field) {
+    for (const char c : field) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    hash = (hash ^ 0U) * 0x100000001b3ULL;
+  };
+  add(question.text);
+  add(question.picture);
+  for (const std::string& option : question.options) add(option);
+  add(question.correct_ans);
+  return static_cast<std::int64_t>(hash >> 1);
 }
 
 std::size_t ContentPack::sub_level_count() const {

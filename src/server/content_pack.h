@@ -30,11 +30,17 @@ struct ContentQuestion {
   // Where the item comes from and under what licence; kept for the content linter, never served.
   std::string source;
   std::string licence;
+  // Names this version of the question (text, picture, options, answer): reports and answer
+  // counts of an earlier version do not carry over to an edited question.
+  std::int64_t digest = 0;
   std::vector<ContentTranslation> translations;
+
   std::size_t right_index() const;
   // This question with the translation's texts, its right answer the option at the same place.
   ContentQuestion translated(const ContentTranslation& t) const;
 };
+
+std::int64_t content_digest(const ContentQuestion& question);
 
 struct ContentSubLevel {
   std::int32_t sub_level_id = 0;
@@ -68,6 +74,12 @@ struct SubLevelPlace {
   const ContentSubLevel& sub() const { return main->sub_levels[index]; }
 };
 
+// A question and the sub level that holds it.
+struct QuestionPlace {
+  SubLevelPlace level;
+  const ContentQuestion* question = nullptr;
+};
+
 // The levels and questions the service hands out, loaded once at start.
 class ContentPack {
  public:
@@ -84,6 +96,8 @@ class ContentPack {
   // 0 for English, and for a language no question has; else a number from 1 unique to it.
   std::size_t language_index(std::string_view language) const;
 
+  std::optional<QuestionPlace> question(std::int32_t que_id) const;
+
   std::size_t sub_level_count() const;
   std::size_t question_count() const;
 
@@ -93,6 +107,7 @@ class ContentPack {
   std::vector<std::string> languages_;  // those with translated questions, first seen first
   std::unordered_map<std::int32_t, std::size_t> main_index_;
   std::unordered_map<std::int32_t, std::pair<std::size_t, std::size_t>> sub_index_;
+  std::unordered_map<std::int32_t, std::pair<std::pair<std::size_t, std::size_t>, std::size_t>> question_index_;
 };
 
 }  // namespace bv::server

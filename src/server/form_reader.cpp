@@ -96,6 +96,22 @@ bool read_form_value(std::string_view text, protocol::OperationKey& out) {
   return true;
 }
 
+bool read_form_value(std::string_view text, protocol::ReportReason& out) {
+  std::int32_t value = 0;
+  if (!read_form_value(text, value)) return false;
+  const auto reason = protocol::report_reason(value);
+  if (!reason) return false;
+  out = *reason;
+  return true;
+}
+
+bool read_form_value(std::string_view text, protocol::AnswerBatch& out) {
+  auto batch = protocol::parse_answer_batch(text);
+  if (!batch) return false;
+  out = std::move(*batch);
+  return true;
+}
+
 bool read_form_value(std::string_view text, protocol::UpdateCategory& out) {
   std::int32_t value = 0;
   if (!read_form_value(text, value) || value < 0 || value > 2) return false;

@@ -8,8 +8,10 @@
 #include <string_view>
 #include <type_traits>
 
+#include "service/protocol/answer_batch.h"
 #include "service/protocol/form_fields.h"
 #include "service/protocol/operation_key.h"
+#include "service/protocol/report_reasons.h"
 #include "service/protocol/update_category.h"
 
 namespace bv::server {
@@ -32,6 +34,8 @@ bool read_form_value(std::string_view text, std::int32_t& out);
 bool read_form_value(std::string_view text, std::int64_t& out);
 bool read_form_value(std::string_view text, protocol::UpdateCategory& out);
 bool read_form_value(std::string_view text, protocol::OperationKey& out);
+bool read_form_value(std::string_view text, protocol::ReportReason& out);
+bool read_form_value(std::string_view text, protocol::AnswerBatch& out);
 
 // What a field of that type must be, for the message on a malformed one.
 constexpr const char* expected_form(const std::int32_t*) { return "a 32-bit integer in plain decimal"; }
@@ -39,6 +43,10 @@ constexpr const char* expected_form(const std::int64_t*) { return "a 64-bit inte
 constexpr const char* expected_form(const protocol::UpdateCategory*) { return "0, 1 or 2"; }
 constexpr const char* expected_form(const protocol::OperationKey*) {
   return "1 to 64 of the characters A-Z a-z 0-9 - _ .";
+}
+constexpr const char* expected_form(const protocol::ReportReason*) { return "a reason from 1 to 5"; }
+constexpr const char* expected_form(const protocol::AnswerBatch*) {
+  return "0 to 500 items QUE_ID:OUTCOME joined by \",\", OUTCOME r or w, then b, then p";
 }
 constexpr const char* expected_form(const std::string*) { return "text"; }
 

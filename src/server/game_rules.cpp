@@ -43,7 +43,8 @@ GameRules::GameRules(const ContentPack& pack, PublicLinks links, Store& store, c
       clock_(clock),
       random_(random),
       accounts_(accounts),
-      settings_(settings) {
+      settings_(settings),
+      holds_(store, clock, settings.quarantine_check_s) {
   main_levels_.success = 1;
   main_levels_.message = "main levels";
   for (const ContentMainLevel& m : pack_.main_levels()) {
@@ -83,23 +84,26 @@ SubLevelList GameRules::sub_levels(const SubLevelRequest& request) {
   }
   std::unordered_set<std::int32_t> completed;
   store_.read([&](StoreTx& tx) { completed = completed_set(tx, request.user_id); });
+  const QuestionHolds::View view = holds_.current();
   for (std::size_t i = 0; i < main->sub_levels.size(); ++i) {
     const ContentSubLevel& s = main->sub_levels[i];
     out.level.push_back(SubLevelEntity{s.sub_level_id, main->level_id, s.level_name,
-                                       static_cast<std::int32_t>(s.questions.size()), s.level_price, s.country,
-                                       s.color_code, links_.picture(s.image), is_open(*main, i, completed) ? 0 : 1});
+                                       static_cast<std::int32_t>(served_count(s, view)), s.level_price, s.country,
+                                       s.color_code, links_.picture(s.image), is_open(*main, i, completed) ? 0 : 1,
+                                       completed.contains(s.sub_level_id) ? 1 : 0});
   }
   out.success = 1;
   out.message = "sub levels";
   return out;
 }
 
-QuestionSet GameRules::questions(const QuestionRequest& request, std::string_view language) {
-  QuestionSet out;
+ServedQuestions GameRules::questions(const QuestionRequest& request, std::string_view language) {
+  ServedQuestions served_set;
+  QuestionSet& out = served_set.set;
   const auto place = pack_.sub_level_in(request.main_level_id, request.sub_level_id);
   if (!place) {
     out.message = no_sub_level(request.main_level_id, request.sub_level_id);
-    return out;
+    return served_set;
   }
   bool open = false;
   store_.write([&](StoreTx& tx) {
@@ -108,12 +112,14 @@ QuestionSet GameRules::questions(const QuestionRequest& request, std::string_vie
   });
   if (!open) {
     out.message = "sub level " + std::to_string(request.sub_level_id) + " is locked";
-    return out;
+    return served_set;
   }
-  for (const ContentQuestion& q : place->sub().questions) out.questionDetail.push_back(question_entity(q, language));
+  const QuestionHolds::View view = holds_.current();
+  for (const ContentQuestion* q : served(place->sub(), view)) out.questionDetail.push_back(question_entity(*q, language));
+  served_set.holds = view.generation;
   out.success = 1;
   out.message = "questions";
-  return out;
+  return served_set;
 }
 
 QuestionEntity GameRules::question_entity(const ContentQuestion& english, std::string_view language) const {

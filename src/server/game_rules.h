@@ -8,6 +8,7 @@
 #include "server/account_limiter.h"
 #include "server/content_pack.h"
 #include "server/public_links.h"
+#include "server/question_holds.h"
 #include "server/random_source.h"
 #include "server/service_clock.h"
 #include "server/store.h"
@@ -25,6 +26,8 @@ struct RuleSettings {
   std::int32_t min_seconds_per_question = 1;
   std::int32_t completion_burst = 12;  // 0: no limit
   std::int64_t completion_interval_s = 5;
+  std::int32_t quarantine_reports = 3;  // 0: reports never withhold a question
+  std::int64_t quarantine_check_s = 2;
 };
 
 // The login answer, unless the account it would create is refused: then `retry_after` says
@@ -37,6 +40,13 @@ struct LoginAnswer {
 using MainLevelList = protocol::Wrapper<protocol::MainLevelEntity>;
 using SubLevelList = protocol::Wrapper<protocol::SubLevelEntity>;
 using QuestionSet = protocol::QuestionWrapper<protocol::QuestionEntity>;
+
+// A question set and the generation of withheld questions it was made with (QuestionHolds):
+// sets of one sub level and generation are the same but for their play id.
+struct ServedQuestions {
+  QuestionSet set;
+  std::uint64_t holds = 0;
+};
 
 // What the service decides, one operation per endpoint. The caller has checked that the
 // request's user_id is the logged-in user. Each operation that changes state does so in
@@ -52,11 +62,12 @@ class GameRules {
   LoginAnswer login(const protocol::LoginRequest& request, std::string_view peer);
   const MainLevelList& main_levels() const { return main_levels_; }
   SubLevelList sub_levels(const protocol::SubLevelRequest& request);
-  // Starts a play of the sub level when it is open.
-  // The questions in `language` where the pack has them, each other one in English.
-  QuestionSet questions(const protocol::QuestionRequest& request, std::string_view language = "en");
+  // Starts a play of the sub level when it is open; the set leaves out withheld questions. The
+  // questions come in `language` where the pack has them, each other one in English.
+  ServedQuestions questions(const protocol::QuestionRequest& request, std::string_view language = "en");
   // Pays a play once, when it lasted long enough and the account is within its completions;
   // repeating the completion of a paid play answers as the first time and changes nothing.
+  // The answers sent with it count into the questions' measured difficulty with the payment.
   protocol::LevelCompleteWrapper level_complete(const protocol::LevelCompleteRequest& request);
   // MINUS: a purchase (once per purchase id); PLUS: the claim of an owed coin prize.
   protocol::UpdateCoinWrapper coin_update(const protocol::CoinUpdateRequest& request);
@@ -67,6 +78,9 @@ class GameRules {
   protocol::CheckDailyRewardWrapper check_daily_reward(const protocol::CheckDailyRewardRequest& request);
   protocol::DailyTimerWrapper daily_timer(const protocol::DailyTimerRequest& request);
   protocol::UpdateDailyTimerWrapper update_daily_timer(const protocol::UpdateDailyTimerRequest& request);
+  // An account's report of a question counts once (per version of the question); the report
+  // that makes quarantine_reports accounts withholds the question.
+  protocol::ReportQuestionWrapper report_question(const protocol::ReportQuestionRequest& request);
 
  private:
   DailyState today(StoreTx& tx, std::int32_t user_id, std::int64_t now);
@@ -75,6 +89,11 @@ class GameRules {
   DailyState check_in_day(StoreTx& tx, std::int32_t user_id, std::int64_t now);
   VipState vip(StoreTx& tx, std::int32_t user_id, std::int64_t now);
   protocol::QuestionEntity question_entity(const ContentQuestion& english, std::string_view language) const;
+  // The sub level's questions that are served now, in play order.
+  std::vector<const ContentQuestion*> served(const ContentSubLevel& sub, const QuestionHolds::View& view) const;
+  std::size_t served_count(const ContentSubLevel& sub, const QuestionHolds::View& view) const;
+  // The answers of the batch that belong to the sub level, once per question, by question id.
+  std::vector<AnswerCount> answer_counts(const ContentSubLevel& sub, const protocol::AnswerBatch& batch) const;
 
   struct Refusal {
     std::string message;
@@ -98,6 +117,7 @@ class GameRules {
   AccountLimiter& accounts_;
   RuleSettings settings_;
   MainLevelList main_levels_;
+  QuestionHolds holds_;
 };
 
 }  // namespace bv::server

@@ -59,6 +59,8 @@ std::optional<GameRules::Refusal> GameRules::completion_bounds(Account& account,
 LevelCompleteWrapper GameRules::level_complete(const LevelCompleteRequest& request) {
   LevelCompleteWrapper out;
   const auto place = pack_.sub_level_in(request.main_level_id, request.sub_level_id);
+  // Read before the transaction: reading what is withheld may ask the store.
+  const std::size_t questions = place ? served_count(place->sub(), holds_.current()) : 0;
   store_.write([&](StoreTx& tx) {
     Account account = require_user(tx, request.user_id);
     out.user_coin = as_int32(account.coins);
@@ -93,7 +95,7 @@ LevelCompleteWrapper GameRules::level_complete(const LevelCompleteRequest& reque
       return answer_paid_before(out, tx.find_entry(request.user_id, LedgerKind::Level, std::to_string(play->play_id)));
     }
     const std::int64_t now = clock_.now();
-    if (const auto refused = completion_bounds(account, *play, place->sub().questions.size(), now)) {
+    if (const auto refused = completion_bounds(account, *play, questions, now)) {
       out.message = refused->message;
       out.retry_after = as_int32(refused->retry_after);
       return;
@@ -104,6 +106,11 @@ LevelCompleteWrapper GameRules::level_complete(const LevelCompleteRequest& reque
     tx.save_account(account);
     tx.add_entry(LedgerEntry{request.user_id, LedgerKind::Level, std::to_string(play->play_id), account.coins - before,
                              request.sub_level_id, 0, account.coins, now});
+    if (request.answers) {
+      const std::vector<AnswerCount> counts = answer_counts(place->sub(), *request.answers);
+      tx.add_answers(request.user_id, counts);
+      out.answers_counted = static_cast<std::int32_t>(counts.size());
+    }
     out.Success = 1;
     out.user_coin = as_int32(account.coins);
     out.earned_coin = as_int32(account.coins - before);

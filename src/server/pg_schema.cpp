@@ -7,7 +7,7 @@ namespace bv::server {
 std::span<const char* const> pg_schema_migrations() {
   // Append new migrations, beside the SQLite store's; never edit one that has shipped. Ids
   // come from named sequences, so a copy from SQLite can keep its ids and move them on.
-  static constexpr std::array<const char*, 4> migrations{
+  static constexpr std::array<const char*, 5> migrations{
       R"sql(
 CREATE SEQUENCE users_user_id_seq AS INTEGER;
 CREATE TABLE users (
@@ -108,6 +108,37 @@ CREATE TABLE sessions (
 );
 CREATE INDEX sessions_by_use ON sessions (last_used);
 CREATE INDEX sessions_by_user ON sessions (user_id, last_used);
+)sql",
+      R"sql(
+CREATE TABLE question_reports (
+  user_id     INTEGER NOT NULL REFERENCES users (user_id),
+  que_id      INTEGER NOT NULL,
+  digest      BIGINT  NOT NULL,
+  reason      INTEGER NOT NULL CHECK (reason BETWEEN 1 AND 5),
+  report_id   TEXT    NOT NULL,
+  reported_at BIGINT  NOT NULL,
+  judged_at   BIGINT,
+  PRIMARY KEY (user_id, que_id)
+);
+CREATE UNIQUE INDEX question_reports_by_key ON question_reports (user_id, report_id);
+CREATE TABLE question_states (
+  que_id     INTEGER PRIMARY KEY,
+  digest     BIGINT  NOT NULL,
+  reports    BIGINT  NOT NULL CHECK (reports >= 0),
+  status     TEXT    NOT NULL CHECK (status IN ('served', 'quarantined', 'retired')),
+  changed_at BIGINT  NOT NULL
+);
+CREATE INDEX question_states_withheld ON question_states (status) WHERE status <> 'served';
+CREATE TABLE question_answers (
+  que_id      INTEGER NOT NULL,
+  shard       INTEGER NOT NULL,
+  digest      BIGINT  NOT NULL,
+  answers     BIGINT  NOT NULL,
+  first_right BIGINT  NOT NULL,
+  bombs       BIGINT  NOT NULL,
+  passes      BIGINT  NOT NULL,
+  PRIMARY KEY (que_id, shard)
+);
 )sql",
   };
   return migrations;

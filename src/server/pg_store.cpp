@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "server/pg_questions.h"
 #include "server/pg_schema.h"
 
 namespace bv::server {
@@ -12,6 +13,7 @@ namespace {
 constexpr std::int64_t migration_lock = 0x4256'5343'4845'4d41;  // "BVSCHEMA"
 constexpr int device_lock_class = 0x4256;                       // "BV"
 constexpr int user_lock_class = 0x4257;
+constexpr int question_lock_class = 0x4258;
 
 constexpr const char* account_columns = "user_id, device_id, coins, signup_time, completion_pace";
 constexpr const char* award_columns =
@@ -203,7 +205,7 @@ class PgTx final : public StoreTx {
           "UPDATE users SET ledger_entries = ledger_entries + 1 WHERE user_id = $1 RETURNING ledger_entries",
           {pg(e.user_id)});
       if (n.rows() != 1) throw StoreError("storage: no account " + std::to_string(e.user_id) + " for a ledger entry");
-      key = "#" + std::to_string(n.integer(0, 0));
+      key = std::string("#").append(std::to_string(n.integer(0, 0)));
     }
     db_.query(
         "INSERT INTO ledger (user_id, kind, op_key, coins, item, amount, balance, created_at) "
@@ -257,6 +259,32 @@ class PgTx final : public StoreTx {
         "LIMIT $1)",
         {pg(count)});
   }
+
+  std::optional<QuestionReport> find_report(std::int32_t user_id, std::string_view report_id) override {
+    lock(user_id);
+    return pg_questions::find_report(db_, user_id, report_id);
+  }
+  std::optional<QuestionReport> report_of(std::int32_t user_id, std::int32_t que_id) override {
+    lock(user_id);
+    return pg_questions::report_of(db_, user_id, que_id);
+  }
+  void save_report(const QuestionReport& report) override {
+    lock(report.user_id);
+    pg_questions::save_report(db_, report);
+  }
+  void judge_reports(std::int32_t que_id, std::int64_t now) override { pg_questions::judge_reports(db_, que_id, now); }
+  std::vector<ReportTally> report_tallies() override { return pg_questions::report_tallies(db_); }
+  std::optional<QuestionState> question_state(std::int32_t que_id) override {
+    // Writers of one question take turns, so that no report of another account is lost.
+    if (writing_) db_.defer("SELECT pg_advisory_xact_lock($1, $2)", {pg(question_lock_class), pg(que_id)});
+    return pg_questions::question_state(db_, que_id);
+  }
+  void save_question_state(const QuestionState& state) override { pg_questions::save_question_state(db_, state); }
+  std::vector<QuestionState> withheld_questions() override { return pg_questions::withheld_questions(db_); }
+  void add_answers(std::int32_t user_id, const std::vector<AnswerCount>& answers) override {
+    pg_questions::add_answers(db_, user_id % pg_questions::answer_shards, answers);
+  }
+  std::vector<QuestionCounts> question_counts() override { return pg_questions::question_counts(db_); }
 
  private:
   // In a write, the first step on a user takes the user's lock, in the same round trip: an

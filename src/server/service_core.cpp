@@ -48,6 +48,8 @@ RuleSettings rule_settings(const ServiceSettings& settings) {
   rules.min_seconds_per_question = settings.min_seconds_per_question;
   rules.completion_burst = settings.completion_burst;
   rules.completion_interval_s = settings.completion_interval_s;
+  rules.quarantine_reports = settings.quarantine_reports;
+  rules.quarantine_check_s = settings.quarantine_check_s;
   return rules;
 }
 

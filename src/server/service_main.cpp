@@ -9,19 +9,12 @@
 #include "server/content_loader.h"
 #include "server/game_service.h"
 #include "server/service_cli.h"
+#include "server/service_setup.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using bv::server::ServiceCommand;
-
-fs::path default_data_dir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "brainvale" / "service";
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return fs::path(home) / ".local" / "share" / "brainvale" / "service";
-  }
-  return fs::path("brainvale-service-data");
-}
 
 int check_content(const fs::path& dir) {
   const bv::server::ContentLoad load = bv::server::load_content(bv::server::resolve_content_dir(dir));
@@ -35,33 +28,6 @@ int check_content(const fs::path& dir) {
   return 0;
 }
 
-nlohmann::json read_settings(const ServiceCommand& command) {
-  const bool given = command.settings_file.has_value();
-  fs::path file = given ? fs::path(*command.settings_file) : fs::path("config/settings.json");
-  if (!given && !fs::exists(file)) file = fs::path(BV_SOURCE_ROOT) / file;
-  std::ifstream in(file);
-  if (!in) {
-    if (given) throw std::runtime_error("cannot read settings file " + file.string());
-    return nlohmann::json::object();
-  }
-  try {
-    return nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw std::runtime_error("settings file " + file.string() + ": " + e.what());
-  }
-}
-
-bv::server::ServiceSettings settings_for(const ServiceCommand& command) {
-  bv::server::ServiceSettings s = bv::server::service_settings_from_json(read_settings(command));
-  if (command.port) s.port = *command.port;
-  if (command.bind) s.bind = *command.bind;
-  if (command.content_dir) s.content_dir = *command.content_dir;
-  if (command.data_dir) s.data_dir = *command.data_dir;
-  if (command.play_dir) s.play_dir = *command.play_dir;
-  if (s.data_dir.empty()) s.data_dir = default_data_dir();
-  return s;
-}
-
 int serve(const ServiceCommand& command) {
   // Block the stop signals before any thread starts, so only sigwait below sees them.
   sigset_t stop_signals;
@@ -70,7 +36,7 @@ int serve(const ServiceCommand& command) {
   sigaddset(&stop_signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
-  auto service = bv::server::GameService::start(settings_for(command), [](std::string_view line) {
+  auto service = bv::server::GameService::start(bv::server::settings_for(command), [](std::string_view line) {
     // One write per line, so lines of several threads never interleave.
     std::string text(line);
     text += '\n';

@@ -78,6 +78,9 @@ ServiceSettings service_settings_from_json(const json& flat) {
       read_integer(flat, "service.min_seconds_per_question", s.min_seconds_per_question, 0, 3600));
   s.completion_burst = static_cast<std::int32_t>(read_integer(flat, "service.completion_burst", s.completion_burst, 0, 100000));
   s.completion_interval_s = read_integer(flat, "service.completion_interval_s", s.completion_interval_s, 0, 86400);
+  s.quarantine_reports =
+      static_cast<std::int32_t>(read_integer(flat, "service.quarantine_reports", s.quarantine_reports, 0, int32_max));
+  s.quarantine_check_s = read_integer(flat, "service.quarantine_check_s", s.quarantine_check_s, 0, 3600);
   s.session_idle_s = read_integer(flat, "service.session_idle_s", s.session_idle_s, 1, int32_max);
   s.max_sessions = static_cast<std::size_t>(
       read_integer(flat, "service.max_sessions", static_cast<std::int64_t>(s.max_sessions), 1, int32_max));

@@ -44,6 +44,10 @@ struct ServiceSettings {
   std::int32_t min_seconds_per_question = 1;
   std::int32_t completion_burst = 12;
   std::int64_t completion_interval_s = 5;
+  // A question reported by this many accounts is no longer served (0: reports never withhold
+  // one); a process looks again at which questions are withheld once they are this old.
+  std::int32_t quarantine_reports = 3;
+  std::int64_t quarantine_check_s = 2;
   // Sessions unused this long expire; beyond max_sessions the one unused longest goes.
   std::int64_t session_idle_s = 30 * 24 * 3600;
   std::size_t max_sessions = 100000;

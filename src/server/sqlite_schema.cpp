@@ -6,7 +6,7 @@ namespace bv::server {
 
 std::span<const char* const> schema_migrations() {
   // Append new migrations; never edit one that has shipped.
-  static constexpr std::array<const char*, 4> migrations{
+  static constexpr std::array<const char*, 5> migrations{
       R"sql(
 CREATE TABLE users (
   user_id     INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -114,6 +114,41 @@ CREATE TABLE sessions (
 );
 CREATE INDEX sessions_by_use ON sessions (last_used);
 CREATE INDEX sessions_by_user ON sessions (user_id, last_used);
+)sql",
+      // Players' reports of questions, one per account and question; the questions withheld from
+      // their sets; and the first answers of completed plays, counted per question. Each names
+      // the version of its question by the digest of its content. The counts of one question
+      // are kept in shards (the PostgreSQL store spreads its writers over them; this one uses 0).
+      R"sql(
+CREATE TABLE question_reports (
+  user_id     INTEGER NOT NULL REFERENCES users (user_id),
+  que_id      INTEGER NOT NULL,
+  digest      INTEGER NOT NULL,
+  reason      INTEGER NOT NULL CHECK (reason BETWEEN 1 AND 5),
+  report_id   TEXT    NOT NULL,
+  reported_at INTEGER NOT NULL,
+  judged_at   INTEGER,
+  PRIMARY KEY (user_id, que_id)
+) WITHOUT ROWID;
+CREATE UNIQUE INDEX question_reports_by_key ON question_reports (user_id, report_id);
+CREATE TABLE question_states (
+  que_id     INTEGER PRIMARY KEY,
+  digest     INTEGER NOT NULL,
+  reports    INTEGER NOT NULL CHECK (reports >= 0),
+  status     TEXT    NOT NULL CHECK (status IN ('served', 'quarantined', 'retired')),
+  changed_at INTEGER NOT NULL
+);
+CREATE INDEX question_states_withheld ON question_states (status) WHERE status <> 'served';
+CREATE TABLE question_answers (
+  que_id      INTEGER NOT NULL,
+  shard       INTEGER NOT NULL,
+  digest      INTEGER NOT NULL,
+  answers     INTEGER NOT NULL,
+  first_right INTEGER NOT NULL,
+  bombs       INTEGER NOT NULL,
+  passes      INTEGER NOT NULL,
+  PRIMARY KEY (que_id, shard)
+) WITHOUT ROWID;
 )sql",
   };
   return migrations;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "server/sqlite_questions.h"
 #include "server/sqlite_schema.h"
 
 namespace bv::server {
@@ -290,6 +291,25 @@ class SqliteTx final : public StoreTx {
         .bind(1, count)
         .run();
   }
+
+  std::optional<QuestionReport> find_report(std::int32_t user_id, std::string_view report_id) override {
+    return sqlite_questions::find_report(db_, user_id, report_id);
+  }
+  std::optional<QuestionReport> report_of(std::int32_t user_id, std::int32_t que_id) override {
+    return sqlite_questions::report_of(db_, user_id, que_id);
+  }
+  void save_report(const QuestionReport& report) override { sqlite_questions::save_report(db_, report); }
+  void judge_reports(std::int32_t que_id, std::int64_t now) override { sqlite_questions::judge_reports(db_, que_id, now); }
+  std::vector<ReportTally> report_tallies() override { return sqlite_questions::report_tallies(db_); }
+  std::optional<QuestionState> question_state(std::int32_t que_id) override {
+    return sqlite_questions::question_state(db_, que_id);
+  }
+  void save_question_state(const QuestionState& state) override { sqlite_questions::save_question_state(db_, state); }
+  std::vector<QuestionState> withheld_questions() override { return sqlite_questions::withheld_questions(db_); }
+  void add_answers(std::int32_t, const std::vector<AnswerCount>& answers) override {
+    sqlite_questions::add_answers(db_, answers);
+  }
+  std::vector<QuestionCounts> question_counts() override { return sqlite_questions::question_counts(db_); }
 
  private:
   SqliteDb& db_;

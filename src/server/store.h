@@ -85,6 +85,61 @@ struct StoredSession {
   std::int64_t last_used = 0;
 };
 
+// Whether a question is handed out: served, withheld after reports of several accounts, or
+// withheld by an operator.
+enum class QuestionStatus { Served, Quarantined, Retired };
+
+// What the store knows of one question, for the version of it whose digest it names
+// (content_digest of the pack's question): a question whose content changed starts afresh.
+struct QuestionState {
+  std::int32_t que_id = 0;
+  std::int64_t digest = 0;
+  std::int64_t reports = 0;  // accounts' reports counted since it was last restored
+  QuestionStatus status = QuestionStatus::Served;
+  std::int64_t changed_at = 0;
+};
+
+// One account's report of one question (of the version the digest names), found by the
+// account and its report id, or by the account and the question.
+struct QuestionReport {
+  std::int32_t user_id = 0;
+  std::int32_t que_id = 0;
+  std::int64_t digest = 0;
+  std::int32_t reason = 0;  // a protocol::ReportReason number
+  std::string report_id;
+  std::int64_t reported_at = 0;
+  bool judged = false;  // an operator restored the question since
+};
+
+// How many reports a question has of one reason, for the operators.
+struct ReportTally {
+  std::int32_t que_id = 0;
+  std::int64_t digest = 0;
+  std::int32_t reason = 0;
+  bool judged = false;
+  std::int64_t count = 0;
+  std::int64_t last_at = 0;
+};
+
+// One question's first answer in a completed play, counted into its measured difficulty.
+struct AnswerCount {
+  std::int32_t que_id = 0;
+  std::int64_t digest = 0;
+  bool first_right = false;
+  bool bomb = false;
+  bool pass = false;
+};
+
+// A question's answers so far, of the version the digest names.
+struct QuestionCounts {
+  std::int32_t que_id = 0;
+  std::int64_t digest = 0;
+  std::int64_t answers = 0;
+  std::int64_t first_right = 0;
+  std::int64_t bombs = 0;
+  std::int64_t passes = 0;
+};
+
 class StoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -97,6 +152,8 @@ std::int32_t sub_level_of_play(std::int64_t play_id);
 // How the stores write these down: "daily", "vip"; "opening", "signup", "purchase", ...
 std::string_view source_name(PrizeSource source);
 std::string_view kind_name(LedgerKind kind);
+std::string_view status_name(QuestionStatus status);  // "served", "quarantined", "retired"
+std::optional<QuestionStatus> status_of(std::string_view name);
 
 // The operations of one transaction. Everything done through one StoreTx commits together
 // or not at all.
@@ -154,6 +211,27 @@ class StoreTx {
   virtual std::int64_t live_sessions(std::int64_t expired_at) = 0;
   // Drops the `count` sessions unused longest.
   virtual void drop_least_used_sessions(std::int64_t count) = 0;
+
+  // Reports of questions. An account has one report per question: save_report replaces its
+  // report of the question (of an earlier version of it). judge_reports marks every report of
+  // the question judged (an operator restored it).
+  virtual std::optional<QuestionReport> find_report(std::int32_t user_id, std::string_view report_id) = 0;
+  virtual std::optional<QuestionReport> report_of(std::int32_t user_id, std::int32_t que_id) = 0;
+  virtual void save_report(const QuestionReport& report) = 0;
+  virtual void judge_reports(std::int32_t que_id, std::int64_t now) = 0;
+  // Every question's reports, counted by version, reason and whether judged.
+  virtual std::vector<ReportTally> report_tallies() = 0;
+  // A question's state; in a write, reports of one question from several accounts take turns
+  // from here on, so none of them is lost.
+  virtual std::optional<QuestionState> question_state(std::int32_t que_id) = 0;
+  virtual void save_question_state(const QuestionState& state) = 0;
+  // The questions not served (quarantined or retired), of whatever version.
+  virtual std::vector<QuestionState> withheld_questions() = 0;
+  // Counts first answers of a completed play of the user (its questions once each); a count
+  // of another version of a question starts afresh.
+  virtual void add_answers(std::int32_t user_id, const std::vector<AnswerCount>& answers) = 0;
+  // Every question's answers so far, by version.
+  virtual std::vector<QuestionCounts> question_counts() = 0;
 };
 
 // How much of a store's pool is in use, for the operators' metrics.

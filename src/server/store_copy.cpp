@@ -50,6 +50,17 @@ const std::vector<Table>& tables() {
        "session_id",
        "sessions_session_id_seq",
        "session_id"},
+      {"question_reports",
+       {"user_id", "que_id", "digest", "reason", "report_id", "reported_at", "judged_at"},
+       "user_id, que_id",
+       nullptr,
+       nullptr},
+      {"question_states", {"que_id", "digest", "reports", "status", "changed_at"}, "que_id", nullptr, nullptr},
+      {"question_answers",
+       {"que_id", "shard", "digest", "answers", "first_right", "bombs", "passes"},
+       "que_id, shard",
+       nullptr,
+       nullptr},
   };
   return all;
 }

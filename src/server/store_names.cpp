@@ -23,4 +23,20 @@ std::string_view kind_name(LedgerKind kind) {
   throw StoreError("storage: unknown ledger kind");
 }
 
+std::string_view status_name(QuestionStatus status) {
+  switch (status) {
+    case QuestionStatus::Served: return "served";
+    case QuestionStatus::Quarantined: return "quarantined";
+    case QuestionStatus::Retired: return "retired";
+  }
+  throw StoreError("storage: unknown question status");
+}
+
+std::optional<QuestionStatus> status_of(std::string_view name) {
+  for (const QuestionStatus s : {QuestionStatus::Served, QuestionStatus::Quarantined, QuestionStatus::Retired}) {
+    if (status_name(s) == name) return s;
+  }
+  return std::nullopt;
+}
+
 }  // namespace bv::server

@@ -20,6 +20,6 @@ std::string loggable_answer(std::string_view text, std::size_t limit = kLoggedAn
 
 // Logs `label` followed by the loggable form of `text`.
 void log_answer(engine::Log& log, std::string_view label, std::string_view text,
-                engine::LogLevel level = engine::LogLevel::info);
+                engine::LogLevel level = engine::LogLevel::debug);
 
 }  // namespace bv

@@ -28,7 +28,7 @@ struct AppState {
   using SubLevels = protocol::Wrapper<protocol::SubLevelEntity>;
 
   // The chosen main level and sub level, as the player last tapped them.
-  Held<std::optional<std::string>, MainLevel> whichMainLevelName;  // by the name-based tap only; nothing reads it
+  Held<std::optional<std::string>, MainLevel> whichMainLevelName;  // the tapped tile's name: the sub level list's header
   Held<std::int32_t, MainLevel> whichMainLevel;
   Held<std::int32_t, SubCategory> whichSubLevel;
   Held<bool, Director> isSound;  // kept with the app state; nothing reads it (the switch is the sound manager's)

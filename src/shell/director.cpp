@@ -62,7 +62,7 @@ void Director::on_create() {
 // The pair is on the stacks before either screen changes, so a screen that opens another while
 // it is being shown (a list opening the daily spin) stacks its push after this one.
 void Director::_Push(const NodeRef& _disable, const NodeRef& _enable, bool reset) {
-  scene().log().info("Director : Push " + name_of(_disable) + " -> " + name_of(_enable) + (reset ? " (reset)" : ""));
+  scene().log().debug("Director : Push " + name_of(_disable) + " -> " + name_of(_enable) + (reset ? " (reset)" : ""));
   const auto hide = live(_disable);
   const auto show = live(_enable);
   disableGO.push_back(hide);
@@ -77,7 +77,7 @@ void Director::_Push(const NodeRef& _disable, const NodeRef& _enable, bool reset
 
 void Director::_Pop() {
   if (disableGO.empty()) return;
-  scene().log().info("Director : Pop " + name_of(enableGO.back()) + " -> " + name_of(disableGO.back()));
+  scene().log().debug("Director : Pop " + name_of(enableGO.back()) + " -> " + name_of(disableGO.back()));
   const NodeRef hidden = disableGO.back();
   disableGO.pop_back();
   const NodeRef shown = enableGO.back();

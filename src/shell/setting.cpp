@@ -47,7 +47,7 @@ void Setting::on_show() {
 void Setting::Share() { Director::Share(scene()); }
 void Setting::RateUs() { open_setting("store_page"); }
 void Setting::PrivacyPolicy() { open_setting("privacy_policy"); }
-void Setting::TermsAndCondition() {}
+void Setting::TermsAndCondition() { open_setting("terms_page"); }
 
 void Setting::Sound() {
   // The click sounds with the old setting; the switch changes when the squash ends.

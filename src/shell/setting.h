@@ -1,7 +1,7 @@
 #pragma once
 // The settings pop-up, opened from the main level list: Share (the screenshot share), Rate us
-// (the store page), Privacy policy, Terms (does nothing), the sound switch and Close. The two
-// addresses are the settings "store_page" and "privacy_policy".
+// (the store page), Privacy policy, Terms, the sound switch and Close. The three addresses are
+// the settings "store_page", "privacy_policy" and "terms_page".
 #include <cstdint>
 
 #include "engine/connection.h"

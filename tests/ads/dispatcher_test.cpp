@@ -34,7 +34,7 @@ class FailedOneDelayLater : public testing::TestWithParam<NothingToShow> {};
 
 // Whatever the reason there is no ad, the caller hears FAILED one delay after asking, on the
 // frame thread, and the overlay shows from the request until 3 s after it.
-TEST_P(FailedOneDelayLater, OverlayAtOnceOutcomeOneDelayLaterOverlayGoneAfterThreeSeconds) {
+TEST_P(FailedOneDelayLater, OverlayAtOnceOutcomeADelayLaterGoneAfter3s) {
   AdsScene f(GetParam().settings);
   f.settle();
   const int asked = f.frame;

@@ -38,7 +38,7 @@ GameRun run_game(const fs::path& data_dir, const std::string& script, const std:
   const fs::path script_file = data_dir / "test.script";
   std::ofstream(script_file) << script;
   std::string command = quoted(BV_GAME_EXE) + " --headless --data-dir " + quoted(data_dir.string()) + " --script " + quoted(script_file.string());
-  for (const auto& a : args) command += " " + quoted(a);
+  for (const auto& a : args) command.append(" ").append(quoted(a));
   command += " >" + quoted((data_dir / "out.txt").string()) + " 2>" + quoted((data_dir / "err.txt").string());
   const int status = std::system(command.c_str());
   GameRun run;

@@ -53,4 +53,29 @@ grep -q "Window first frame : " "$XVFB_TMP/bad/brainvale.log" ||
 [ "$status" -eq 1 ] || fail "a failed service start ended the game with status $status, not 1"
 grep -q "^brainvale: service settings: .*service.starting_coins" "$XVFB_TMP/bad.err" ||
   fail "a failed service start did not say why: $(cat "$XVFB_TMP/bad.err")"
+
+# The terminal shows warnings and errors only; --verbose adds the info lines. The file has both.
+grep -q "Window first frame : " "$log" || fail "the log file has no first frame line"
+if grep -q "Window first frame\|Director : \|^{" "$XVFB_TMP/game.err"; then
+  fail "the terminal showed info lines: $(head -c 300 "$XVFB_TMP/game.err")"
+fi
+timeout 30 "$game" --verbose --data-dir "$XVFB_TMP/verbose" 2>"$XVFB_TMP/verbose.err" &
+verbose_pid=$!
+for i in $(seq 200); do grep -q "Window first frame : " "$XVFB_TMP/verbose.err" && break; sleep 0.05; done
+kill "$verbose_pid" 2>/dev/null || true
+wait "$verbose_pid" 2>/dev/null || true
+grep -q "Window first frame : " "$XVFB_TMP/verbose.err" || fail "--verbose did not show the info lines"
+
+# Without a display the window start stops at once and says what to do.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$game" --data-dir "$XVFB_TMP/nodisplay" \
+  2>"$XVFB_TMP/nodisplay.err" || status=$?
+[ "$status" -eq 1 ] || fail "a start without a display ended with status $status, not 1"
+grep -q "^brainvale: .*DISPLAY.*--headless" "$XVFB_TMP/nodisplay.err" ||
+  fail "a start without a display did not say what to do: $(cat "$XVFB_TMP/nodisplay.err")"
+status=0
+DISPLAY=:98765 timeout 10 "$game" --data-dir "$XVFB_TMP/baddisplay" 2>"$XVFB_TMP/baddisplay.err" || status=$?
+[ "$status" -eq 1 ] || fail "a start on a display that is not there ended with status $status, not 1"
+grep -q "DISPLAY" "$XVFB_TMP/baddisplay.err" ||
+  fail "a start on a display that is not there did not say why: $(cat "$XVFB_TMP/baddisplay.err")"
 echo "game window test passed"

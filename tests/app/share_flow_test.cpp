@@ -32,13 +32,13 @@ TEST(ShareFlow, TheToastNamesThePictureAndTheMessageLiesBesideIt) {
                                "tap UI/Setting/panel/shareButton\n"
                                "until Toast/message shown 10\n"
                                "text Toast/message/text\n"
-                               "expect-hidden UI/shareScreen\n"
+                               "expect-hidden Share/shareScreen\n"
                                "advance 2.1\n"
                                "expect-hidden Toast/message\n",
                                {"--settings", (dir / "settings.json").string()});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const auto picture = dir / "cache" / "org.example.store_img.png";
-  EXPECT_EQ(run.out, "Saved to " + picture.string() + "\n");
+  EXPECT_EQ(run.out, "Saved to \u2026/org.example.store_img.png\n") << "one short line, the file's name";
   const std::string png = file_text(picture);
   ASSERT_GT(png.size(), 26u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
@@ -47,7 +47,8 @@ TEST(ShareFlow, TheToastNamesThePictureAndTheMessageLiesBesideIt) {
   EXPECT_EQ(png[25], 2) << "RGB";
   EXPECT_EQ(file_text(dir / "cache" / "org.example.store_img.txt"),
             "Subject: Brainvale\n\nDownload and enjoy this game. \n https://brainvale.example/store\n");
-  EXPECT_NE(run.log.find("Toast : Saved to " + picture.string()), std::string::npos);
+  EXPECT_NE(run.log.find("Toast : Saved to \u2026/org.example.store_img.png"), std::string::npos);
+  EXPECT_NE(run.log.find("Share : " + picture.string()), std::string::npos) << "the log names the whole path";
 }
 
 }  // namespace

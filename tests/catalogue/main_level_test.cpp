@@ -57,7 +57,7 @@ TEST(MainLevelList, BuildsWhatTheAnswerHoldsAndKeepsOnlyAGoodList) {
   ListService service;
   const std::vector<std::string> five = {"A", "B", "C", "D", "E"};
   std::vector<std::string> thirty;
-  for (int i = 0; i < 30; ++i) thirty.push_back("L" + std::to_string(i));
+  for (int i = 0; i < 30; ++i) thirty.push_back(std::string("L").append(std::to_string(i)));
   const Unkept cases[] = {
       {"fewer than twenty", main_levels(service, five), 5, true},
       {"more than twenty", main_levels(service, thirty), 20, true},
@@ -122,6 +122,7 @@ TEST(MainLevelList, TapWaitsForTheAdBeforeAskingForTheSubLevels) {
   EXPECT_NE(received.back().form.find("main_level_id=2"), std::string::npos) << received.back().form;
   ASSERT_TRUE(f.run_until([&] { return f.sub_tiles().size() == 2; }));
   EXPECT_TRUE(PPManager::Get_API_DATA_SubLevel(f.scene, 2).has_value());
+  EXPECT_EQ(f.node("UI/subLevel/header/title").text->text, "Birds") << "the header names the tapped category";
 }
 
 TEST(MainLevelList, GoogleFailureFallsBackAndTheLastTapWins) {

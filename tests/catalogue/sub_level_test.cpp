@@ -37,6 +37,33 @@ TEST(SubLevelList, TilesShowTheirPlaceAndTheServicesLocks) {
   }
 }
 
+TEST(SubLevelList, CompletedLevelsCarryATickAndAServiceThatSendsNoCompletionsShowsNone) {
+  struct Case {
+    const char* why;
+    std::string answer;
+    std::vector<bool> ticks;
+  };
+  const std::vector<Case> cases = {
+      {"completions", R"({"success":1,"level":[{"sub_level_id":1,"level_name":"A","_lock":0,"completed":1},
+          {"sub_level_id":2,"level_name":"B","_lock":0,"completed":0},{"sub_level_id":3,"level_name":"C","_lock":1}]})",
+       {true, false, false}},
+      {"a service without the key", R"({"success":1,"level":[{"sub_level_id":1,"level_name":"A","_lock":0},
+          {"sub_level_id":2,"level_name":"B","_lock":1}]})",
+       {false, false}},
+  };
+  for (const Case& c : cases) {
+    ListService service;
+    ListScene f(service);
+    f.open_main_list();
+    open_sub_list(f, c.answer);
+    f.frames(5);
+    ASSERT_EQ(f.sub_list().children().size(), c.ticks.size()) << c.why;
+    for (std::size_t i = 0; i < c.ticks.size(); ++i)
+      EXPECT_EQ(f.sub_list().child(i)->find("done")->active(), c.ticks[i]) << c.why << ", tile " << i;
+    EXPECT_EQ(f.node("UI/subLevel/header/title").text->text, "Levels") << "no category was tapped";
+  }
+}
+
 TEST(SubLevelList, GoingBackAndChoosingAnotherShowsOnlyItsTilesAndAnEmptyListShowsNone) {
   ListService service;
   ListScene f(service);

@@ -103,16 +103,22 @@ TEST(VipSpin, EachRewardCountTurnsFiveTimesPlusItsSectorsPaysItsCoinsAndAsksForT
     f.open_wheel(WheelScene::kVip);
     ASSERT_TRUE(f.vip_button_on());
     bool button_stayed_off = true;
-    check_turn(f, WheelScene::kVip, c, [&] { f.press_vip_spin(); },
-               [&] { button_stayed_off = button_stayed_off && !f.vip_button_on(); });
+    bool caption_stayed_hidden = true;
+    check_turn(f, WheelScene::kVip, c, [&] { f.press_vip_spin(); }, [&] {
+      button_stayed_off = button_stayed_off && !f.vip_button_on();
+      caption_stayed_hidden = caption_stayed_hidden && !f.vip_label_shown();
+    });
     EXPECT_TRUE(button_stayed_off) << "the held countdown still says 0 during the spin";
+    EXPECT_TRUE(caption_stayed_hidden) << "no \"Next spin in\" while the wheel turns";
     ++spins;
     // The spin's update and the countdown asked at its end are two transfers under way together.
     ASSERT_TRUE(f.run_until([&] {
       return service.count("daily_timer") == spins && service.count("update_daily_timer") >= spins && Director::dailyTimer(f.scene);
     }));
     EXPECT_EQ(service.count("update_daily_timer"), spins);
-    ASSERT_TRUE(f.run_until([&] { return f.vip_label() == "1 : 2 : 4"; })) << "the service's next countdown, counting down";
+    // The label shows again with the next countdown (its text may still be the last spin's).
+    ASSERT_TRUE(f.run_until([&] { return f.vip_label_shown() && f.vip_label() == "1 : 2 : 4"; }))
+        << "the service's next countdown, counting down";
     EXPECT_FALSE(f.vip_button_on());
     f.claim();
     f.wait(0.3);

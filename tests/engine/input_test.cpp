@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "scene_fixture.h"
 
 using namespace bv::engine;
@@ -71,6 +73,39 @@ TEST(Input, RotatedAndScaledButtonsAreHitWhereTheyAreDrawn) {
   f.scene.tap({360 + 90, 640});
   f.frames(1);
   EXPECT_EQ(clicks, 1);
+}
+
+// A wheel's amount turns round the hub with the wheel and stays upright: its rectangle keeps its
+// own width and height at every angle, where a turned one's bounds change; taps find it there.
+TEST(Input, AnUprightChildGoesRoundWithItsTurnedParentButIsNotTurned) {
+  bv::test::SceneFixture f;
+  auto wheel = f.add("wheel");
+  wheel->rect.set_size({600, 600});
+  int clicks = 0;
+  auto amount = button_at(f, "amount", {0, 196}, &clicks);
+  f.scene.root().remove(*amount);
+  wheel->add(amount);
+  amount->upright = true;
+  auto turned = f.add("turned", wheel.get());
+  turned->rect.set_size({200, 100});
+  turned->rect.set_anchored_position({0, -196});
+  for (int angle = 0; angle < 360; angle += 45) {
+    wheel->rotation.z = static_cast<float>(angle);
+    const Rect r = amount->view_rect();
+    EXPECT_NEAR(r.w, 200, 1e-3) << angle;
+    EXPECT_NEAR(r.h, 100, 1e-3) << angle;
+    const float a = static_cast<float>(angle) * 3.14159265f / 180;
+    // The view's centre (360, 640) plus (0, 196) turned by the wheel's angle (counter-clockwise).
+    EXPECT_NEAR(r.center().x, 360 - 196 * std::sin(a), 1e-2) << angle;
+    EXPECT_NEAR(r.center().y, 640 + 196 * std::cos(a), 1e-2) << angle;
+    if (angle % 180 != 0) {
+      EXPECT_GT(turned->view_rect().h, 100.5f) << angle << ": a child that is not upright turns";
+    }
+    const int before = clicks;
+    f.scene.tap(r.center());
+    f.frames(1);
+    EXPECT_EQ(clicks, before + 1) << angle;
+  }
 }
 
 TEST(Input, BackKeyReleaseIsSeenForOneFrame) {

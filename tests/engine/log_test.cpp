@@ -1,8 +1,10 @@
-// The log file: rotated at its size limit, one old file kept, no line split or lost.
+// The log file: rotated at its size limit, one old file kept, no line split or lost; the
+// terminal's copy: from its level up, one short line each, while the file keeps every line whole.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,54 @@ TEST(LogFile, RotatesAtItsLimitKeepingOneOldFile) {
     EXPECT_EQ(all[i], "info line " + std::to_string(first + static_cast<int>(i)) + " " + std::string(40, 'x'));
   }
   fs::remove_all(dir);
+}
+
+TEST(LogTerminal, ShowsItsLevelUpAsOneShortLineAndTheFileKeepsEveryLineWhole) {
+  const fs::path dir = fs::temp_directory_path() / ("bv-log-terminal-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string answer = "{\"question\": [" + std::string(2000, 'q') + "],\n\"correct_ans\": \"x\"}";
+  testing::internal::CaptureStderr();
+  {
+    bv::engine::Log log;
+    log.set_stderr_level(bv::engine::LogLevel::warning);
+    log.open_file((dir / "brainvale.log").string());
+    log.debug(answer);
+    log.info("Start : scene loaded at 5 ms");
+    log.warning("Web : " + answer);
+    log.error("short");
+  }
+  const std::string terminal = testing::internal::GetCapturedStderr();
+  const auto file = lines_of(dir / "brainvale.log");
+  ASSERT_EQ(file.size(), 6u) << "the answer's line break stays in the file";
+  EXPECT_EQ(file[0], "debug {\"question\": [" + std::string(2000, 'q') + "],");
+  EXPECT_EQ(file[2], "info Start : scene loaded at 5 ms");
+  EXPECT_EQ(file[5], "error short");
+  std::vector<std::string> shown;
+  std::istringstream in(terminal);
+  for (std::string line; std::getline(in, line);) shown.push_back(line);
+  ASSERT_EQ(shown.size(), 2u) << terminal.substr(0, 300);
+  EXPECT_EQ(shown[0].size(), 160u);
+  EXPECT_TRUE(shown[0].starts_with("Web : {\"question\": [qqq")) << shown[0];
+  EXPECT_TRUE(shown[0].ends_with("q...")) << shown[0];
+  EXPECT_EQ(shown[1], "short");
+  fs::remove_all(dir);
+}
+
+TEST(LogTerminal, CutsLongLinesAtACharactersStart) {
+  struct Case {
+    std::string line;
+    std::string shown;
+  };
+  const std::string e_acute = "\xc3\xa9";
+  const std::vector<Case> cases = {
+      {"a\tb\nc", "a b c"},
+      {std::string(160, 'x'), std::string(160, 'x')},
+      {std::string(161, 'x'), std::string(157, 'x') + "..."},
+      // The cut would fall inside the two bytes of an e with an acute accent.
+      {std::string(156, 'x') + e_acute + std::string(10, 'y'), std::string(156, 'x') + "..."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(bv::engine::terminal_line(c.line), c.shown) << c.line.substr(0, 20);
 }
 
 }  // namespace

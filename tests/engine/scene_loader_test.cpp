@@ -126,6 +126,8 @@ TEST(SceneLoader, BadEntriesStopTheLoadNamingFileAndEntry) {
       {json{{"nodes", {{{"name", "UI"}, {"scroll", {{"step", 40}}}}}}}, "node 'UI'.scroll.step: unknown entry"},
       {json{{"nodes", {{{"name", "UI"}, {"scroll", {{"wheel_step", "far"}}}}}}}, "node 'UI'.scroll.wheel_step: expected a number"},
       {json{{"nodes", {{{"name", "UI"}, {"scroll", true}}}}}, "node 'UI'.scroll: expected an object"},
+      {json{{"nodes", {{{"name", "UI"}, {"upright", 1}}}}}, "node 'UI'.upright: expected true or false"},
+      {json{{"nodes", {{{"name", "UI"}, {"text", {{"outline", "thick"}}}}}}}, "node 'UI'.text.outline: expected a number"},
   };
   for (const auto& c : cases) {
     bv::test::SceneFixture fresh;

@@ -42,7 +42,7 @@ TEST(Sprites, BackgroundDecodingDecodesEachOnceWhoeverComesFirst) {
   });
   sprites.set_probe([](std::string_view) { return true; });
   std::vector<SpriteRef> all;
-  for (int i = 0; i < 50; ++i) all.push_back(sprites.get("s" + std::to_string(i)));
+  for (int i = 0; i < 50; ++i) all.push_back(sprites.get(std::string("s").append(std::to_string(i))));
   for (const auto& s : all) sprites.decode_ahead(s);
   // The frame thread takes them in the opposite order: some it decodes, some it waits for.
   for (auto it = all.rbegin(); it != all.rend(); ++it) EXPECT_EQ((*it)->bitmap()->width, 3);

@@ -82,7 +82,7 @@ struct TinyScene {
     answers->rect.set_size({720, 80});
     answers->rect.set_anchored_position({0, -200});
     for (int i = 0; i < 4; ++i) {
-      auto a = add(*answers, "a" + std::to_string(i));
+      auto a = add(*answers, std::string("a").append(std::to_string(i)));
       a->rect.set_size({150, 80});
       a->rect.set_anchored_position({170.0f * static_cast<float>(i) - 255, 0});
       a->image.emplace();

@@ -40,7 +40,9 @@ inline bool near(engine::Color a, engine::Color b, int tolerance = 8) {
 }
 
 inline std::string describe(engine::Color c) {
-  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a) + ")";
+  std::string out = "(";
+  out.append(std::to_string(c.r)).append(",").append(std::to_string(c.g)).append(",").append(std::to_string(c.b));
+  return out.append(",").append(std::to_string(c.a)).append(")");
 }
 
 // A fresh empty folder below the test temporary folder.

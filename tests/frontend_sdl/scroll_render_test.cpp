@@ -162,7 +162,7 @@ TEST(ScrollRender, PicturesThatScrollKeepTheirFittedTextures) {
   // Sizes 150 to 220 units, side by side near the viewport's foot: 160 and 200 units are
   // exactly 100 and 125 pixels. They rise by 0.37 units at a time and stay inside.
   for (int i = 0; i < 8; ++i) {
-    auto p = Node::make("p" + std::to_string(i));
+    auto p = Node::make(std::string("p").append(std::to_string(i)));
     const float size = 150.0f + 10.0f * static_cast<float>(i);
     p->rect.anchor_min = p->rect.anchor_max = {0, 1};
     p->rect.offset_min = {10.3f + 80.0f * static_cast<float>(i), -920.7f - size};

@@ -20,7 +20,7 @@ struct BombCase {
 std::string describe(const BombCase& c) {
   std::string out = c.main_level > 8 ? "picture" : "text";
   out += ", right at " + std::to_string(c.right) + ", wrongs given:";
-  for (int w : c.wrongs) out += " " + std::to_string(w);
+  for (int w : c.wrongs) out.append(" ").append(std::to_string(w));
   return out;
 }
 

@@ -40,7 +40,7 @@ struct PuzzleAssets {
   PuzzleAssets(const PuzzleAssets&) = delete;
   PuzzleAssets& operator=(const PuzzleAssets&) = delete;
 
-  static std::string picture(std::size_t i) { return "p" + std::to_string(i); }
+  static std::string picture(std::size_t i) { return std::string("p").append(std::to_string(i)); }
 };
 
 struct PuzzleScene : PlayScene {

@@ -35,12 +35,13 @@ const auto login = as<WrapperUser>([](const WrapperUser& r) {
 });
 const auto sub_levels = as<Wrapper<SubLevelEntity>>([](const Wrapper<SubLevelEntity>& r) {
   std::string out = "success=" + std::to_string(r.success);
-  for (const auto& s : r.level) out += " " + std::to_string(s.sub_level_id) + ":lock=" + std::to_string(s._lock);
+  for (const auto& s : r.level)
+    out.append(" ").append(std::to_string(s.sub_level_id)).append(":lock=").append(std::to_string(s._lock));
   return out;
 });
 const auto questions = as<QuestionWrapper<QuestionEntity>>([](const QuestionWrapper<QuestionEntity>& r) {
   std::string out = "success=" + std::to_string(r.success);
-  for (const auto& q : r.questionDetail) out += " " + std::to_string(q.que_id) + ":" + q.correct_ans;
+  for (const auto& q : r.questionDetail) out.append(" ").append(std::to_string(q.que_id)).append(":").append(q.correct_ans);
   return out;
 });
 const auto check_in = as<DailyCheckInWrapper>([](const DailyCheckInWrapper& r) {

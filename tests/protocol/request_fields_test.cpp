@@ -34,6 +34,8 @@ TEST(ProtocolRequests, SendFieldsInWireOrder) {
       row("update daily timer", UpdateDailyTimerRequest{10}, {{"user_id", "10"}}),
       row("claim prize", ClaimPrizeRequest{11, 5000000000}, {{"user_id", "11"}, {"award_id", "5000000000"}}),
       row("owed prizes", OwedPrizesRequest{12}, {{"user_id", "12"}}),
+      row("report question", ReportQuestionRequest{13, 1001, ReportReason::WRONG_PICTURE, OperationKey{"r-1"}},
+          {{"user_id", "13"}, {"que_id", "1001"}, {"reason", "3"}, {"report_id", "r-1"}}),
   };
   for (const auto& c : cases) EXPECT_EQ(c.fields, c.expected) << c.name;
 }
@@ -50,8 +52,35 @@ TEST(ProtocolRequests, OptionalFieldsAreSentOnlyWhenSet) {
       row("a spend without an item", CoinUpdateRequest{7, 5, UpdateCategory::MINUS, OperationKey{"p-2"}},
           {{"user_id", "7"}, {"coin", "5"}, {"type", "2"}, {"purchase_id", "p-2"}}),
       row("a check-in that claims every prize", DailyCheckInRequest{7, 1}, {{"user_id", "7"}, {"award_claims", "1"}}),
+      row("level complete with its answers",
+          LevelCompleteRequest{.user_id = 7, .sub_level_id = 301, .main_level_id = 3, .play_id = 42,
+                               .answers = AnswerBatch{{{3001, true, false, false}, {3002, false, true, true}}}},
+          {{"user_id", "7"}, {"sub_level_id", "301"}, {"main_level_id", "3"}, {"earn_coin", "100"}, {"earn_type", "coin"},
+           {"play_id", "42"}, {"answers", "3001:r,3002:wbp"}}),
   };
   for (const auto& c : cases) EXPECT_EQ(c.fields, c.expected) << c.name;
+}
+
+TEST(ProtocolRequests, AnswerBatchesReadBackAsWrittenAndRefuseAnythingElse) {
+  const std::pair<const char*, std::vector<QuestionAnswer>> good[] = {
+      {"", {}},
+      {"1001:r", {{1001, true, false, false}}},
+      {"1:w,22:rb,333:wp,4444:rbp", {{1, false, false, false}, {22, true, true, false}, {333, false, false, true}, {4444, true, true, true}}},
+      {"2147483647:w", {{2147483647, false, false, false}}},
+  };
+  for (const auto& [text, items] : good) {
+    const auto batch = parse_answer_batch(text);
+    ASSERT_TRUE(batch) << text;
+    EXPECT_EQ(batch->items, items) << text;
+    EXPECT_EQ(answer_batch_text(*batch), text);
+  }
+  std::string longest;
+  for (std::size_t i = 0; i < longest_answer_batch; ++i) longest += (i ? ",1:r" : "1:r");
+  EXPECT_TRUE(parse_answer_batch(longest));
+  for (const std::string& bad : std::vector<std::string>{",", "1001:r,", ",1001:r", "1001", "1001:", "1001:x", "1001:rr", "1001:rpb", "0:r",
+                                "01:r", "-1:r", "+1:r", "2147483648:r", "1001:r 1002:w", ":r", longest + ",1:r"}) {
+    EXPECT_FALSE(parse_answer_batch(bad)) << bad.substr(0, 40);
+  }
 }
 
 TEST(ProtocolRequests, OperationKeysAreShortPlainText) {
@@ -77,6 +106,7 @@ TEST(ProtocolRequests, EndpointTableNamesSettingsAndDefaultPaths) {
       {"UpdateDailyTimerLink", "update_daily_timer"},
       {"ClaimPrizeLink", "claim_prize"},
       {"OwedPrizesLink", "owed_prizes"},
+      {"ReportQuestionLink", "report_question"},
   };
   ASSERT_EQ(endpoints().size(), std::size(expected));
   for (std::size_t i = 0; i < endpoints().size(); ++i) {

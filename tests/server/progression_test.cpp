@@ -125,11 +125,14 @@ TEST_F(Progression, LevelCompletionPaysEachPlayOnce) {
   }
 }
 
-TEST_F(Progression, CompletingASubLevelOpensTheNextOne) {
+TEST_F(Progression, CompletingASubLevelOpensTheNextOneAndMarksItCompleted) {
+  EXPECT_EQ(player->completed(1), (std::vector<int>{0, 0, 0}));
   ASSERT_EQ(player->questions(1, 101).body.at("success"), 1);
+  EXPECT_EQ(player->completed(1), (std::vector<int>{0, 0, 0})) << "a play started is not a play completed";
   harness.clock->advance(play_seconds);
   ASSERT_EQ(player->complete(1, 101).body.at("Success"), 1);
   EXPECT_EQ(player->locks(1), (std::vector<int>{0, 0, 1}));
+  EXPECT_EQ(player->completed(1), (std::vector<int>{1, 0, 0}));
   ASSERT_EQ(player->questions(1, 102).body.at("success"), 1);
   harness.clock->advance(play_seconds);
   ASSERT_EQ(player->complete(1, 102).body.at("Success"), 1);
@@ -138,6 +141,7 @@ TEST_F(Progression, CompletingASubLevelOpensTheNextOne) {
   Player other(*harness.service);
   other.login("dev-Q");
   EXPECT_EQ(other.locks(1), (std::vector<int>{0, 1, 1}));
+  EXPECT_EQ(other.completed(1), (std::vector<int>{0, 0, 0}));
 }
 
 TEST_F(Progression, UnknownMainLevelListIsRefused) {

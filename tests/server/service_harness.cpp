@@ -192,11 +192,19 @@ std::int64_t Player::start_play(std::int32_t main_level_id, std::int32_t sub_lev
   return a.body.value("play_id", std::int64_t{0});
 }
 
-std::vector<int> Player::locks(std::int32_t main_level_id) {
-  const Answer a = sub_levels(main_level_id);
+namespace {
+std::vector<int> sub_level_flags(Player& player, std::int32_t main_level_id, const char* key) {
+  const Answer a = player.sub_levels(main_level_id);
   std::vector<int> out;
-  for (const auto& level : a.body.at("level")) out.push_back(level.at("_lock").get<int>());
+  for (const auto& level : a.body.at("level")) out.push_back(level.at(key).get<int>());
   return out;
+}
+}  // namespace
+
+std::vector<int> Player::locks(std::int32_t main_level_id) { return sub_level_flags(*this, main_level_id, "_lock"); }
+
+std::vector<int> Player::completed(std::int32_t main_level_id) {
+  return sub_level_flags(*this, main_level_id, "completed");
 }
 
 std::int32_t Player::balance() {

@@ -108,6 +108,7 @@ class Player {
   // The play id of an accepted question set; fails the test otherwise.
   std::int64_t start_play(std::int32_t main_level_id, std::int32_t sub_level_id);
   std::vector<int> locks(std::int32_t main_level_id);
+  std::vector<int> completed(std::int32_t main_level_id);  // each sub level's "completed"
   std::int32_t balance();
 
   std::int32_t user_id = 0;

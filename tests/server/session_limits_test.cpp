@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "server/account_limiter.h"
 #include "server/service_harness.h"
@@ -73,7 +74,8 @@ TEST_P(SessionLimits, AUserKeepsItsNewestSessions) {
 
 INSTANTIATE_TEST_SUITE_P(InMemory, SessionLimits, ::testing::Values(SessionMaker([](server::SessionLimits limits) {
                            return std::make_unique<server::SessionTable>(limits);
-                         })));
+                         })),
+                         [](const auto&) { return std::string("SessionTable"); });
 
 class ServiceLimits : public ::testing::Test {
  protected:

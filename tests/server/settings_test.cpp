@@ -33,6 +33,8 @@ TEST(ServiceSettings, WrongValuesNameTheirKey) {
       {{{"service.port", 70000}}, "service.port"},
       {{{"service.starting_coins", -1}}, "service.starting_coins"},
       {{{"service.threads", -1}}, "service.threads"},
+      {{{"service.quarantine_reports", -1}}, "service.quarantine_reports"},
+      {{{"service.quarantine_check_s", 3601}}, "service.quarantine_check_s"},
       {{{"LoginLink", 5}}, "LoginLink"},
   };
   for (const Case& c : cases) {

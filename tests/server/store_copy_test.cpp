@@ -1,11 +1,8 @@
 // brainvale-admin copy-store: a game's SQLite store moved into PostgreSQL, where the service
 // carries on with the same accounts, balances, progress and owed prizes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <memory>
-
+#include "server/admin_run.h"
 #include "server/pg_test_database.h"
 #include "server/service_harness.h"
 #include "server/sqlite_handle.h"
@@ -15,24 +12,6 @@ namespace bv::test {
 namespace {
 
 using protocol::Endpoint;
-
-struct AdminRun {
-  int status = -1;
-  std::string output;
-};
-
-AdminRun admin(const std::string& args) {
-  AdminRun out;
-  const std::string command = std::string(BV_ADMIN_PROGRAM) + " " + args + " 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  char chunk[512];
-  while (std::fgets(chunk, sizeof chunk, pipe.get()) != nullptr) out.output += chunk;
-  const int status = pclose(pipe.release());
-  out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
-
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
 struct Played {
   std::int32_t id = 0;

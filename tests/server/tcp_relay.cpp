@@ -29,7 +29,8 @@ void pump(int a, int b) {
       const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
       if (n <= 0) return;
       for (ssize_t done = 0; done < n;) {
-        const ssize_t w = ::write(fds[1 - i].fd, buffer + done, static_cast<std::size_t>(n - done));
+        // A side the cut closed must not kill the test with SIGPIPE.
+        const ssize_t w = ::send(fds[1 - i].fd, buffer + done, static_cast<std::size_t>(n - done), MSG_NOSIGNAL);
         if (w <= 0) return;
         done += w;
       }

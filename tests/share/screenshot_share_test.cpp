@@ -38,13 +38,13 @@ struct RecordingSheet : platform::ShareSheet {
   void share(const platform::ShareRequest& r) override { requests.push_back(r); }
 };
 
-// A view of 300 × 200 units drawn at that many pixels: far smaller than the capture.
+// A view of 300 × 200 units: far smaller than the capture, which draws it 1536 × 1024.
 struct ShareFixture {
   engine::Log log;
   engine::Scene scene{log, [](std::string_view) { return engine::Texture{}; }, {300, 200}};
   frontend::sdl::OffscreenRenderer offscreen{{}, log};
   std::shared_ptr<platform::FrameGrab> grab = std::make_shared<platform::FrameGrab>();
-  frontend::headless::CaptureSlot slot{scene, grab, [this] { return offscreen.capture(scene); }};
+  frontend::headless::CaptureSlot slot{scene, grab, [this](int size) { return offscreen.capture_square(scene, size); }};
   std::shared_ptr<RecordingSheet> sheet = std::make_shared<RecordingSheet>();
   fs::path cache = fs::temp_directory_path() / ("bv_share_" + std::to_string(::getpid()));
   Node* card = nullptr;
@@ -112,7 +112,7 @@ Color at(const engine::Bitmap& b, int x, int y) {
   return {p[0], p[1], p[2], p[3]};
 }
 
-TEST(ScreenshotShare, TheFileIsTheLowerLeftSquareInRgbWithBlackOutsideASmallView) {
+TEST(ScreenshotShare, TheFileIsTheLowerLeftSquareInRgbOfTheViewDrawnToCoverIt) {
   ShareFixture f;
   f.share();
   ASSERT_EQ(f.sheet->requests.size(), 1u);
@@ -125,21 +125,23 @@ TEST(ScreenshotShare, TheFileIsTheLowerLeftSquareInRgbWithBlackOutsideASmallView
   const engine::Bitmap& png = *decoded.value;
   ASSERT_EQ(png.width, 1024);
   ASSERT_EQ(png.height, 1024);
-  // The view's 200 rows are the square's last 200; its 300 columns the first 300.
+  // The view drawn 5.12 pixels a unit, so that its 200 rows fill the square's 1024: the square
+  // holds its left 200 units, and nothing of it is black.
   struct Point {
     int x, y;
     Color want;
     const char* what;
   };
   for (const Point& p : {Point{5, 1023 - 5, kRed, "the view's lower-left corner"},
-                         Point{290, 1024 - 195, kBlue, "the view's upper-right corner"},
-                         Point{150, 1024 - 100, kGreen, "the share card, shown in the captured frame"},
-                         Point{50, 1024 - 100, kGrey, "the view's background"},
-                         Point{500, 1000, kBlack, "right of the view"},
-                         Point{100, 400, kBlack, "above the view"},
-                         Point{1023, 0, kBlack, "the far corner"}}) {
+                         Point{95, 1023 - 45, kRed, "the corner's 20 x 10 units, scaled"},
+                         Point{110, 1023 - 5, kGrey, "beside the corner"},
+                         Point{700, 1024 - 500, kGreen, "the share card, shown in the captured frame"},
+                         Point{256, 512, kGrey, "the view's background"},
+                         Point{1023, 0, kGrey, "the far corner, 200 units right of the view's edge"}}) {
     EXPECT_EQ(at(png, p.x, p.y), p.want) << p.what;
   }
+  for (int y = 0; y < 1024; y += 31)
+    for (int x = 0; x < 1024; x += 31) ASSERT_NE(at(png, x, y), kBlack) << x << ", " << y;
 }
 
 TEST(ScreenshotShare, SubjectAndInvitationWithTheStorePage) {

@@ -79,7 +79,7 @@ TEST(FileShareSheet, WritesTheMessageBesideThePictureAndSaysWhere) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "Subject: Brainvale\n\nDownload and enjoy this game. \n https://store.example\n");
-  EXPECT_EQ(toasts->shown, std::vector<std::string>{"Saved to " + (dir / "_img.png").string()});
+  EXPECT_EQ(toasts->shown, std::vector<std::string>{"Saved to \u2026/_img.png"});
   fs::remove_all(dir);
 }
 

@@ -43,7 +43,7 @@ struct SettingsFixture : GameScene {
   }
 };
 
-TEST(SettingsPopUp, EachButtonDoesItsOwnThingAndTermsNothing) {
+TEST(SettingsPopUp, EachButtonDoesItsOwnThing) {
   struct Case {
     const char* button;
     std::vector<std::vector<std::string>> launched;
@@ -54,7 +54,7 @@ TEST(SettingsPopUp, EachButtonDoesItsOwnThingAndTermsNothing) {
       {"rateButton", {{"xdg-open", "https://brainvale.example/store"}}, 0, true},
       {"privacyButton", {{"xdg-open", "https://brainvale.example/privacy"}}, 0, true},
       {"shareButton", {}, 1, true},
-      {"termsButton", {}, 0, true},
+      {"termsButton", {{"xdg-open", "https://brainvale.example/terms"}}, 0, true},
       {"closeButton", {}, 0, false},
   };
   for (const auto& c : cases) {
@@ -69,13 +69,17 @@ TEST(SettingsPopUp, EachButtonDoesItsOwnThingAndTermsNothing) {
 }
 
 TEST(SettingsPopUp, AddressesOtherThanHttpAndHttpsAreRefusedWithALogLine) {
-  SettingsFixture f({{"store_page", "file:///etc/passwd"}, {"privacy_policy", "javascript:alert(1)"}});
+  SettingsFixture f({{"store_page", "file:///etc/passwd"},
+                     {"privacy_policy", "javascript:alert(1)"},
+                     {"terms_page", "https://example.org/ --help"}});
   f.tap("rateButton");
   f.tap("privacyButton");
+  f.tap("termsButton");
   EXPECT_TRUE(f.launched.empty());
-  ASSERT_EQ(f.warnings.size(), 2u);
+  ASSERT_EQ(f.warnings.size(), 3u);
   EXPECT_NE(f.warnings[0].find("OpenURL : refused \"file:///etc/passwd\""), std::string::npos) << f.warnings[0];
   EXPECT_NE(f.warnings[1].find("OpenURL : refused \"javascript:alert(1)\""), std::string::npos) << f.warnings[1];
+  EXPECT_NE(f.warnings[2].find("OpenURL : refused \"https://example.org/ --help\""), std::string::npos) << f.warnings[2];
 }
 
 TEST(SettingsPopUp, SoundSwitchTogglesAndTheTitleScreenShowsItToo) {

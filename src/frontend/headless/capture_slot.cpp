@@ -7,12 +7,7 @@ CaptureSlot::CaptureSlot(engine::Scene& scene, std::shared_ptr<platform::FrameGr
   scene_.render = [grab = std::move(grab), draw = std::move(draw)] {
     const auto size = grab->wanted();
     if (!size) return;
-    const auto frame = draw();
-    if (!frame) {
-      grab->keep(std::nullopt);
-      return;
-    }
-    grab->keep(platform::lower_left_square(frame->rgba.data(), frame->width, frame->height, frame->width * 4, 4, *size));
+    grab->keep(draw(*size));
   };
 }
 

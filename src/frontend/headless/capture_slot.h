@@ -12,9 +12,9 @@
 
 namespace bv::frontend::headless {
 
-// Draws the scene as it stands into memory (RGBA, rows top to bottom), the whole view at its
-// size; none when it cannot.
-using FrameDrawer = std::function<std::optional<engine::Bitmap>()>;
+// Draws the scene as it stands into memory and gives the square of `size` pixels from its
+// lower-left corner, the view drawn to cover it; none when it cannot.
+using FrameDrawer = std::function<std::optional<platform::RgbPicture>(int size)>;
 
 class CaptureSlot {
  public:

@@ -53,7 +53,7 @@ void find_button(engine::Node& n, std::string_view text, ButtonSearch& s) {
   for (const auto& c : n.children()) find_button(*c, text, s);
 }
 
-std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string in_quotes(std::string_view s) { return std::string("\"").append(s).append("\""); }
 
 std::string not_found(std::string_view text, const ButtonSearch& s) {
   std::string found;

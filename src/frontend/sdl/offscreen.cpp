@@ -1,5 +1,7 @@
 #include "frontend/sdl/offscreen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -23,7 +25,9 @@ struct OffscreenRenderer::State {
     if (renderer && w == width && h == height) return true;
     scene_renderer.reset();
     renderer.reset();
-    surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    // Opaque pictures are made in the surface's own format, so that drawing them (scaled, for
+    // the share's capture) is a plain copy rather than a conversion of every pixel.
+    surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888));
     if (surface) renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
     if (!renderer) {
       log.error("Offscreen renderer : " + std::string(SDL_GetError()));
@@ -33,6 +37,7 @@ struct OffscreenRenderer::State {
     width = w;
     height = h;
     scene_renderer = std::make_unique<SceneRenderer>(*renderer, options.fonts, log);
+    scene_renderer->set_target_format(SDL_PIXELFORMAT_RGB888);
     return true;
   }
 };
@@ -43,10 +48,24 @@ OffscreenRenderer::OffscreenRenderer(OffscreenOptions options, engine::Log& log)
 OffscreenRenderer::~OffscreenRenderer() = default;
 
 std::optional<engine::Bitmap> OffscreenRenderer::capture(engine::Scene& scene) {
-  State& s = *state_;
   const engine::Vec2 view = scene.view_size();
-  const int w = s.options.width > 0 ? s.options.width : static_cast<int>(view.x);
-  const int h = s.options.height > 0 ? s.options.height : static_cast<int>(view.y);
+  const int w = state_->options.width > 0 ? state_->options.width : static_cast<int>(view.x);
+  const int h = state_->options.height > 0 ? state_->options.height : static_cast<int>(view.y);
+  return draw(scene, w, h);
+}
+
+std::optional<platform::RgbPicture> OffscreenRenderer::capture_square(engine::Scene& scene, int size) {
+  const engine::Vec2 view = scene.view_size();
+  if (size <= 0 || view.x <= 0 || view.y <= 0) return std::nullopt;
+  const float scale = std::max(static_cast<float>(size) / view.x, static_cast<float>(size) / view.y);
+  const auto frame = draw(scene, std::max(size, static_cast<int>(std::lround(view.x * scale))),
+                          std::max(size, static_cast<int>(std::lround(view.y * scale))));
+  if (!frame) return std::nullopt;
+  return platform::lower_left_square(frame->rgba.data(), frame->width, frame->height, frame->width * 4, 4, size);
+}
+
+std::optional<engine::Bitmap> OffscreenRenderer::draw(engine::Scene& scene, int w, int h) {
+  State& s = *state_;
   if (w <= 0 || h <= 0 || !s.ready_for(w, h)) return std::nullopt;
   const engine::Color bg = s.options.background;
   SDL_SetRenderDrawColor(s.renderer.get(), bg.r, bg.g, bg.b, bg.a);

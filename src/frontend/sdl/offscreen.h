@@ -9,6 +9,7 @@
 #include "engine/bitmap.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "platform/share/screen_capture.h"
 
 namespace bv::frontend::sdl {
 
@@ -29,8 +30,14 @@ class OffscreenRenderer {
   // The scene as it stands (no frame is run), the whole view scaled to the capture size.
   // None when the renderer cannot be made (logged).
   [[nodiscard]] std::optional<engine::Bitmap> capture(engine::Scene& scene);
+  // The square of `size` pixels from the lower-left corner of the whole view drawn just large
+  // enough to cover it (as wide as the square for a portrait view): the share's picture, the
+  // same whatever the window's size.
+  [[nodiscard]] std::optional<platform::RgbPicture> capture_square(engine::Scene& scene, int size);
 
  private:
+  std::optional<engine::Bitmap> draw(engine::Scene& scene, int width, int height);
+
   struct State;
   std::unique_ptr<State> state_;
 };

@@ -1,13 +1,13 @@
 #include "frontend/sdl/presenting_slot.h"
 
-#include "frontend/sdl/frame_read.h"
 
 namespace bv::frontend::sdl {
 
 PresentingSlot::PresentingSlot(engine::Scene& scene, SDL_Renderer& renderer, SceneRenderer& drawer,
-                               std::shared_ptr<platform::FrameGrab> grab, FrameNotes& notes, engine::Log& log)
+                               std::shared_ptr<platform::FrameGrab> grab, FrameNotes& notes, engine::Log& log,
+                               std::filesystem::path fonts)
     : scene_(scene), renderer_(renderer), drawer_(drawer), grab_(std::move(grab)), notes_(notes), log_(log),
-      view_(scene.view_size()) {
+      view_(scene.view_size()), fonts_(std::move(fonts)) {
   scene_.render = [this] { present(); };
 }
 
@@ -21,9 +21,13 @@ void PresentingSlot::present() {
   SDL_SetRenderDrawColor(&renderer_, 0, 0, 0, 255);
   SDL_RenderClear(&renderer_);
   drawer_.submit();
-  // What is read is what is presented next: the back buffer is undefined once presented.
-  if (grab) grab_->keep(read_lower_left(renderer_, *grab, log_));
   SDL_RenderPresent(&renderer_);
+  // The window may be smaller than the share's square: the frame just shown is drawn again in
+  // memory at a size that covers it, so the picture is the same on every screen.
+  if (grab) {
+    if (!share_drawing_) share_drawing_ = std::make_unique<OffscreenRenderer>(OffscreenOptions{.fonts = fonts_}, log_);
+    grab_->keep(share_drawing_->capture_square(scene_, *grab));
+  }
 }
 
 }  // namespace bv::frontend::sdl

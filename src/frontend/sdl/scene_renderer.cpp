@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "frontend/sdl/draw_clip.h"
 #include "frontend/sdl/image_layout.h"
@@ -17,6 +20,25 @@ SDL_Color to_sdl(engine::Color c, float shade = 1.0f) {
 
 engine::Vec2 picture_size(const engine::Texture& t) {
   return t ? engine::Vec2{static_cast<float>(t->width), static_cast<float>(t->height)} : engine::Vec2{};
+}
+
+// The serial of an item held for a grouped label until its size is known; never a texture's.
+constexpr std::uint64_t kReserved = ~std::uint64_t{0};
+
+// An opaque picture, drawn unturned and unclipped at full alpha over the whole target: nothing
+// drawn before it shows (the share card over the screen it is captured from).
+bool covers(const DrawItem& item, engine::Vec2 target) {
+  if (item.texture == nullptr || !item.opaque || item.clipped || item.quad[0].color.a != 255 || !is_upright(item.quad))
+    return false;
+  float x0 = item.quad[0].position.x, x1 = x0, y0 = item.quad[0].position.y, y1 = y0;
+  for (const SDL_Vertex& v : item.quad) {
+    x0 = std::min(x0, v.position.x);
+    x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    y1 = std::max(y1, v.position.y);
+  }
+  constexpr float kSlack = 0.5f;
+  return x0 <= kSlack && y0 <= kSlack && x1 >= target.x - kSlack && y1 >= target.y - kSlack;
 }
 
 bool same_clip(const DrawItem& a, const DrawItem& b) {
@@ -97,13 +119,60 @@ struct SceneRenderer::Pass {
     picture(raw.texture, raw.color, shade, space, raw.preserve_aspect, engine::FillMethod::none, 1);
   }
 
+  // A label of a fit group keeps its place in the drawing order and is drawn once the pass knows
+  // the group's size: the smallest its labels shrink to, the ones scrolled out of view included.
+  struct Grouped {
+    const engine::Text* text;
+    engine::NodeSpace space;
+    DrawClip clip;
+    std::size_t at;  // index of its two reserved items
+  };
+  std::vector<Grouped> grouped;
+  std::map<std::string, int> group_px;
+
   void text(const engine::Text& t, const engine::NodeSpace& space) {
     if (t.text.empty() || t.color.a == 0) return;
+    if (!t.fit_group.empty()) {
+      const RenderedText& r = self.texts_.get(t, space.size, pixels_per_unit, text_scale);
+      if (!r.texture) return;
+      auto [it, fresh] = group_px.emplace(t.fit_group, r.size);
+      if (!fresh) it->second = std::min(it->second, r.size);
+      grouped.push_back({&t, space, clip, self.items_.size()});
+      DrawItem reserved;
+      reserved.serial = kReserved;
+      self.items_.resize(self.items_.size() + 2, reserved);
+      return;
+    }
+    draw_text(t, space, 0);
+  }
+
+  // Fills the reserved items of the grouped labels, then drops the ones left unused.
+  void finish_groups() {
+    if (grouped.empty()) return;
+    for (const Grouped& g : grouped) {
+      const std::size_t end = self.items_.size();
+      clip = g.clip;
+      draw_text(*g.text, g.space, group_px[g.text->fit_group]);
+      for (std::size_t i = end, slot = g.at; i < self.items_.size() && slot < g.at + 2; ++i, ++slot)
+        self.items_[slot] = self.items_[i];
+      self.items_.resize(end);
+    }
+    std::erase_if(self.items_, [](const DrawItem& item) { return item.serial == kReserved; });
+  }
+
+  void draw_text(const engine::Text& t, const engine::NodeSpace& space, int exact_px) {
     if (!reaches(make_quad(space.to_view, map, {0, 0, space.size.x, space.size.y}, {}, {}), clip.area)) return;
-    const RenderedText& r = self.texts_.get(t, space.size, pixels_per_unit, text_scale);
+    const RenderedText& r = self.texts_.get(t, space.size, pixels_per_unit, text_scale, exact_px);
     if (!r.texture) return;
     const engine::Vec2 size{static_cast<float>(r.width) / pixels_per_unit, static_cast<float>(r.height) / pixels_per_unit};
-    const engine::Rect at = place_text(space.size, size, t.align);
+    const float inset = static_cast<float>(t.inset);
+    engine::Rect at = place_text({std::max(0.0f, space.size.x - 2 * inset), space.size.y}, size, t.align);
+    at.x += inset;
+    if (r.outline && t.outline_color.a > 0) {
+      const float grow = static_cast<float>(r.outline_pixels) / pixels_per_unit;
+      const engine::Rect around{at.x - grow, at.y - grow, at.w + 2 * grow, at.h + 2 * grow};
+      add({r.outline.get(), r.outline_serial}, make_quad(space.to_view, map, around, {}, to_sdl(t.outline_color)));
+    }
     add({r.texture.get(), r.serial}, make_quad(space.to_view, map, at, {}, to_sdl(t.color)));
   }
 
@@ -137,9 +206,12 @@ bool SceneRenderer::collect(engine::Scene& scene, engine::Vec2 target) {
   SDL_RenderGetScale(&renderer_, &sx, &sy);
   const engine::Vec2 view = scene.view_size();
   const float pixels = std::max(0.05f, std::min(sx * target.x / view.x, sy * target.y / view.y));
-  Pass pass{*this, {view, target}, pixels, sx, sy, whole_target(target), scene.input().focus().ring(), scene.text_scale()};
+  Pass pass{*this, {view, target}, pixels, sx, sy, whole_target(target), scene.input().focus().ring(), scene.text_scale(), {}, {}};
   engine::Node& root = scene.root();
   pass.node(root, root.space());
+  pass.finish_groups();
+  const auto last_cover = std::find_if(items_.rbegin(), items_.rend(), [&](const DrawItem& item) { return covers(item, target); });
+  if (last_cover != items_.rend()) items_.erase(items_.begin(), std::prev(last_cover.base()));
   textures_.end_frame();
   texts_.end_frame();
   return !std::equal(items_.begin(), items_.end(), previous_.begin(), previous_.end(), [](const DrawItem& a, const DrawItem& b) {

@@ -23,6 +23,10 @@ struct RenderedText {
   int height = 0;
   int size = 0;  // the point size used after shrinking to fit, in pixels of the target
   std::uint64_t serial = 0;
+  // The outline behind the glyphs (labels with an outline only), `outline_pixels` wider on each side.
+  TexturePtr outline;
+  int outline_pixels = 0;
+  std::uint64_t outline_serial = 0;
   std::uint64_t last_used = 0;
 };
 
@@ -35,13 +39,14 @@ class TextCache {
   // The label as laid out in a box of `box` units: wrapped to its width when the label wraps,
   // shrunk (not below min_size) until it fits the box. It is rendered at `scale` target pixels
   // per unit, so that glyphs are drawn at the size they are shown, neither blurred nor blocky.
-  const RenderedText& get(const engine::Text& text, engine::Vec2 box, float scale = 1, float text_scale = 1);
+  // With `exact_px` above 0 the label is rendered at that pixel size, without shrinking.
+  const RenderedText& get(const engine::Text& text, engine::Vec2 box, float scale = 1, float text_scale = 1, int exact_px = 0);
   void end_frame();
   [[nodiscard]] std::size_t size() const { return entries_.size(); }
 
  private:
-  using Key = std::tuple<std::string, std::string, int, int, bool, int, int, int>;
-  RenderedText make(const engine::Text& text, engine::Vec2 box, float scale, float text_scale);
+  using Key = std::tuple<std::string, std::string, int, int, bool, int, int, int, int, int>;
+  RenderedText make(const engine::Text& text, engine::Vec2 box, float scale, float text_scale, int exact_px);
 
   SDL_Renderer& renderer_;
   TextureSerial& serial_;

@@ -29,18 +29,33 @@ SurfacePtr render_at(FontCache& fonts, const engine::Text& text, int size, int b
 
 }  // namespace
 
+SurfacePtr outline_text(FontCache& fonts, const engine::Text& text, engine::Vec2 box, float scale, int size, int outline) {
+  TTF_Font* font = fonts.get(text.font, size);
+  if (!font || text.text.empty() || outline <= 0) return nullptr;
+  // The font is shared with every label of its size: its outline is set for this one only.
+  TTF_SetFontOutline(font, outline);
+  SurfacePtr surface = render_at(fonts, text, size, text_pixels(text, box, scale).box_w);
+  TTF_SetFontOutline(font, 0);
+  return surface;
+}
+
 TextPixels text_pixels(const engine::Text& text, engine::Vec2 box, float scale, float text_scale) {
   const auto px = [scale](float units) { return static_cast<int>(std::lround(units * scale)); };
   // Larger text shrinks back as far as the label's own size when it has no smallest size.
   const int least = text.min_size > 0 ? text.min_size : text_scale > 1 ? text.size : 0;
   return {std::max(1, px(static_cast<float>(text.size) * text_scale)), least > 0 ? std::max(1, px(static_cast<float>(least))) : 0,
-          px(box.x), px(box.y)};
+          px(std::max(0.0f, box.x - 2.0f * static_cast<float>(text.inset))), px(box.y)};
 }
 
-LaidOutText lay_out_text(FontCache& fonts, const engine::Text& text, engine::Vec2 box, float scale, float text_scale) {
-  const TextPixels p = text_pixels(text, box, scale, text_scale);
+LaidOutText lay_out_text(FontCache& fonts, const engine::Text& text, engine::Vec2 box, float scale, float text_scale,
+                         int exact_px) {
+  TextPixels p = text_pixels(text, box, scale, text_scale);
   LaidOutText out;
   if (text.text.empty()) return out;
+  if (exact_px > 0) {
+    p.size = exact_px;
+    p.min_size = 0;
+  }
   int size = p.size;
   SurfacePtr surface = render_at(fonts, text, size, p.box_w);
   if (surface && p.min_size > 0 && p.min_size < size && !fits(surface.get(), p.box_w, p.box_h)) {

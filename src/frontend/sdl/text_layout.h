@@ -17,9 +17,15 @@ struct LaidOutText {
 
 // The label in a box of `box` units, at `scale` target pixels per unit, its text `text_scale`
 // times its size (the player's text size; a label without a smallest size may then shrink back
-// to its own size).
+// to its own size). At `exact_px` pixels without shrinking when that is above 0 (the size its
+// fit group chose).
 [[nodiscard]] LaidOutText lay_out_text(FontCache& fonts, const engine::Text& text, engine::Vec2 box, float scale = 1,
-                                       float text_scale = 1);
+                                       float text_scale = 1, int exact_px = 0);
+
+// The glyphs of a laid-out label grown by `outline` pixels on every side, at the size the label
+// was laid out at (`size`): drawn behind the label in the outline's colour.
+[[nodiscard]] SurfacePtr outline_text(FontCache& fonts, const engine::Text& text, engine::Vec2 box, float scale, int size,
+                                      int outline);
 
 // The pixel sizes lay_out_text uses for a label: its size, its smallest size (0: none) and the box.
 struct TextPixels {

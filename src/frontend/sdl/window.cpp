@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "frontend/sdl/display_check.h"
 #include "frontend/sdl/event_feed.h"
 #include "frontend/sdl/frame_pacing.h"
 #include "frontend/sdl/presenting_slot.h"
@@ -158,7 +159,12 @@ int run_window(const std::function<engine::Scene&()>& loaded, const WindowOption
   tolerate_x11_errors();
   const SubsystemHold video(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (!video.ok()) {
-    log.error("Window : " + std::string(SDL_GetError()));
+    log.error("Window : " + std::string(SDL_GetError()) + ": " + display_hint());
+    return 1;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (const auto unseen = unseen_video_driver(driver ? driver : "", SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+    log.error("Window : " + *unseen);
     return 1;
   }
   const auto screen = open_screen(options, log);
@@ -173,7 +179,7 @@ int run_window(const std::function<engine::Scene&()>& loaded, const WindowOption
   SDL_RenderSetLogicalSize(renderer, static_cast<int>(view.x), static_cast<int>(view.y));
   FrameNotes notes;
   notes.log_times = options.frame_times;
-  const PresentingSlot slot(scene, *renderer, drawer, options.grab, notes, log);
+  const PresentingSlot slot(scene, *renderer, drawer, options.grab, notes, log, options.fonts);
   const Uint32 wake_type = SDL_RegisterEvents(1);
   const WakerBinding binding(options.waker.get(), wake_type == static_cast<Uint32>(-1) ? 0 : wake_type);
   Loop loop(scene, *renderer, log, opened, notes);

@@ -18,7 +18,7 @@ class WindowFrontEnd : public FrontEnd {
   // Changes the environment (see session_bus.h): make it before any other thread starts.
   explicit WindowFrontEnd(RendererChoice renderer, bool frame_times = false);
 
-  [[nodiscard]] engine::LogLevel stderr_level() const override { return engine::LogLevel::info; }
+  [[nodiscard]] engine::LogLevel stderr_level() const override { return engine::LogLevel::warning; }
   [[nodiscard]] std::uint64_t default_seed() const override;
   void loading_started(engine::Log& log) override;
   [[nodiscard]] std::function<void()> waker() override { return Waker::function(waker_); }

@@ -96,7 +96,7 @@ struct WebFrontEnd::Running {
     const engine::Vec2 view = scene->view_size();
     SDL_RenderSetLogicalSize(renderer.get(), static_cast<int>(view.x), static_cast<int>(view.y));
     feed.emplace(*scene, *renderer);
-    slot.emplace(*scene, *renderer, *drawer, owner.grab_, notes, game.log);
+    slot.emplace(*scene, *renderer, *drawer, owner.grab_, notes, game.log, game.assets / "fonts");
     set_probed(scene, renderer.get());
     last_ms = emscripten_get_now();
     return true;

@@ -19,7 +19,8 @@ void FileShareSheet::share(const ShareRequest& request) {
     return;
   }
   log_.info("Share : " + request.attachment.string() + " and " + text_file.string());
-  if (toasts_) toasts_->show("Saved to " + request.attachment.string());
+  // The toast names the file only: the whole path ran over two lines. The log has it whole.
+  if (toasts_) toasts_->show("Saved to \u2026/" + request.attachment.filename().string());
 }
 
 }  // namespace bv::platform

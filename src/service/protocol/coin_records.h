@@ -8,7 +8,8 @@ namespace bv::protocol {
 // Level-complete answer: the key is "Success", capitalised. "earned_coin" is what this
 // completion paid; "repeat" is true when the answer is that of a completion answered before
 // (nothing was paid now); a refusal the game may send again later says after how many
-// seconds in "retry_after" (0: sending it again will not help).
+// seconds in "retry_after" (0: sending it again will not help). "answers_counted" is how many
+// questions of the form's "answers" this completion counted (0 on a repeat or a refusal).
 struct LevelCompleteWrapper {
   std::int32_t Success = 0;
   std::string message;
@@ -17,6 +18,7 @@ struct LevelCompleteWrapper {
   std::int32_t earned_coin = 0;
   bool repeat = false;
   std::int32_t retry_after = 0;
+  std::int32_t answers_counted = 0;
 
   template <class Self, class Visit>
   static void each_field(Self& self, Visit&& visit) {
@@ -27,6 +29,7 @@ struct LevelCompleteWrapper {
     visit("earned_coin", self.earned_coin);
     visit("repeat", self.repeat);
     visit("retry_after", self.retry_after);
+    visit("answers_counted", self.answers_counted);
   }
 };
 

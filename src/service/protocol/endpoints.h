@@ -21,7 +21,8 @@
   row(DailyTimer, "DailyTimerLink", "daily_timer", "error", ErrorFlag)                      \
   row(UpdateDailyTimer, "UpdateDailyTimerLink", "update_daily_timer", "error", ErrorFlag)   \
   row(ClaimPrize, "ClaimPrizeLink", "claim_prize", "success", Number)                       \
-  row(OwedPrizes, "OwedPrizesLink", "owed_prizes", "success", Number)
+  row(OwedPrizes, "OwedPrizesLink", "owed_prizes", "success", Number)                       \
+  row(ReportQuestion, "ReportQuestionLink", "report_question", "success", Number)
 
 namespace bv::protocol {
 

@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "service/protocol/answer_batch.h"
 #include "service/protocol/operation_key.h"
+#include "service/protocol/report_reasons.h"
 #include "service/protocol/update_category.h"
 
 namespace bv::protocol {
@@ -21,6 +23,8 @@ inline std::string form_text(std::int32_t value) { return std::to_string(value);
 inline std::string form_text(std::int64_t value) { return std::to_string(value); }
 inline std::string form_text(UpdateCategory value) { return std::to_string(static_cast<std::int32_t>(value)); }
 inline std::string form_text(const OperationKey& value) { return value.text; }
+inline std::string form_text(ReportReason value) { return std::to_string(static_cast<std::int32_t>(value)); }
+inline std::string form_text(const AnswerBatch& value) { return answer_batch_text(value); }
 
 template <class T>
 struct is_optional_field : std::false_type {};

@@ -40,7 +40,8 @@ struct MainLevelEntity {
   }
 };
 
-// "_lock" 0 is open; any other value is locked.
+// "_lock" 0 is open; any other value is locked. "completed" 1: the player has finished it (a
+// service that does not send it leaves 0, so the list shows no marks).
 struct SubLevelEntity {
   std::int32_t sub_level_id = 0;
   std::int32_t cat_id = 0;
@@ -51,6 +52,7 @@ struct SubLevelEntity {
   std::string color_code;
   std::string image;
   std::int32_t _lock = 0;
+  std::int32_t completed = 0;
 
   template <class Self, class Visit>
   static void each_field(Self& self, Visit&& visit) {
@@ -63,6 +65,7 @@ struct SubLevelEntity {
     visit("color_code", self.color_code);
     visit("image", self.image);
     visit("_lock", self._lock);
+    visit("completed", self.completed);
   }
 };
 

@@ -6,5 +6,6 @@
 #include "service/protocol/manifest_records.h"
 #include "service/protocol/prize_claim_records.h"
 #include "service/protocol/question_records.h"
+#include "service/protocol/report_records.h"
 #include "service/protocol/reward_records.h"
 #include "service/protocol/user_records.h"

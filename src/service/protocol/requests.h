@@ -80,6 +80,8 @@ struct LevelCompleteRequest {
   // The play completed: the "play_id" of its question set. It is the completion's key: every
   // copy of it answers as the first did.
   std::optional<std::int64_t> play_id{};
+  // How each question of the play went, counted once with the completion that pays the play.
+  std::optional<AnswerBatch> answers{};
 
   template <class Self, class Visit>
   static void each_field(Self& self, Visit&& visit) {
@@ -89,6 +91,7 @@ struct LevelCompleteRequest {
     visit("earn_coin", self.earn_coin);
     visit("earn_type", self.earn_type);
     visit("play_id", self.play_id);
+    visit("answers", self.answers);
   }
   FormFields fields() const { return form_fields(*this); }
 };
@@ -158,6 +161,26 @@ struct ClaimPrizeRequest {
   static void each_field(Self& self, Visit&& visit) {
     visit("user_id", self.user_id);
     visit("award_id", self.award_id);
+  }
+  FormFields fields() const { return form_fields(*this); }
+};
+
+// Reports a question ("que_id" of a question set) as bad, for a reason. "report_id" is the
+// report's key, made by the game: every copy answers as the first did. An account's reports of
+// one question count once.
+struct ReportQuestionRequest {
+  static constexpr Endpoint endpoint = Endpoint::ReportQuestion;
+  std::int32_t user_id = 0;
+  std::int32_t que_id = 0;
+  ReportReason reason = ReportReason::WRONG_ANSWER;
+  OperationKey report_id;
+
+  template <class Self, class Visit>
+  static void each_field(Self& self, Visit&& visit) {
+    visit("user_id", self.user_id);
+    visit("que_id", self.que_id);
+    visit("reason", self.reason);
+    visit("report_id", self.report_id);
   }
   FormFields fields() const { return form_fields(*this); }
 };
