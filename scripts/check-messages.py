@@ -40,7 +40,11 @@ def reads_as_words(s):
         return False
     if re.fullmatch(r"[A-Z][a-z]+(?:[ '’,·-]+[A-Za-z{}0-9’']+)*[.!?…]?\s?", s):
         return True
-    return bool(re.fullmatch(r"[A-Z][^\s]*(?: [^\s]+)+[.!?…]?\s?", s)) and not re.search(r"[_:=<>|\[\]]", s)
+    if bool(re.fullmatch(r"[A-Z][^\s]*(?: [^\s]+)+[.!?…]?\s?", s)) and not re.search(r"[_:=<>|\[\]]", s):
+        return True
+    # Two sentences joined by a colon ("No prize this time: this wheel was spun already."); a log
+    # line's "Name : text" has a space before its colon.
+    return bool(re.fullmatch(r"[A-Z][a-z']+(?: [A-Za-z']+)*: [a-z][A-Za-z']*(?: [A-Za-z']+)*[.!?]", s))
 
 
 def po_escape(s):

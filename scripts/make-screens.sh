@@ -156,6 +156,85 @@ until UI/internetCheck/internetImg shown 3
 shot $out/no-connection.png
 EOF
 
+# The main level list while its service fails (a stand-in that lets the player in and answers the
+# list with 503), and a completion the built-in service refuses (played far too fast for it).
+stub_port="$data/stub.port"
+python3 - "$stub_port" <<'PY' &
+import http.server, sys, urllib.parse
+class Stub(http.server.BaseHTTPRequestHandler):
+    def log_message(self, *args): pass
+    def do_POST(self):
+        form = urllib.parse.parse_qs(self.rfile.read(int(self.headers.get("Content-Length", 0))).decode())
+        code, out = 200, "{}"
+        if self.path.endswith("/login"):
+            out = ('{"sucess":2,"message":"ok","user":{"user_id":7,"device_id":"%s","user_coin":250,'
+                   '"user_moblieno":""}}' % form.get("device_id", [""])[0])
+        elif self.path.endswith("/main_levels"):
+            code, out = 503, "Service Unavailable"
+        self.send_response(code)
+        self.send_header("Content-Length", str(len(out)))
+        self.end_headers()
+        self.wfile.write(out.encode())
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Stub)
+open(sys.argv[1], "w").write(str(server.server_address[1]))
+server.serve_forever()
+PY
+stub=$!
+until [ -s "$stub_port" ]; do sleep 0.1; done
+"$game" --headless --realtime --data-dir "$data/unreachable" --service "http://127.0.0.1:$(cat "$stub_port")/api/" \
+  --script - 2>/dev/null <<EOF || { kill "$stub"; exit 1; }
+until UI/mainScreen shown 15
+advance 3.5
+tap UI/mainScreen/playbtn
+until UI/mainLevel shown 5
+until UI/mainLevel/status shown 5
+advance 0.5
+shot $out/main-levels-unreachable.png
+EOF
+kill "$stub"
+echo '{"service.min_seconds_per_question": 100}' > "$data/refuse.json"
+"$game" --headless --realtime --data-dir "$data/refused" --settings "$data/refuse.json" --script - <<EOF
+until UI/mainScreen shown 15
+advance 3.5
+tap UI/mainScreen/playbtn
+until UI/mainLevel shown 5
+advance 0.5
+key back
+advance 1.5
+tap UI/mainLevel/listView/listCategory/categoryPrefab
+until Ads/adCard shown 5
+advance 1.2
+tap Ads/adCard/panel/closeButton
+until UI/subLevel shown 5
+advance 1
+until Ads/adLoaded hidden 5
+tap UI/subLevel/listView/listCategory/categoryPrefab/play
+until UI/playArea shown 5
+advance 0.5
+tap-text UI/playArea/ansQueArea/answers Stage
+advance 1.6
+tap-text UI/playArea/ansQueArea/answers Understudy
+advance 1.6
+tap-text UI/playArea/ansQueArea/answers Soliloquy
+advance 1.6
+tap-text UI/playArea/ansQueArea/answers Break a leg
+advance 1.6
+tap-text UI/playArea/ansQueArea/answers Script
+advance 1.6
+tap-text UI/playArea/ansQueArea/answers William Shakespeare
+advance 1.6
+tap-text UI/playArea/ansQueArea/answers Encore
+advance 0.6
+until UI/playArea/levelComplete shown 5
+until Ads/adCard shown 5
+advance 1.2
+tap Ads/adCard/panel/closeButton
+until Ads/adLoaded hidden 5
+until UI/playArea/levelComplete/panel/refused shown 5
+advance 0.5
+shot $out/level-refused.png
+EOF
+
 # The prize wheels, on an installation of their own so the daily wheel opens again: it turns,
 # its prize is collected, and the VIP wheel is spun and then shows its next countdown. The
 # prizes are the service's draws, so they differ from run to run.

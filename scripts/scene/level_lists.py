@@ -136,7 +136,13 @@ def main_level_list():
         "wordPuzzles": "wordPuzzles",
         "playArea": "/UI/playArea",
         "puzzleScreen": "/UI/playArea/abcdArea",
+        "status": "status",
     }
+    # Why there are no tiles yet (the list is asked for again meanwhile).
+    status = label("status", "", 34, anchor=[0.5, 1], size=[640, 120], pos=[0, -(MAIN_LIST_TOP + 110)])
+    status["image"] = image("ui/toast")
+    status["active"] = False
+    status["text"]["min_size"] = 24
     top = header([
         corner_button("vipButton", "Button/vip", -1, 104),
         coin_counter(0.5, 0),
@@ -148,7 +154,7 @@ def main_level_list():
         "stretch": True,
         "controllers": [controller("MainLevel", fields)],
         "children": [top, word_puzzles_entry(), subtitle("Pick a category", MAIN_SUBTITLE_Y),
-                     list_view(list_content("listCategory", grid), MAIN_LIST_TOP), category_tile()],
+                     list_view(list_content("listCategory", grid), MAIN_LIST_TOP), status, category_tile()],
     }
 
 

@@ -48,6 +48,7 @@ def managers():
             controller("Web"),
             controller("Download"),
             controller("DailyRewards"),
+            controller("Ledger"),
             controller("UIManager", ui_manager_fields()),
         ],
     }

@@ -262,11 +262,21 @@ def level_complete():
     amount["text"]["min_size"] = 44
     claim = {"name": "claim", "size": [320, 110], "pos": [0, -300], "scale": 0, "image": image("Button/claim"),
              "button": {}}
+    # A refused completion: the service's message where the coins would be, and a way on.
+    refused = label("refused", "", 34, INK, size=[540, 170], pos=[0, -115])
+    refused["active"] = False
+    refused["text"]["min_size"] = 24
+    close_caption = label("label", "OK", 44, stretch=True)
+    close = {"name": "close", "size": [320, 110], "pos": [0, -300], "scale": 0, "image": image("Button/generic_green"),
+             "button": {}, "children": [close_caption]}
     panel = {"name": "panel", "size": [620, 820], "image": image("ui/panel"),
-             "children": [title, cheer, stars, earned, coin, amount, claim]}
+             "children": [title, cheer, stars, earned, coin, amount, refused, claim, close]}
     fields = {
         "panel": "panel",
         "claim": "panel/claim",
+        "close": "panel/close",
+        "refused": "panel/refused",
+        "reward": ["panel/earned", "panel/icon", "panel/coinText"],
         "coinText": "panel/coinText",
         "fillStar": ["panel/stars/star1/fill", "panel/stars/star2/fill", "panel/stars/star3/fill"],
     }

@@ -11,6 +11,7 @@
 #include "economy/collect_pop_up.h"
 #include "economy/counter_panels.h"
 #include "economy/daily_spin.h"
+#include "economy/ledger.h"
 #include "economy/purchased_items.h"
 #include "economy/vip_spin.h"
 #include "play/abcd_area.h"
@@ -47,6 +48,7 @@ engine::ControllerRegistry game_controllers() {
   r.add<SoundManager>("SoundManager");
   r.add<Web>("Web");
   r.add<DailyRewards>("DailyRewards");
+  r.add<Ledger>("Ledger");
   r.add<PPManager>("PPManager");
   r.add<Download>("Download");
   r.add<MainLevel>("MainLevel");

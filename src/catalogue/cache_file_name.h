@@ -9,6 +9,11 @@
 namespace bv::catalogue {
 
 inline constexpr std::string_view kCacheFolder = "Orvane";
+// A Base64 name longer than this is replaced by "~" and 32 hex digits of a hash of the
+// identifier: file systems refuse names over 255 bytes, and such a picture could never be kept.
+// "~" is outside the Base64 alphabet, so a hashed name is never another identifier's.
+inline constexpr std::size_t kMaxCacheNameBytes = 200;
+inline constexpr std::string_view kHashedNamePrefix = "~";
 
 // A "/" of the Base64 text is written "_": as a path separator it would name a file in a
 // folder that never exists, and the picture could never be stored. "_" is outside the Base64

@@ -7,11 +7,13 @@
 #include "catalogue/sub_level_answer.h"
 #include "catalogue/sub_level.h"
 #include "engine/log.h"
+#include "i18n/messages.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "platform/files/data_folders.h"
 #include "platform/settings/settings.h"
 #include "service/answer_log.h"
+#include "service/ask_until.h"
 #include "service/decode_limits.h"
 #include "service/protocol/codec.h"
 #include "service/pp_manager.h"
@@ -35,22 +37,27 @@ void MainLevel::bind(engine::Fields& fields) {
   fields.ref("wordPuzzles", wordPuzzles, engine::Has::button);
   fields.ref("playArea", playArea);
   fields.ref("puzzleScreen", puzzleScreen);
+  fields.ref("status", status, engine::Has::text);
 }
 
 void MainLevel::on_create() {
   clicks_ += vipButton->button->on_click.attach([this] { VipLottery(vipButton.lock()); });
   clicks_ += settingButton->button->on_click.attach([this] { SettingBtn(settingButton.lock()); });
   clicks_ += wordPuzzles->button->on_click.attach([this] { WordPuzzles(wordPuzzles.lock()); });
-  // The list starts once per run, on the first showing.
   firstShowing_ = true;
   open_daily_spin_when_due();
-  load_list();
+  load_stored();
   if (const auto* folders = scene().services().get<platform::DataFolders>()) scene().log().debug(folders->data.string());
 }
 
-// A list left while its tiles were still coming carries on when it is shown again.
+// A list left while its tiles were still coming carries on when it is shown again. Until the
+// service's list has come, every showing asks for it: one failed answer once left the list
+// empty for the whole run.
 void MainLevel::on_show() {
-  if (listed_ && built_ < std::min(names.size(), wrapper.level.size())) node().start(BuildTiles());
+  if (listed_ && built_ < std::min(names.size(), wrapper.level.size())) building_ = node().start_held(BuildTiles());
+  if (fresh_) return;
+  if (Web::Instance(scene()) == nullptr) return scene().log().error("MainLevel : no service client in the scene");
+  node().start(AskList());
 }
 
 // A daily reward answer that comes while the list is on its first showing opens the spin then.
@@ -67,44 +74,81 @@ void MainLevel::open_daily_spin_when_due() {
   Director::Push(scene(), {}, DailySpin, false);
 }
 
-void MainLevel::load_list() {
-  const std::string cached = PPManager::API_DATA_MainLevel(scene());
-  if (!cached.empty()) return take_answer(cached, true);
-  if (Web::Instance(scene()) == nullptr) {
-    scene().log().error("MainLevel : no service client in the scene");
-    return;
-  }
-  list_ = scene().routines().keep(AskList());
+// Shown at once, and refreshed from the service; a stored text that no longer serves is dropped.
+void MainLevel::load_stored() {
+  const std::string stored = PPManager::API_DATA_MainLevel(scene());
+  if (stored.empty()) return;
+  if (auto answer = listed(stored)) return show_list(std::move(*answer));
+  PPManager::API_DATA_MainLevel(scene(), "");
 }
 
-// Kept by the list, not by its showing: the answer is taken even when the list was left.
-engine::Routine MainLevel::AskList() {
-  const std::string data = co_await Web::Ask(scene(), &Web::Call_MainLevel);
-  scene().log().debug("Call_MainLevel");
-  take_answer(data, false);
-}
-
-// Only a list that decodes with "success" 1 is kept: anything else would be the list of every
-// later start. A cached text that no longer serves asks the service instead.
-void MainLevel::take_answer(const std::string& data, bool cached) {
+// Only a list that decodes with "success" 1 serves (and is kept): anything else would be the
+// list of every later start.
+std::optional<MainLevel::Answer> MainLevel::listed(const std::string& data) {
   try {
     auto decoded = protocol::decode<Answer>(data, decode_limits(scene().services().get<platform::Settings>()));
-    wrapper = decoded.value_or(Answer{});
+    if (serves(decoded.value_or(Answer{}))) return decoded;
   } catch (const protocol::DecodeError& e) {
     scene().log().error("MainLevel : " + std::string(e.what()));
-    wrapper = Answer{};
   }
-  if (wrapper.success != 1) {
-    scene().log().warning("MainLevel : the main level list was not kept (\"success\" " + std::to_string(wrapper.success) + ")");
-    if (cached) {
-      PPManager::API_DATA_MainLevel(scene(), "");
-      load_list();
-    }
-    return;
-  }
-  if (!cached) PPManager::API_DATA_MainLevel(scene(), data);
+  return std::nullopt;
+}
+
+bool MainLevel::serves(const Answer& answer) {
+  if (answer.success == 1) return true;
+  scene().log().warning("MainLevel : the main level list was not kept (\"success\" " + std::to_string(answer.success) + ")");
+  return false;
+}
+
+namespace {
+
+// What a tile shows of its entry, and what its tap asks for.
+bool same_tiles(const MainLevel::Answer& a, const MainLevel::Answer& b) {
+  return std::equal(a.level.begin(), a.level.end(), b.level.begin(), b.level.end(), [](const auto& x, const auto& y) {
+    return x.level_id == y.level_id && x.level_name == y.level_name && x.image == y.image;
+  });
+}
+
+}  // namespace
+
+// The answer's text goes to `text`, kept when it serves.
+AskPlan<MainLevel::Answer> MainLevel::list_plan(std::string& text) {
+  return {
+      .ask = [this] { return Web::Ask(scene(), &Web::Call_MainLevel); },
+      .first_retry = RetryTiming::at_once(),
+      .heard = [this, &text](const std::string& data) {
+        scene().log().debug("Call_MainLevel");
+        text = data;
+        if (!listed_) {
+          status->text->text = i18n::tr(scene(), kUnreachable);
+          status->show();
+        }
+      },
+      .accept = [this](const Answer& a) { return serves(a); },
+      .what = "main level list",
+  };
+}
+
+// Kept by the showing: asked again (at once, then with the back-off) while the list is shown,
+// and by the next showing when it was left first.
+engine::Routine MainLevel::AskList() {
+  std::string text;
+  Answer answer = co_await ask<Answer>(scene(), list_plan(text));
+  fresh_ = true;
+  status->hide();
+  PPManager::API_DATA_MainLevel(scene(), text);
+  // The same list again changes nothing on screen.
+  if (!listed_ || !same_tiles(answer, wrapper)) show_list(std::move(answer));
+}
+
+// A new list replaces the tiles of the one shown.
+void MainLevel::show_list(Answer answer) {
+  tileClicks_.clear();
+  for (const auto& tile : listCategory->children()) tile->destroy();
+  built_ = 0;
+  wrapper = std::move(answer);
   listed_ = true;
-  node().start(BuildTiles());
+  building_ = node().start_held(BuildTiles());
 }
 
 // One tile a frame, in the answer's order; never more tiles than entries.
@@ -124,7 +168,7 @@ void MainLevel::build_tile(std::size_t i) {
   Download::GetImage(scene(), tile.weak_from_this(), "Main" + entry.level_name, entry.image);
   if (engine::Node* caption = tile.child(0); caption && caption->text) caption->text->text = entry.level_name;
   if (tile.button) {
-    clicks_ += tile.button->on_click.attach([this, weak = tile.weak_from_this(), id = entry.level_id, name = entry.level_name] {
+    tileClicks_ += tile.button->on_click.attach([this, weak = tile.weak_from_this(), id = entry.level_id, name = entry.level_name] {
       session(scene()).state.whichMainLevelName.set(name);  // the sub level list's header
       ClickOn_MainLevel(weak.lock(), id);
     });

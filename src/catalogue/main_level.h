@@ -1,6 +1,8 @@
 #pragma once
-// The main level list: the content categories. Its list is loaded once per run, from the answer
-// cache or the service, and built one tile a frame; a tap chooses the main level, shows an
+// The main level list: the content categories. A stored list is shown at once; the service's is
+// asked for on every showing until it has come in this run (again and again with the back-off
+// while the list is shown, saying why when there are no tiles), and the tiles follow it when it
+// differs. Tiles are built one a frame; a tap chooses the main level, shows an
 // interstitial (Google, then the second network when Google has none) and asks for that level's
 // sub levels, which open the sub level list. On its first showing it opens the daily spin when
 // the daily reward check says so. Its "Word puzzles" entry opens the play area on the letter
@@ -15,6 +17,7 @@
 #include "engine/fields.h"
 #include "engine/routine.h"
 #include "engine/scheduler.h"
+#include "service/ask_until.h"
 #include "service/protocol/level_records.h"
 
 namespace bv {
@@ -24,6 +27,9 @@ class MainLevel : public engine::Controller {
   using MainLevelEntity = protocol::MainLevelEntity;
   using Answer = protocol::Wrapper<MainLevelEntity>;
   using SubLevels = protocol::Wrapper<protocol::SubLevelEntity>;
+
+  // Shown on the list while it has no tiles and the service's answers fail.
+  static constexpr const char* kUnreachable = "Can't reach the game service — retrying";
 
   // Set in the scene: the tiles' container and template, the two buttons, and the screens the
   // list opens.
@@ -38,6 +44,7 @@ class MainLevel : public engine::Controller {
   engine::NodeRef wordPuzzles;   // the "Word puzzles" entry
   engine::NodeRef playArea;      // the play area, and its letter puzzle screen, which the entry
   engine::NodeRef puzzleScreen;  // shows before it opens the play area over this list
+  engine::NodeRef status;        // why there are no tiles
 
   void bind(engine::Fields& fields) override;
   void on_create() override;
@@ -61,9 +68,12 @@ class MainLevel : public engine::Controller {
   [[nodiscard]] std::size_t tiles_built() const { return built_; }
 
  private:
-  void load_list();
+  void load_stored();
+  [[nodiscard]] std::optional<Answer> listed(const std::string& data);
+  bool serves(const Answer& answer);  // "success" 1; otherwise logged
+  AskPlan<Answer> list_plan(std::string& text);
   engine::Routine AskList();
-  void take_answer(const std::string& data, bool cached);
+  void show_list(Answer answer);
   void open_daily_spin_when_due();
   // The interstitial (Google, then the second network), then the sub levels of `main`.
   engine::Routine OpenSubLevels(std::int32_t main);
@@ -73,10 +83,12 @@ class MainLevel : public engine::Controller {
   std::vector<std::string> names;
   Answer wrapper;
   std::size_t built_ = 0;
-  bool listed_ = false;            // the answer arrived and decoded with "success" 1
+  bool listed_ = false;            // a list with "success" 1 is shown (stored or the service's)
+  bool fresh_ = false;             // the service's list came in this run
   bool firstShowing_ = false;      // still on the first showing: a due daily spin opens
-  engine::Flow list_;  // the request for the list
+  engine::Flow building_;  // the tiles being built: a new list replaces it
   engine::Connections clicks_;
+  engine::Connections tileClicks_;  // the tiles' own, which go with them
 };
 
 }  // namespace bv

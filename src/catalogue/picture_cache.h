@@ -1,7 +1,10 @@
 #pragma once
 // The cached picture request: a picture named by an identifier is fetched from its address
 // once, kept as a file (cache_file_name.h) and from then on shown from that file, whatever
-// address comes with the identifier. Nothing is kept in memory between requests.
+// address stays the same (it is kept beside the file; a new one fetches the picture again).
+// Pictures are decoded at most "pictures.max_side" across (a larger one is shrunk while it is
+// decoded, and stored shrunk), and those on widgets stay within "pictures.budget_mb"
+// (held_pictures.h). Nothing else is kept in memory between requests.
 //
 // A stored picture is shown at once, inside the request. Otherwise the address is fetched with
 // a plain GET in a routine of the owner node, which owns the transfer; the widget is held
@@ -17,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/held_pictures.h"
 #include "engine/bitmap.h"
 #include "engine/fields.h"
 #include "engine/routine.h"
@@ -32,6 +36,10 @@ namespace bv::catalogue {
 class PictureCache {
  public:
   // An empty data folder makes every request fail. `scene` must outlive this and every task of it.
+  static constexpr int kMaxSide = 256;  // the content pack's own pictures: drawn at 80 to 340 units
+  static constexpr int kBudgetMb = 64;
+
+  // The settings give the largest side and the budget (the defaults above without them).
   PictureCache(engine::Scene& scene, std::filesystem::path data_folder, std::shared_ptr<const platform::ImageCodec> codec);
 
   // Shows the picture of `identifier` on `widget` (a node with a raw-image widget, which takes
@@ -47,6 +55,8 @@ class PictureCache {
     engine::Scene& scene;
     std::filesystem::path data_folder;
     std::shared_ptr<const platform::ImageCodec> codec;
+    int max_side;
+    std::shared_ptr<HeldPictures> held;
     mutable std::uint64_t stored_ahead_in_frame = 0;  // the frame a picture fetched ahead was last stored in
   };
 

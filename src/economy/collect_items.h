@@ -12,7 +12,7 @@ using protocol::WinItems;
 
 class CollectPopUpHooks {
  public:
-  static engine::Hook<std::int32_t, WinItems>& Open(engine::Scene& scene) { return session(scene).hooks.CollectPopUpOpen; }
+  static engine::Hook<WonPrize>& Open(engine::Scene& scene) { return session(scene).hooks.CollectPopUpOpen; }
 };
 
 }  // namespace bv

@@ -2,18 +2,15 @@
 
 #include <string>
 
-#include "economy/counter_panels.h"
+#include "economy/ledger.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "service/web.h"
 #include "shell/director.h"
 
 namespace bv {
 
 namespace {
-
-using protocol::UpdateCategory;
 
 std::string kind_name(WinItems item) {
   switch (item) {
@@ -26,18 +23,6 @@ std::string kind_name(WinItems item) {
   return std::to_string(static_cast<std::int32_t>(item));
 }
 
-// Through the counter's hook; when no panel of the kind exists yet (the bomb and pass panels
-// are made with the play screen, which a player who spins first has not opened), the stored
-// counter itself, which every panel shows when it is made.
-template <class Kind>
-void credit_to(engine::Scene& scene, std::int32_t amount) {
-  if (!Kind::hook(scene).empty()) {
-    Kind::hook(scene)(amount, UpdateCategory::PLUS);
-    return;
-  }
-  economy::write_counter(scene, Kind::key, economy::read_counter(scene, Kind::key) + amount);
-}
-
 }  // namespace
 
 void CollectPopUp::bind(engine::Fields& fields) {
@@ -46,14 +31,18 @@ void CollectPopUp::bind(engine::Fields& fields) {
 }
 
 void CollectPopUp::on_create() {
-  open_ = Open(scene()).attach([this](std::int32_t price, WinItems item) { OpenPopUp(price, item); });
+  open_ = Open(scene()).attach([this](const WonPrize& prize) { OpenPopUp(prize); });
   claim_ = claimButton->button->on_click.attach([this] { Claim(claimButton.lock()); });
   node().hide();
 }
 
-// The next opening shows only its own picture.
+// The next opening shows only its own picture. Hidden by anything but its own claim (a reset
+// of the screens), a prize not claimed yet stays owed and is offered at the next start.
 void CollectPopUp::on_hide() {
   for (const auto& ref : winObject) ref->hide();
+  showing_ = false;
+  claiming_ = false;
+  back_.disconnect();
 }
 
 std::shared_ptr<engine::Node> CollectPopUp::entry(WinItems item) const {
@@ -62,50 +51,54 @@ std::shared_ptr<engine::Node> CollectPopUp::entry(WinItems item) const {
   return winObject[static_cast<std::size_t>(index)].lock();
 }
 
-void CollectPopUp::OpenPopUp(std::int32_t price, WinItems item) {
-  scene().log().debug(kind_name(item));
+void CollectPopUp::OpenPopUp(const WonPrize& prize) {
+  if (showing_) {
+    waiting_.push_back(prize);
+    return;
+  }
+  show(prize);
+}
+
+void CollectPopUp::show(const WonPrize& prize) {
+  scene().log().debug(kind_name(prize.kind));
+  showing_ = true;
+  claiming_ = false;
+  prize_ = prize;
   if (node().child_count() > 0) Director::OpenPopUpAnimation(node().children().front());
   Director::Push(scene(), {}, node().weak_from_this(), false);
-  claiming_ = false;
-  win = item;
-  winPrice = price;
+  // Leaving by the back key claims the prize, as Claim does: it is never left unpaid.
+  back_ = session(scene()).hooks.Back.attach([this] { Claim(claimButton.lock()); });
   // A kind with no picture (a count the wheel's table does not name) shows none.
-  auto picture = entry(item);
+  auto picture = entry(prize.kind);
   if (!picture) {
-    scene().log().warning("CollectPopUp : no prize picture for kind " + kind_name(item));
+    scene().log().warning("CollectPopUp : no prize picture for kind " + kind_name(prize.kind));
     return;
   }
   picture->show();
   engine::Node* holder = picture->child(0);
   engine::Node* amount = holder ? holder->child(0) : nullptr;
-  if (amount && amount->text) amount->text->text = std::to_string(price);
+  if (amount && amount->text) amount->text->text = std::to_string(prize.amount);
 }
 
 void CollectPopUp::Claim(const std::shared_ptr<engine::Node>& t) {
-  // A second press while the first claim's animation runs would credit and pop twice more.
-  if (claiming_) return;
+  // A second press while the first claim's animation runs would claim and pop twice more.
+  if (claiming_ || !showing_) return;
   claiming_ = true;
-  if (win == WinItems::COIN) {
-    calls_.add(Web::Ask(scene(), &Web::Call_CoinUpdate, winPrice, UpdateCategory::PLUS), {});
-  }
-  Director::ButtonAnimation(t, [this] {
-    claiming_ = false;
-    credit();
-    // The first pop closes this pop-up, the second the wheel under it. When the back key has
-    // closed this one already, only the wheel is left to close.
-    if (node().visible()) Director::Pop(scene());
-    Director::Pop(scene());
-  });
+  Ledger::Claim(scene(), prize_);
+  Director::ButtonAnimation(t, [this] { closed(); });
 }
 
-void CollectPopUp::credit() {
-  switch (win) {
-    case WinItems::BOMB: credit_to<economy::BombKind>(scene(), winPrice); break;
-    case WinItems::COIN: credit_to<economy::CoinKind>(scene(), winPrice); break;
-    case WinItems::PASS: credit_to<economy::PassKind>(scene(), winPrice); break;
-    case WinItems::PETI:
-    case WinItems::NONE: break;
-  }
+// The first pop closes this pop-up, the second the wheel under it; then the next prize waiting.
+void CollectPopUp::closed() {
+  claiming_ = false;
+  showing_ = false;
+  back_.disconnect();
+  if (node().visible()) Director::Pop(scene());
+  if (prize_.over_wheel) Director::Pop(scene());
+  if (waiting_.empty()) return;
+  const WonPrize next = waiting_.front();
+  waiting_.pop_front();
+  show(next);
 }
 
 }  // namespace bv

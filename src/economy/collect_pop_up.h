@@ -1,9 +1,11 @@
 #pragma once
-// The reward collection pop-up: shows a prize a spin wheel has just won and credits it on
-// Claim. Bombs and passes are credited on the device only; a coin prize is also reported to the
-// service as a coin increase, whose answer is only logged. Claiming closes the pop-up and the
-// wheel that opened it.
+// The reward collection pop-up: shows a prize the service awarded (a wheel's, or one still owed
+// at start) and claims it on Claim or on the back key, through the ledger (economy/ledger.h):
+// the claim is kept until the service answers, and the service's answer credits it. Claiming
+// closes the pop-up, and the wheel under it when a wheel opened it. Prizes that come while one
+// is shown wait their turn.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -11,14 +13,13 @@
 #include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
-#include "service/calls.h"
 
 namespace bv {
 
 class CollectPopUp : public engine::Controller {
  public:
-  // The open hook, (amount, kind); the pop-up attaches OpenPopUp when it is created.
-  static engine::Hook<std::int32_t, WinItems>& Open(engine::Scene& scene) { return CollectPopUpHooks::Open(scene); }
+  // The open hook; the pop-up attaches OpenPopUp when it is created.
+  static engine::Hook<WonPrize>& Open(engine::Scene& scene) { return CollectPopUpHooks::Open(scene); }
 
   // Set in the scene: one prize picture per kind, in the order of WinItems (entry kind - 1),
   // each with its amount label under its first child's first child; and the Claim button.
@@ -29,22 +30,22 @@ class CollectPopUp : public engine::Controller {
   void on_create() override;
   void on_hide() override;
 
-  void OpenPopUp(std::int32_t price, WinItems item);
+  void OpenPopUp(const WonPrize& prize);
   void Claim(const std::shared_ptr<engine::Node>& t);
 
  private:
+  void show(const WonPrize& prize);
   // The picture of a kind; null for a kind outside 1 to 4, which has none.
   [[nodiscard]] std::shared_ptr<engine::Node> entry(WinItems item) const;
-  void credit();
+  void closed();
 
-  WinItems win = WinItems::NONE;
-  std::int32_t winPrice = 0;
+  WonPrize prize_;
+  bool showing_ = false;   // from an opening until its claim has closed it
   bool claiming_ = false;  // from a Claim press until its animation has ended
-  // The coin reports in flight: the pop-up outlives its showing, so a report sent as it closes
-  // still completes (its answer is only logged).
-  Calls calls_;
+  std::deque<WonPrize> waiting_;
   engine::Connection open_;
   engine::Connection claim_;
+  engine::Connection back_;  // the back key claims while a prize is shown
 };
 
 }  // namespace bv

@@ -1,15 +1,20 @@
 #pragma once
 // The daily prize wheel, opened by the main level list when the day's reward is due. A spin
-// checks in for the day with the service and turns the wheel to the prize the service's daily
-// reward check named (its reward_count); the collection pop-up then shows and credits it.
+// checks in for the day with the service and turns only once the service has accepted: to the
+// prize the check-in's answer names, which the collection pop-up then shows and claims. A
+// refused check-in shows the prize the service still owes from the daily wheel (a check-in
+// carried out whose answer was lost), and otherwise turns nothing and pays nothing. From the press until the pop-up opens, neither Close nor the back key leaves the wheel.
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "economy/collect_items.h"
 #include "economy/wheel_spin.h"
 #include "engine/connection.h"
 #include "engine/controller.h"
 #include "engine/fields.h"
+#include "engine/routine.h"
+#include "service/protocol/reward_records.h"
 
 namespace bv {
 
@@ -35,13 +40,17 @@ class DailySpin : public engine::Controller {
   void VideoSpin(const std::shared_ptr<engine::Node>& t);
   void Close(const std::shared_ptr<engine::Node>& t);
 
-  // The prize of the held daily reward answer: amount 0 and kind NONE for a count outside 1 to 8.
-  static std::int32_t GetCoin(engine::Scene& scene);
-  static WinItems GetType(engine::Scene& scene);
+  // The prize an accepted check-in names; a service that names none leaves it to the held
+  // daily reward check's reward_count and the daily table.
+  static economy::WheelPrize PrizeOf(engine::Scene& scene, const protocol::DailyCheckInWrapper& answer);
 
  private:
+  engine::Routine Spin();
+  void stopped(const WonPrize& prize);
+
   economy::WheelSpin spin_;
   bool spun_ = false;
+  engine::Connection back_;  // held from the press until the prize is shown
   engine::Connections clicks_;
 };
 

@@ -1,17 +1,17 @@
 #include "economy/purchased_items.h"
 
-#include <charconv>
-#include <string_view>
+#include <string>
 
 #include "ads/ads_manager.h"
+#include "economy/counter_credit.h"
 #include "economy/counter_panels.h"
+#include "economy/economy_texts.h"
+#include "economy/ledger.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "i18n/messages.h"
-#include "service/protocol/codec.h"
-#include "service/protocol/coin_records.h"
-#include "service/web.h"
+#include "service/protocol/offers.h"
 #include "shell/director.h"
 #include "shell/show_toast.h"
 
@@ -19,35 +19,10 @@ namespace bv {
 
 namespace {
 
-using protocol::UpdateCategory;
+// The shop's offer of an item: the service's table, which it checks a purchase against.
+std::optional<protocol::Offer> offer_of(purchaseItems item) { return protocol::offer(static_cast<std::int32_t>(item)); }
 
-struct Offer {
-  const char* price;
-  const char* for_coins;
-  const char* for_ad;
-};
-
-// Bombs, lives and passes, in item order.
-constexpr Offer kOffers[] = {{"300", "+5", "+20"}, {"600", "+2", "+6"}, {"500", "+2", "+5"}};
-
-constexpr const char* kNotEnough = "You don't have enough Coin.";
-
-const Offer* offer_of(purchaseItems item) {
-  const auto i = static_cast<int>(item);
-  return i >= 1 && i <= 3 ? &kOffers[i - 1] : nullptr;
-}
-
-void set_text(const engine::NodeRef& ref, const char* text) { ref->text->text = text; }
-
-// A label's whole text as a decimal integer, after an optional "+"; none when it is not one.
-std::optional<std::int32_t> number_in(const engine::NodeRef& ref) {
-  std::string_view s = ref->text->text;
-  if (s.starts_with('+')) s.remove_prefix(1);
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (error != std::errc{} || end != s.data() + s.size() || s.empty()) return std::nullopt;
-  return value;
-}
+void set_text(const engine::NodeRef& ref, const std::string& text) { ref->text->text = text; }
 
 void set_shown(const engine::NodeRef& ref, bool shown) { ref->set_active(shown); }
 
@@ -88,10 +63,10 @@ void PurchasedItems::OpenPopUp(purchaseItems item) {
   if (!node().visible()) Director::Push(scene(), {}, node().weak_from_this(), false);
   const auto index = static_cast<std::size_t>(static_cast<int>(item) - 1);
   for (std::size_t i = 0; i < purchaseObject.size(); ++i) set_shown(purchaseObject[i], i == index);
-  if (const Offer* offer = offer_of(item)) {
-    set_text(coinValue, offer->price);
-    set_text(purchaseBycoin, offer->for_coins);
-    set_text(purchaseByAds, offer->for_ad);
+  if (const auto offer = offer_of(item)) {
+    set_text(coinValue, std::to_string(offer->price));
+    set_text(purchaseBycoin, "+" + std::to_string(offer->for_coins));
+    set_text(purchaseByAds, "+" + std::to_string(offer->for_an_ad));
   }
 }
 
@@ -100,43 +75,27 @@ void PurchasedItems::PurchasedUsingCoin(const std::shared_ptr<engine::Node>& t) 
   Director::ButtonAnimation(t, [this] { Purchased(); });
 }
 
+// The purchase is the ledger's from here (economy/ledger.h): kept until the service answers, and
+// the item it recorded credited with the service's balance.
 void PurchasedItems::Purchased() {
   // Closed while the button squashed (the back key, or a second press that went first).
   if (!node().visible()) return;
-  const std::optional<std::int32_t> price = number_in(coinValue);
-  if (!price) {
-    scene().log().error("PurchasedItems : no price on the offer");
+  const auto offer = offer_of(pItems);
+  if (!offer) {
+    scene().log().error("PurchasedItems : no offer of item " + name_of(pItems));
     return;
   }
-  if (CoinPanel::GetCoin(scene()) < *price) {
-    ShowToast::Toast(scene())(i18n::tr(scene(), kNotEnough));
+  if (CoinPanel::GetCoin(scene()) < offer->price) {
+    ShowToast::Toast(scene())(i18n::tr(scene(), economy::kNotEnoughCoins));
     return;
   }
-  purchases_.start(scene().routines(), BuyWithCoins(*price, Purchase{pItems, number_in(purchaseBycoin)}));
+  Ledger::Buy(scene(), static_cast<protocol::PurchaseItem>(pItems), *offer);
   PopSelf();
 }
 
-engine::Routine PurchasedItems::BuyWithCoins(std::int32_t price, Purchase bought) {
-  CoinAnswer(bought, co_await Web::Ask(scene(), &Web::Call_CoinUpdate, price, UpdateCategory::MINUS));
-}
-
-// The service has the last word: nothing is given unless it took the coins, and the balance
-// becomes the service's.
-void PurchasedItems::CoinAnswer(const Purchase& bought, const std::string& text) {
-  std::optional<protocol::UpdateCoinWrapper> answer;
-  try {
-    answer = protocol::decode<protocol::UpdateCoinWrapper>(text);
-  } catch (const protocol::DecodeError& e) {
-    scene().log().error(std::string("PurchasedItems : ") + e.what());
-    return;
-  }
-  if (!answer || answer->sucess != 1) return;
-  Credit(bought);
-  CoinPanel::update_or_store(scene(), answer->user_coin, UpdateCategory::NONE);
-}
-
 void PurchasedItems::PurchasedUsingAds(const std::shared_ptr<engine::Node>& t) {
-  purchases_.start(scene().routines(), WatchForReward(Purchase{pItems, number_in(purchaseByAds)}));
+  const auto offer = offer_of(pItems);
+  purchases_.start(scene().routines(), WatchForReward(Purchase{pItems, offer ? std::optional(offer->for_an_ad) : std::nullopt}));
   Director::ButtonAnimation(t);
 }
 
@@ -161,11 +120,7 @@ void PurchasedItems::Credit(const Purchase& purchase) {
     return;
   }
   const std::int32_t amount = *purchase.amount;
-  switch (purchase.item) {
-    case purchaseItems::BOMB: BombPanel::update_or_store(scene(), amount, UpdateCategory::PLUS); break;
-    case purchaseItems::LIFE: LifePanel::update_or_store(scene(), amount, UpdateCategory::PLUS); break;
-    case purchaseItems::PASS: PassPanel::update_or_store(scene(), amount, UpdateCategory::PLUS); break;
-  }
+  economy::credit_purchase(scene(), static_cast<protocol::PurchaseItem>(purchase.item), amount);
 }
 
 void PurchasedItems::Close(const std::shared_ptr<engine::Node>& t) {

@@ -3,10 +3,10 @@
 // word on the balance) or earned with a rewarded video (Google first, then the second network).
 // Whoever runs out of an item opens it through `PurchasedItems::Open()`.
 //
-// The three labels hold the offer: a purchase reads the price and the amount from them, and the
-// item from `pItems`, when it is paid for (the coins sent, the video asked for), and credits
-// exactly that when its answer comes, whatever the pop-up offers by then. Each purchase is a
-// routine kept by the pop-up, so it outlives the pop-up's showing but not the pop-up.
+// The three labels show the shop's offer (protocol/offers.h). A coin purchase belongs to the
+// ledger (economy/ledger.h) once it is paid for: kept until the service answers, also across a
+// restart, and credited with what the service recorded. A video's reward is a routine kept by
+// the pop-up, so it outlives the pop-up's showing but not the pop-up.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,9 +54,7 @@ class PurchasedItems : public engine::Controller {
     purchaseItems item;
     std::optional<std::int32_t> amount;
   };
-  engine::Routine BuyWithCoins(std::int32_t price, Purchase bought);
   engine::Routine WatchForReward(Purchase offered);
-  void CoinAnswer(const Purchase& bought, const std::string& text);
   void AdDone(const char* line, const Purchase& earned);
   void Credit(const Purchase& purchase);
   // Goes back a step only while this pop-up is the one shown, so a late outcome or a second

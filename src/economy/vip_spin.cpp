@@ -1,18 +1,23 @@
 #include "economy/vip_spin.h"
 
+#include "economy/economy_texts.h"
+#include "economy/ledger.h"
+#include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "service/protocol/prizes.h"
+#include "service/answer_log.h"
+#include "service/ask_until.h"
+#include "service/web.h"
 #include "shell/director.h"
+#include "shell/show_toast.h"
+#include "i18n/messages.h"
 
 namespace bv {
 
 namespace {
 
-std::int32_t vip_reward_count(engine::Scene& scene) {
-  const auto& timer = Director::dailyTimer(scene);
-  return timer ? timer->reward_count : 0;
-}
+constexpr double kVipRetryS = 0.5;
 
 }  // namespace
 
@@ -53,19 +58,68 @@ void VipSpin::on_frame() {
 // The service has started the next cool-down once a spin was sent, so a wheel closed mid-spin
 // still asks for the new countdown.
 void VipSpin::on_hide() {
+  back_.disconnect();
   if (spin_.end(&scene().tweens())) Director::DailyTimer(scene());
+}
+
+economy::WheelPrize VipSpin::PrizeOf(engine::Scene& scene, const protocol::UpdateDailyTimerWrapper& answer) {
+  if (answer.award_id == 0) {
+    const auto& timer = Director::dailyTimer(scene);
+    const std::int32_t count = timer ? timer->reward_count : answer.reward_count;
+    return {count, WonPrize{.kind = WinItems::COIN, .amount = protocol::vip_prize_coins(count)}};
+  }
+  const std::int32_t coins = answer.amount != 0 ? answer.amount : protocol::vip_prize_coins(answer.reward_count);
+  return {answer.reward_count, WonPrize{.award_id = answer.award_id, .kind = WinItems::COIN, .amount = coins}};
 }
 
 void VipSpin::VideoSpin(const std::shared_ptr<engine::Node>& t) {
   if (spin_.under_way()) return;
-  Director::UpdateDailyTimer(scene());
+  spin_.begin();
+  back_ = session(scene()).hooks.Back.attach([this] { scene().log().info("VipSpin : the back key waits for the wheel"); });
   set_button(false);
   // "Next spin in" would name a countdown that starts only at the wheel's stop.
   show_timer(false);
-  spin_.start(t, spin, [this] { return economy::spin_angle(vip_reward_count(scene()), kSectorDegrees); }, [this] {
-    CollectPopUpHooks::Open(scene())(GetCoin(scene()), WinItems::COIN);
-    Director::DailyTimer(scene());
+  Director::ButtonAnimation(t);
+  node().start(Spin());
+}
+
+engine::Routine VipSpin::Spin() {
+  auto asking = ask<protocol::UpdateDailyTimerWrapper>(scene(), {
+      .ask = [this] { return Web::Ask(scene(), &Web::Call_UpdateDailyTimer); },
+      .first_retry = RetryTiming::after(kVipRetryS),
+      .heard = [this](const std::string& text) {
+        log_answer(scene().log(), "UpdateDailyTimer : ", text);
+      },
+      .what = "VIP spin answer",
   });
+  const protocol::UpdateDailyTimerWrapper answer = co_await asking;
+  std::optional<economy::WheelPrize> prize;
+  if (!answer.error) {
+    prize = PrizeOf(scene(), answer);
+  } else {
+    // A copy carried out before with its answer lost (the game's retry, or the HTTP client's own
+    // on a connection that closed) leaves its prize owed: the service's word on this wheel.
+    if (const auto owed = co_await Ledger::OwedFrom(scene(), "vip")) {
+      prize = economy::WheelPrize{owed->reward_count,
+                         WonPrize{.award_id = owed->award_id, .kind = static_cast<WinItems>(owed->kind), .amount = owed->amount}};
+    }
+  }
+  if (!prize) {
+    scene().log().warning("VipSpin : the spin was refused (" + answer.message + ")");
+    spin_.end(&scene().tweens());
+    back_.disconnect();
+    ShowToast::Toast(scene())(i18n::tr(scene(), economy::kWheelRefused));
+    // The countdown held was stale (another copy of the game spun): the service's is asked for.
+    Director::DailyTimer(scene());
+    co_return;
+  }
+  spin_.turn(spin, economy::spin_angle(prize->reward_count, kSectorDegrees), [this, won = prize->won] { stopped(won); });
+}
+
+void VipSpin::stopped(const WonPrize& prize) {
+  back_.disconnect();
+  CollectPopUpHooks::Open(scene())(prize);
+  Director::DailyTimer(scene());
 }
 
 void VipSpin::Close(const std::shared_ptr<engine::Node>& t) {
@@ -77,8 +131,6 @@ void VipSpin::Close(const std::shared_ptr<engine::Node>& t) {
     });
   });
 }
-
-std::int32_t VipSpin::GetCoin(engine::Scene& scene) { return protocol::vip_prize_coins(vip_reward_count(scene)); }
 
 std::string VipSpin::TimerText(std::int32_t diff) {
   return std::to_string(diff / 3600) + " : " + std::to_string(diff / 60 % 60) + " : " + std::to_string(diff % 60);

@@ -2,7 +2,6 @@
 
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "shell/director.h"
 
 namespace bv::economy {
 
@@ -14,24 +13,25 @@ void WheelSpin::rest(const engine::NodeRef& wheel) {
   wheel->rotation = {0, 0, 0};
 }
 
-void WheelSpin::start(const std::shared_ptr<engine::Node>& button, const engine::NodeRef& wheel,
-                      std::function<float()> angle, std::function<void()> stopped) {
+void WheelSpin::begin() {
   under_way_ = true;
-  const std::uint64_t spin = ++spin_;
-  Director::ButtonAnimation(button, [this, spin, wheel, angle = std::move(angle), stopped = std::move(stopped)] {
-    auto w = wheel.lock();
-    if (spin != spin_ || !w || w->scene() == nullptr) return;
-    w->rotation = {0, 0, 0};
-    engine::Sequence turn;
-    turn.rotate_to(w, {0, 0, angle()}, kSpinSeconds, engine::RotateMode::add);
-    turn.on_complete([this, spin, stopped] {
-      if (spin != spin_) return;
-      under_way_ = false;
-      turn_ = 0;
-      stopped();
-    });
-    turn_ = w->scene()->tweens().play(std::move(turn));
+  ++spin_;
+}
+
+void WheelSpin::turn(const engine::NodeRef& wheel, float angle, std::function<void()> stopped) {
+  auto w = wheel.lock();
+  if (!under_way_ || !w || w->scene() == nullptr) return;
+  const std::uint64_t spin = spin_;
+  w->rotation = {0, 0, 0};
+  engine::Sequence turn;
+  turn.rotate_to(w, {0, 0, angle}, kSpinSeconds, engine::RotateMode::add);
+  turn.on_complete([this, spin, stopped = std::move(stopped)] {
+    if (spin != spin_) return;
+    under_way_ = false;
+    turn_ = 0;
+    stopped();
   });
+  turn_ = w->scene()->tweens().play(std::move(turn));
 }
 
 bool WheelSpin::end(engine::TweenSystem* tweens) {

@@ -82,9 +82,15 @@ Prefs::Opened Prefs::open_checked(const std::string& path) {
   if (rc != SQLITE_OK) return refused(rc);
   sqlite3_extended_result_codes(db_.get(), 1);
   sqlite3_busy_timeout(db_.get(), static_cast<int>(busy_wait_.count()));
-  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+  // The write lock is taken at once and kept for the run (exclusive locking mode): reading passes
+  // another writer's lock in WAL mode, so a store held elsewhere was found only by a later write,
+  // which stalled the frame thread for the whole wait and was then dropped. Commits are not synced
+  // one by one: a sync on a busy disk held the frame thread for several frames.
+  for (const char* sql : {"PRAGMA locking_mode=EXCLUSIVE", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+                          "BEGIN IMMEDIATE",
                           "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, is_int INTEGER NOT NULL, "
-                          "number INTEGER, text TEXT)"}) {
+                          "number INTEGER, text TEXT)",
+                          "COMMIT"}) {
     rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return refused(rc);
   }
@@ -162,5 +168,24 @@ void Prefs::delete_key(std::string_view key) {
 }
 
 void Prefs::delete_all() { exec("DELETE FROM prefs"); }
+
+void Prefs::atomically(const std::function<void()>& work) {
+  if (in_transaction_) {
+    work();
+    return;
+  }
+  // IMMEDIATE takes the write lock at once: a second copy of the game reads after this ends.
+  exec("BEGIN IMMEDIATE");
+  in_transaction_ = true;
+  try {
+    work();
+  } catch (...) {
+    in_transaction_ = false;
+    sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  in_transaction_ = false;
+  exec("COMMIT");
+}
 
 }  // namespace bv::engine

@@ -1,11 +1,16 @@
 #pragma once
 // The preference store: integers and strings by key in an SQLite file. Every write is its own
-// committed transaction, so a write that returned survives a crash. A file that SQLite reports
+// committed transaction, so a write that returned survives a crash of the game; it is not synced
+// to disk at once (WAL mode, normal syncing: a sync took up to 50 ms on a busy disk, several
+// frames), so a power cut may lose the last writes, never the store. A file that SQLite reports
 // is not a database, or is corrupt, is moved aside (never overwritten), logged, and a fresh
-// store is used. A store that is busy (another program holds its lock) is waited for; when it
-// stays busy, or cannot be opened for any other reason, opening fails and leaves the file as it is.
+// store is used. Opening takes the store's write lock and keeps it until the store is closed, so
+// no other program writes meanwhile and no write of ours waits for one. A store that is busy
+// (another program holds its lock, even only a writer's) is waited for; when it stays busy, or
+// cannot be opened for any other reason, opening fails and leaves the file as it is.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +43,11 @@ class Prefs {
   void delete_key(std::string_view key);
   void delete_all();
 
+  // Runs `work` as one transaction: its writes all land or, when it throws, none do (the
+  // exception goes on). Another program's writes wait until it ends, so a check made inside
+  // holds for its writes. Nested calls join the outer transaction.
+  void atomically(const std::function<void()>& work);
+
   // Where a damaged file was moved to, if one was found when opening.
   [[nodiscard]] const std::string& moved_aside() const { return moved_aside_; }
 
@@ -61,6 +71,7 @@ class Prefs {
   Log& log_;
   std::chrono::milliseconds busy_wait_;
   std::string moved_aside_;
+  bool in_transaction_ = false;
 };
 
 }  // namespace bv::engine

@@ -4,9 +4,11 @@
 #include "catalogue/sub_level.h"
 #include "economy/counter_panels.h"
 #include "engine/log.h"
+#include "i18n/messages.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "catalogue/sub_level_answer.h"
+#include "economy/ledger.h"
 #include "service/answer_log.h"
 #include "service/ask_until.h"
 #include "service/web.h"
@@ -27,13 +29,17 @@ void set_scale(const engine::NodeRef& ref, float s) { ref->scale = {s, s, 1}; }
 void LevelComplete::bind(engine::Fields& fields) {
   fields.ref("panel", panel);
   fields.ref("claim", claim, engine::Has::button);
+  fields.ref("close", close, engine::Has::button);
+  fields.ref("refused", refused, engine::Has::text);
+  fields.refs("reward", reward);
   fields.ref("coinText", coinText, engine::Has::text);
   fields.refs("fillStar", fillStar);
 }
 
 void LevelComplete::on_create() {
   waitingText_ = coinText->text->text;
-  claim_ = claim->button->on_click.attach([this] { Claim(); });
+  buttons_ += claim->button->on_click.attach([this] { Claim(); });
+  buttons_ += close->button->on_click.attach([this] { Close(); });
 }
 
 void LevelComplete::on_show() {
@@ -48,7 +54,10 @@ void LevelComplete::on_hide() {
   ++showing_;
   for (const auto& star : fillStar) set_scale(star, 0);
   set_scale(claim, 0);
+  set_scale(close, 0);
   coinText->text->text = waitingText_;
+  refused->set_active(false);
+  for (const auto& shown : reward) shown->set_active(true);
 }
 
 engine::Routine LevelComplete::Open() {
@@ -63,7 +72,16 @@ void LevelComplete::play_star(std::size_t i, std::uint64_t showing) {
   Director::ButtonAnimation(fillStar[i].lock(), [this, i, showing] { play_star(i + 1, showing); });
 }
 
+// A play the service named goes through the ledger, which keeps it until answered, also across
+// a restart; an older service's completion is only asked until it answers.
 engine::Routine LevelComplete::Report(std::int32_t main, std::int32_t sub) {
+  const Web* web = Web::Instance(scene());
+  const std::optional<std::int64_t> play = web ? web->PlayId() : std::nullopt;
+  if (Ledger* ledger = Ledger::Instance(scene()); ledger && play) {
+    auto completing = ledger->Complete(main, sub, *play);
+    CallSucess(co_await completing);
+    co_return;
+  }
   auto asking = ask<protocol::LevelCompleteWrapper>(scene(), {
       .ask = [this, main, sub] { return Web::Ask(scene(), &Web::Call_LevelComplete, main, sub); },
       .first_retry = RetryTiming::after(kReportRetryS),
@@ -84,27 +102,43 @@ engine::Routine LevelComplete::AdThenList(std::int32_t main) {
 }
 
 void LevelComplete::CallSucess(const protocol::LevelCompleteWrapper& answer) {
-  if (answer.Success != 1) return;
+  if (answer.Success != 1) return show_refusal(answer.message);
   coinText->text->text = kEarned;
   Director::ButtonAnimation(claim.lock());
   user_coin = answer.user_coin;
 }
 
+// Without a button a player whose phone has no back key could not leave the pop-up.
+void LevelComplete::show_refusal(const std::string& message) {
+  for (const auto& shown : reward) shown->set_active(false);
+  refused->text->text = message.empty() ? i18n::tr(scene(), kRefused) : message;
+  refused->set_active(true);
+  Director::ButtonAnimation(close.lock());
+}
+
 void LevelComplete::Claim() {
-  node().start(ClaimWithTheList(main_level()));
+  node().start(ClaimWithTheList(main_level(), true));
   if (UIManager* ui = UIManager::Instance(scene())) ui->Play_ClickParticle();
   Director::ButtonAnimation(claim.lock());
 }
 
-engine::Routine LevelComplete::ClaimWithTheList(std::int32_t main) {
-  ClaimCallSucess(main, co_await ask_sub_levels(scene(), main, ""));
+// After the squash, so that it cannot grow the button back in once the pop-up has closed.
+void LevelComplete::Close() {
+  if (UIManager* ui = UIManager::Instance(scene())) ui->Play_ClickParticle();
+  Director::ButtonAnimation(close.lock(), [this, showing = showing_] {
+    if (showing == showing_) node().start(ClaimWithTheList(main_level(), false));
+  });
 }
 
-void LevelComplete::ClaimCallSucess(std::int32_t main, AppState::SubLevels answer) {
-  const bool claimed = answer.success == 1;
+engine::Routine LevelComplete::ClaimWithTheList(std::int32_t main, bool paid) {
+  ClaimCallSucess(main, co_await ask_sub_levels(scene(), main, ""), paid);
+}
+
+void LevelComplete::ClaimCallSucess(std::int32_t main, AppState::SubLevels answer, bool paid) {
+  const bool listed = answer.success == 1;
   SubLevel::Hold(scene(), main, std::move(answer));
-  if (!claimed) return;
-  CoinPanel::UpdateCoin(scene())(user_coin, protocol::UpdateCategory::NONE);
+  if (!listed) return;
+  if (paid) CoinPanel::UpdateCoin(scene())(user_coin, protocol::UpdateCategory::NONE);
   Director::Pop(scene());
 }
 

@@ -3,7 +3,8 @@
 // three stars and 100 coins), plays the stars in one by one and asks for an interstitial, all
 // side by side. Once the service has confirmed, the claim button grows in; claiming asks for the
 // round's sub level list again, sets the coins to the service's balance and closes the play
-// screen.
+// screen. A completion the service refuses shows its message and an OK button, which goes back
+// to the refreshed list the same way with nothing paid.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -22,9 +23,14 @@ namespace bv {
 class LevelComplete : public engine::Controller {
  public:
   static constexpr const char* kEarned = "100";
+  // Shown when a refusal brings no message of its own.
+  static constexpr const char* kRefused = "This level was not paid. Play it again later.";
 
   engine::NodeRef panel;
   engine::NodeRef claim;
+  engine::NodeRef close;    // the way on after a refusal
+  engine::NodeRef refused;  // the service's message on a refusal
+  std::vector<engine::NodeRef> reward;  // what a confirmation shows: hidden on a refusal
   engine::NodeRef coinText;
   std::vector<engine::NodeRef> fillStar;
   std::int32_t user_coin = 0;
@@ -35,6 +41,8 @@ class LevelComplete : public engine::Controller {
   void on_hide() override;
 
   void Claim();
+  // After a refusal: back to the refreshed sub level list, paying nothing.
+  void Close();
   // The round the next showing reports (the play area hands it over before it shows this).
   void Play(std::shared_ptr<const Round> round) { round_ = std::move(round); }
 
@@ -43,9 +51,10 @@ class LevelComplete : public engine::Controller {
   void play_star(std::size_t i, std::uint64_t showing);
   engine::Routine Report(std::int32_t main, std::int32_t sub);
   engine::Routine AdThenList(std::int32_t main);
-  engine::Routine ClaimWithTheList(std::int32_t main);
+  engine::Routine ClaimWithTheList(std::int32_t main, bool paid);
   void CallSucess(const protocol::LevelCompleteWrapper& answer);
-  void ClaimCallSucess(std::int32_t main, AppState::SubLevels answer);
+  void show_refusal(const std::string& message);
+  void ClaimCallSucess(std::int32_t main, AppState::SubLevels answer, bool paid);
   [[nodiscard]] std::int32_t main_level() const { return round_ ? round_->main_level : 0; }
   [[nodiscard]] std::int32_t sub_level() const { return round_ ? round_->sub_level : 0; }
 
@@ -53,7 +62,7 @@ class LevelComplete : public engine::Controller {
   std::string waitingText_;  // the coin label before the service has confirmed
   std::uint64_t showing_ = 0;  // counts showings, so a star animation of an earlier one stops
   engine::Flows ads_;  // the interstitial and what follows it outlive the showing
-  engine::Connection claim_;
+  engine::Connections buttons_;
 };
 
 }  // namespace bv

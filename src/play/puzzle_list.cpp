@@ -1,5 +1,7 @@
 #include "play/puzzle_list.h"
 
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/files/file_bytes.h"
@@ -24,6 +26,12 @@ std::string name_of(std::size_t index, const json& entry) {
   return name;
 }
 
+bool fits_int32(const json& number) {
+  if (number.is_number_unsigned()) return number.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX);
+  const auto value = number.get<std::int64_t>();
+  return value >= INT32_MIN && value <= INT32_MAX;
+}
+
 // The entry as a record, or why it is not one.
 std::optional<std::string> take_record(const json& entry, AlphabateEntity& out) {
   if (!entry.is_object()) return "not an object of No, Answer and IMGName";
@@ -31,6 +39,8 @@ std::optional<std::string> take_record(const json& entry, AlphabateEntity& out) 
   const auto answer = entry.find("Answer");
   const auto picture = entry.find("IMGName");
   if (no == entry.end() || !no->is_number_integer()) return "No is missing or not a whole number";
+  // get<int32_t> would silently keep the low bits of a larger number.
+  if (!fits_int32(*no)) return "No " + no->dump() + " is outside the 32-bit range";
   if (answer == entry.end() || !answer->is_string()) return "Answer is missing or not a text";
   if (picture == entry.end() || !picture->is_string()) return "IMGName is missing or not a text";
   out.No = no->get<std::int32_t>();

@@ -1,5 +1,7 @@
 #include "play/quiz_mode.h"
 
+#include <algorithm>
+
 #include "economy/counter_panels.h"
 #include "economy/purchase_items.h"
 #include "engine/node.h"
@@ -67,7 +69,11 @@ void QuizMode::on_create() {
     answers_ += button_of(label).button->on_click.attach([this, label] { OnClick_Answer(label); });
 }
 
+// A play never carries a question number over from another one: it would start midway and
+// could complete the level after a single answer.
 void QuizMode::on_show() {
+  questionNo = -1;
+  answered_ = 0;
   set_starting();
   tools_ += bomb->button->on_click.attach([this] { OnClick_Bomb(); });
   tools_ += hint->button->on_click.attach([this] { OnClick_Hint(); });
@@ -97,7 +103,7 @@ void QuizMode::ChangeQuestion() {
   isWorking = true;
   questionList.clear();
   RandomGenerate(4);
-  questionNo = questionNo + 1 < questionLenght ? questionNo + 1 : 0;
+  questionNo = std::min(questionNo + 1, questionLenght - 1);
   QuestionList();
   restore_answers();
   show_question();
@@ -141,7 +147,8 @@ engine::Routine QuizMode::RightAnswer(engine::NodeRef img) {
     if (button->image) button->image->sprite = rightSprite;
     show_mark(*button, rightMark);
   }
-  if (questionNo == questionLenght - 1) {
+  ++answered_;
+  if (answered_ >= questionLenght) {
     PlayArea::LevelDone(scene());
     co_return;
   }

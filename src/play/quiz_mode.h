@@ -30,7 +30,7 @@ class QuizMode : public engine::Controller {
   engine::NodeRef ans4;
   engine::NodeRef bomb;
   engine::NodeRef hint;
-  std::int32_t questionNo = -1;  // kept from set to set
+  std::int32_t questionNo = -1;  // the record shown; every play of a set starts at its first
   std::vector<std::int32_t> randNum;
   std::int32_t questionLenght = 0;
   std::vector<std::string> questionList;
@@ -90,6 +90,7 @@ class QuizMode : public engine::Controller {
   [[nodiscard]] static engine::Node& button_of(const engine::NodeRef& label);
 
   std::shared_ptr<const Round> round_;
+  std::int32_t answered_ = 0;  // questions answered right in this play: all of them complete it
   engine::Connections answers_;
   engine::Connections tools_;  // the bomb and the pass, shared with the other modes: while shown
 };

@@ -13,7 +13,9 @@
 // that does not decode (its message is logged as an error), the empty text of a failed transfer
 // (logged as "empty answer: no <what>"), or a decoded answer that `accept` turns down, is asked
 // for again: first with the flow's own timing, then after the back-off's growing pause, which
-// passes on the scene's clock and in real time both. The task belongs to the routine that awaits
+// passes on the scene's clock and in real time both. An answer that refuses the session (HTTP
+// 403: expired or evicted) makes the game log in again and send the request once more at once,
+// one time per asking (service/relogin.h). The task belongs to the routine that awaits
 // it: when that routine ends (its node hidden), so does the asking, and its request is cancelled.
 #include <functional>
 #include <optional>
@@ -27,6 +29,7 @@
 #include "service/call.h"
 #include "service/decode_limits.h"
 #include "service/protocol/codec.h"
+#include "service/relogin.h"
 
 namespace bv {
 
@@ -44,15 +47,26 @@ struct AskPlan {
 // What the empty text of a failed transfer is to a flow.
 enum class EmptyAnswer { ask_again, is_nothing };
 
+// Logs in again after a refused session; true when the request may go out again.
+using LogInAgain = std::function<engine::Task<bool>()>;
+
 // The loop itself, with its back-off and decode limits given: the accepted answer, or absent for
 // the empty text when that is nothing rather than a failure. `limits` caps what an answer may
 // hold (service/decode_limits.h reads them from the settings).
 template <protocol::Record T>
 engine::Task<std::optional<T>> ask_until(AskPlan<T> plan, RetryBackoff backoff, engine::Log& log,
-                                         protocol::DecodeLimits limits = {}, EmptyAnswer empty = EmptyAnswer::ask_again) {
+                                         protocol::DecodeLimits limits = {}, EmptyAnswer empty = EmptyAnswer::ask_again,
+                                         LogInAgain log_in_again = {}) {
+  bool logged_in_again = false;
   for (;;) {
-    const std::string text = co_await plan.ask();
+    Call call = plan.ask();
+    const std::string text = co_await call;
     if (plan.heard) plan.heard(text);
+    if (log_in_again && !logged_in_again && session_refused(call.result())) {
+      logged_in_again = true;
+      auto login = log_in_again();
+      if (co_await login) continue;
+    }
     try {
       std::optional<T> answer = protocol::decode<T>(text, limits);
       if (!answer && empty == EmptyAnswer::is_nothing) co_return std::nullopt;
@@ -77,7 +91,8 @@ engine::Task<std::optional<T>> ask_until(AskPlan<T> plan, RetryBackoff backoff, 
 template <protocol::Record T>
 engine::Task<std::optional<T>> start_asking(engine::Scene& scene, AskPlan<T> plan, EmptyAnswer empty) {
   const auto* settings = scene.services().get<platform::Settings>();
-  return ask_until(std::move(plan), RetryBackoff::from_settings(settings), scene.log(), decode_limits(settings), empty);
+  return ask_until(std::move(plan), RetryBackoff::from_settings(settings), scene.log(), decode_limits(settings), empty,
+                   [&scene] { return log_in_again(scene); });
 }
 
 // The first answer that decodes and is accepted.

@@ -23,6 +23,16 @@ std::int32_t Web::UserId() const {
   return login && login->user ? login->user->user_id : 0;
 }
 
+// The play of the round being played, which a completion names so that the service pays each
+// play once however often its report is sent; none before a set with one was handed out.
+std::optional<std::int64_t> Web::PlayId() const {
+  engine::Scene* in = node().scene();
+  if (in == nullptr) return std::nullopt;
+  const auto& set = session(*in).state.getQue.get();
+  if (!set || set->play_id == 0) return std::nullopt;
+  return set->play_id;
+}
+
 std::string Web::DeviceIdText() const {
   engine::Scene* in = node().scene();
   if (in == nullptr) return {};
@@ -57,7 +67,8 @@ protocol::LevelCompleteRequest Web::LevelCompleteForm(std::int32_t whichMainLeve
           .sub_level_id = whichSubLevel,
           .main_level_id = whichMainLevel,
           .earn_coin = 100,
-          .earn_type = "coin"};
+          .earn_type = "coin",
+          .play_id = PlayId()};
 }
 
 protocol::CoinUpdateRequest Web::CoinUpdateForm(std::int32_t coin, protocol::UpdateCategory category) const {

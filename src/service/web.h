@@ -80,6 +80,9 @@ class Web : public WebManager {
   [[nodiscard]] protocol::CoinUpdateRequest CoinUpdateForm(std::int32_t coin, protocol::UpdateCategory category) const;
   // The logged-in player's id; 0 before a login answer with a user is held.
   [[nodiscard]] std::int32_t UserId() const;
+  // The service's id of the round being played, the key of its completion; none before a set
+  // that names one is held.
+  [[nodiscard]] std::optional<std::int64_t> PlayId() const;
 
  private:
   [[nodiscard]] std::string DeviceIdText() const;

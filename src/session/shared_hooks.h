@@ -9,6 +9,8 @@
 #include "engine/hook.h"
 #include "service/protocol/prizes.h"
 #include "service/protocol/update_category.h"
+#include "service/protocol/user_records.h"
+#include "session/won_prize.h"
 
 namespace bv {
 
@@ -71,9 +73,18 @@ struct SharedHooks {
   CounterHook Pass;
   // The two economy pop-ups open through these.
   engine::Hook<purchaseItems> PurchasedItemsOpen;
-  engine::Hook<std::int32_t, protocol::WinItems> CollectPopUpOpen;
+  engine::Hook<WonPrize> CollectPopUpOpen;
+  // Who takes the back key: while any handler is attached, the back key runs them instead of
+  // going back a step (a wheel that is turning, the collection pop-up, which claims).
+  engine::Hook<> Back;
   // A short message to the player.
   engine::Hook<std::string> Toast;
+  // The login was accepted and the start goes on (the loading screen): what the last run left
+  // unfinished with the service is taken up.
+  engine::Hook<> LoggedIn;
+  // Logged in again after the service refused the session (service/relogin.h): the accepted
+  // answer, for the splash screen, which keeps the login.
+  engine::Hook<protocol::WrapperUser> LoggedInAgain;
   // A letter puzzle was solved.
   engine::Hook<> SetLevelDetail;
 };

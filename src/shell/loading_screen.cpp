@@ -6,6 +6,7 @@
 #include "engine/scene.h"
 #include "engine/tween.h"
 #include "shell/director.h"
+#include "session/session.h"
 #include "shell/splash_screen.h"
 
 namespace bv {
@@ -28,6 +29,7 @@ void LoadingScreen::on_create() {
   } else {
     scene().log().warning("LoadingScreen : the accepted login carried no user record; keeping the local coin balance");
   }
+  session(scene()).hooks.LoggedIn();
 }
 
 }  // namespace bv

@@ -33,7 +33,13 @@ void UIManager::on_create() {
 }
 
 void UIManager::on_frame() {
-  if (scene().input().back_released()) Director::Pop(scene());
+  if (!scene().input().back_released()) return;
+  auto& back = session(scene()).hooks.Back;
+  if (back.empty()) {
+    Director::Pop(scene());
+  } else {
+    back();
+  }
 }
 
 void UIManager::Play_ClickParticle() {

@@ -87,7 +87,7 @@ TEST(LevelListsFlow, TwentyNamesAtOnceThenThroughTheAdToTheSubLevelsWithThePacks
   ASSERT_EQ(again.exit_code, 0) << again.err;
   EXPECT_EQ(dumped_tiles(again.out, 0).size(), 20u);
   const std::string second_start = again.log.substr(again.log.rfind("Brainvale : "));
-  EXPECT_EQ(second_start.find("/api/main_levels"), std::string::npos) << "the kept list serves the second start";
+  EXPECT_NE(second_start.find("/api/main_levels"), std::string::npos) << "the kept list is shown and refreshed";
 }
 
 }  // namespace

@@ -124,16 +124,20 @@ TEST(GameStart, APreferenceStoreAnotherProgramHoldsStopsTheStartNamingItAndKeeps
   const std::string script = "until UI/splashScreen shown 10\nset-pref COIN 4321\n";
   ASSERT_EQ(run_game(dir, script, {"--service", "http://127.0.0.1:9/api/"}).exit_code, 0);
   const auto store = (dir / "prefs.sqlite").string();
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
-  sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; CREATE TABLE IF NOT EXISTS other (x);", nullptr, nullptr, nullptr);
-  const GameRun held = run_game(dir, "pref COIN\n", {"--service", "http://127.0.0.1:9/api/"});
-  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
-  EXPECT_EQ(held.exit_code, 1);
-  EXPECT_NE(held.err.find(store + " is in use by another program"), std::string::npos) << held.err;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+  // An exclusive hold, and a writer's lock in WAL mode, which reading passes.
+  for (const char* hold : {"PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; CREATE TABLE IF NOT EXISTS other (x);",
+                           "PRAGMA journal_mode=WAL; BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS other (x);"}) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
+    sqlite3_exec(other, hold, nullptr, nullptr, nullptr);
+    const GameRun held = run_game(dir, "pref COIN\n", {"--service", "http://127.0.0.1:9/api/"});
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(held.exit_code, 1) << hold;
+    EXPECT_NE(held.err.find(store + " is in use by another program"), std::string::npos) << held.err;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+    }
   }
   const GameRun after = run_game(dir, "pref COIN\n", {"--service", "http://127.0.0.1:9/api/"});
   EXPECT_EQ(after.out, "4321\n") << "nothing was lost";

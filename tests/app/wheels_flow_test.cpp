@@ -55,6 +55,8 @@ std::string spin_script() {
          "tap UI/CollectPopUP/panel/claim\n"
          "until UI/DailySpin hidden 5\n"
          "expect-hidden UI/CollectPopUP\n"
+         // The coins change with the claim's answer, which a loaded machine may bring later.
+         "until-text UI/mainLevel/header/coins/label 250\n"
          "log coins\npref COIN\n"
          "log counter\ntext UI/mainLevel/header/coins/label\n"
          "tap UI/mainLevel/header/vipButton\n"
@@ -66,6 +68,7 @@ std::string spin_script() {
          "expect-text UI/CollectPopUP/panel/prizes/coin/badge/amount 2000\n"
          "tap UI/CollectPopUP/panel/claim\n"
          "until UI/VipSpin hidden 5\n"
+         "until-text UI/mainLevel/header/coins/label 2250\n"
          "log coins\npref COIN\n"
          "tap UI/mainLevel/header/vipButton\n"
          "until UI/VipSpin shown 5\n"

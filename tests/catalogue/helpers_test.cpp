@@ -31,6 +31,21 @@ TEST(CacheFileName, IsTheBase64OfTheIdentifierWithPngAndNoSlash) {
   EXPECT_EQ(catalogue::cache_file("/d", "MainAnimals"), std::filesystem::path("/d/Orvane/TWFpbkFuaW1hbHMucG5n"));
 }
 
+TEST(CacheFileName, ANameOver200BytesIsAHashOfTheIdentifier) {
+  const std::string longest(146, 'x');  // with ".png", 150 bytes: a Base64 name of 200
+  EXPECT_EQ(catalogue::cache_file_name(longest).size(), 200u);
+  EXPECT_EQ(catalogue::cache_file_name(longest).front(), 'e') << "still Base64";
+  const std::string one(147, 'x');
+  const std::string other = std::string(146, 'x') + "y";
+  const std::string hashed = catalogue::cache_file_name(one);
+  EXPECT_EQ(hashed.size(), 33u);
+  EXPECT_EQ(hashed.front(), '~');
+  EXPECT_EQ(hashed.find_first_not_of("0123456789abcdef", 1), std::string::npos) << hashed;
+  EXPECT_EQ(catalogue::cache_file_name(one), hashed) << "the same name every time";
+  EXPECT_NE(catalogue::cache_file_name(other), hashed);
+  EXPECT_NE(catalogue::cache_file_name(std::string(1000, 'x')), hashed);
+}
+
 TEST(TextConversions, Base64AndSevenBitAscii) {
   EXPECT_EQ(Download::Base64Encode("h\u00e9!"), "aMOpIQ==");
   EXPECT_EQ(Download::Base64Decode("aMOpIQ=="), "h\u00e9!");

@@ -1,4 +1,4 @@
-// The main level list against a scripted service: loading once, the tiles one a frame, what is
+// The main level list against a scripted service: loading, asking again, refreshing, the tiles one a frame, what is
 // kept, the daily spin, and a tap through the interstitial to the sub levels.
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 
 const std::vector<std::string> kNames = {"Animals", "Birds", "Flags"};
 
-TEST(MainLevelList, FirstRunKeepsTheListAndBuildsOneTileAFrameLaterRunsAskNothing) {
+TEST(MainLevelList, FirstRunKeepsTheListAndBuildsOneTileAFrameLaterRunsShowItAndFollowTheService) {
   ListService service;
   service.answer("main_levels", {main_levels(service, kNames)});
   const auto data = GameScene::fresh_data_folder();
@@ -37,13 +37,59 @@ TEST(MainLevelList, FirstRunKeepsTheListAndBuildsOneTileAFrameLaterRunsAskNothin
       return tile && tile->raw_image && tile->raw_image->texture && tile->raw_image->texture->width == 64;
     }));
   }
-  service.answer("main_levels", {main_levels(service, {"Changed"})});
-  ListScene again(service, {}, data);
-  again.open_main_list();
-  ASSERT_TRUE(again.run_until([&] { return again.main_tiles().size() == 3; }));
-  EXPECT_EQ(again.main_tiles(), kNames) << "the kept list, not the service's new one";
-  EXPECT_EQ(service.count("main_levels"), 1);
+  // A later start shows the stored list at once and follows the service's when it differs.
+  const std::vector<std::string> changed = {"Animals", "Reptiles"};
+  service.answer("main_levels", {main_levels(service, changed)});
+  service.hold_first("main_levels", std::chrono::milliseconds(300));
+  {
+    ListScene again(service, {}, data);
+    again.open_main_list();
+    again.frames(4);
+    EXPECT_EQ(again.main_tiles(), kNames) << "the stored list, before the service answers";
+    ASSERT_TRUE(again.run_until([&] { return again.main_tiles() == changed; })) << "then the service's new one";
+    EXPECT_EQ(PPManager::API_DATA_MainLevel(again.scene), main_levels(service, changed));
+    EXPECT_EQ(service.count("main_levels"), 2);
+  }
+  // The same list again: the tiles shown stay (no flicker).
+  ListScene third(service, {}, data);
+  third.open_main_list();
+  ASSERT_TRUE(third.run_until([&] { return third.main_tiles().size() == 2; }));
+  const engine::Node* first_tile = third.main_list().child(0);
+  ASSERT_TRUE(third.run_until([&] { return service.count("main_levels") == 3; }));
+  third.run_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(third.main_list().child(0), first_tile);
+  EXPECT_EQ(third.main_tiles(), changed);
   std::filesystem::remove_all(data);
+}
+
+// One failed answer used to leave the list empty for the whole run, with nothing said.
+TEST(MainLevelList, AFailedListIsAskedAgainWhileShownSaysWhyAndIsAskedAgainOnTheNextShowing) {
+  ListService service;
+  service.answer("main_levels", {"", "<html>503</html>", main_levels(service, kNames)});
+  ListScene f(service);
+  f.open_main_list();
+  engine::Node& status = f.node("UI/mainLevel/status");
+  ASSERT_TRUE(f.run_until([&] { return service.count("main_levels") >= 1 && status.active(); }));
+  EXPECT_EQ(status.text->text, MainLevel::kUnreachable);
+  ASSERT_TRUE(f.run_until([&] { return f.main_tiles() == kNames; }));
+  EXPECT_EQ(service.count("main_levels"), 3);
+  EXPECT_FALSE(status.active()) << "the message goes when the tiles come";
+
+  // Left while failing: nothing is asked meanwhile, and the next showing asks again.
+  ListService down;
+  down.answer("main_levels", {""});
+  ListScene g(down);
+  g.open_main_list();
+  ASSERT_TRUE(g.run_until([&] { return down.count("main_levels") >= 2; }));
+  g.node("UI/mainLevel").hide();
+  g.frames(2);
+  const int asked = down.count("main_levels");
+  g.run_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(down.count("main_levels"), asked) << "no asking while the list is not shown";
+  down.answer("main_levels", {main_levels(down, kNames)});
+  g.node("UI/mainLevel").show();
+  ASSERT_TRUE(g.run_until([&] { return g.main_tiles() == kNames; }));
+  EXPECT_FALSE(g.node("UI/mainLevel/status").active());
 }
 
 struct Unkept {
@@ -73,6 +119,7 @@ TEST(MainLevelList, BuildsWhatTheAnswerHoldsAndKeepsOnlyAGoodList) {
     f.run_for(std::chrono::milliseconds(100));
     EXPECT_EQ(f.main_tiles().size(), c.tiles) << c.name;
     EXPECT_EQ(!PPManager::API_DATA_MainLevel(f.scene).empty(), c.kept) << c.name;
+    EXPECT_EQ(f.node("UI/mainLevel/status").active(), !c.kept) << c.name << ": a list that is not kept says why";
   }
 }
 

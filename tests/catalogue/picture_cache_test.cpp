@@ -7,7 +7,10 @@
 
 #include "catalogue/cache_file_name.h"
 #include "catalogue/download.h"
+#include "catalogue/held_pictures.h"
+#include "catalogue/picture_cache.h"
 #include "catalogue/picture_scene.h"
+#include "platform/image/image_codec.h"
 #include "engine/node.h"
 
 namespace bv::test {
@@ -42,21 +45,114 @@ struct PictureCacheTest : ::testing::Test {
   }
 };
 
-TEST_F(PictureCacheTest, StoredPictureIsShownAtOnceWithoutTheNetworkWhateverAddressComesWithIt) {
-  // Two main levels of the same name: the first one's picture is fetched and stored.
+TEST_F(PictureCacheTest, StoredPictureIsShownAtOnceWithoutTheNetworkWhileItsAddressStaysTheSame) {
   auto first = game.tile("first");
   Download::GetImage(game.scene(), first, "MainAnimals", server.url("a.png"));
   ASSERT_TRUE(fetched(first, 3, 2));
   EXPECT_EQ(file_text(game.data() / "Orvane" / "TWFpbkFuaW1hbHMucG5n"), a) << "the bytes as they came, under the Base64 name";
+  EXPECT_EQ(file_text(game.data() / "Orvane" / "TWFpbkFuaW1hbHMucG5n.address"), server.url("a.png")) << "its address beside it";
 
-  // The second one names another address: it shows the stored picture inside the call.
   auto second = game.tile("second");
-  Download::GetImage(game.scene(), second, "MainAnimals", server.url("b.png"));
-  EXPECT_TRUE(shows(*second, 3, 2));
+  Download::GetImage(game.scene(), second, "MainAnimals", server.url("a.png"));
+  EXPECT_TRUE(shows(*second, 3, 2)) << "inside the call";
   game.run_for(100ms);
   EXPECT_EQ(server.requests("a.png"), 1);
-  EXPECT_EQ(server.requests("b.png"), 0);
   EXPECT_TRUE(game.errors().empty()) << game.errors().front();
+}
+
+// Pictures were cached by name for ever: a changed address never reached a device.
+TEST_F(PictureCacheTest, AStoredPictureWhoseAddressChangedIsShownThenFetchedAgain) {
+  auto tile = game.tile("tile");
+  Download::GetImage(game.scene(), tile, "MainAnimals", server.url("a.png"));
+  ASSERT_TRUE(fetched(tile, 3, 2));
+
+  auto later = game.tile("later");
+  Download::GetImage(game.scene(), later, "MainAnimals", server.url("b.png"));
+  EXPECT_TRUE(shows(*later, 3, 2)) << "the stored picture at once";
+  ASSERT_TRUE(fetched(later, 5, 4)) << "then the new address's";
+  EXPECT_EQ(file_text(stored("MainAnimals")), b);
+  EXPECT_EQ(file_text(game.data() / "Orvane" / "TWFpbkFuaW1hbHMucG5n.address"), server.url("b.png"));
+  auto task_tile = game.tile("again");
+  Download::GetImage(game.scene(), task_tile, "MainAnimals", server.url("b.png"));
+  EXPECT_TRUE(shows(*task_tile, 5, 4));
+  game.run_for(100ms);
+  EXPECT_EQ(server.requests("b.png"), 1);
+}
+
+// A cache from before addresses were kept still serves, under its Base64 names.
+TEST_F(PictureCacheTest, AStoredPictureWithoutItsAddressIsKeptAndTakesTheAddressAskedWith) {
+  fs::create_directories(stored("MainOld").parent_path());
+  std::ofstream(stored("MainOld"), std::ios::binary) << a;
+  auto tile = game.tile("tile");
+  Download::GetImage(game.scene(), tile, "MainOld", server.url("b.png"));
+  EXPECT_TRUE(shows(*tile, 3, 2));
+  game.run_for(100ms);
+  EXPECT_EQ(server.requests(), 0);
+  EXPECT_EQ(file_text(stored("MainOld").string() + ".address"), server.url("b.png"));
+}
+
+// A level name of about 187 bytes made a cache name over 255 bytes: never stored, fetched on
+// every start.
+TEST_F(PictureCacheTest, ALongIdentifierIsStoredUnderAHashedNameAndFoundAgain) {
+  const std::string identifier = "Main" + std::string(190, 'x');
+  auto tile = game.tile("tile");
+  Download::GetImage(game.scene(), tile, identifier, server.url("a.png"));
+  ASSERT_TRUE(fetched(tile, 3, 2));
+  EXPECT_TRUE(fs::is_regular_file(stored(identifier)));
+  auto again = game.tile("again");
+  Download::GetImage(game.scene(), again, identifier, server.url("a.png"));
+  EXPECT_TRUE(shows(*again, 3, 2));
+  EXPECT_EQ(server.requests("a.png"), 1);
+  EXPECT_TRUE(game.errors().empty()) << game.errors().front();
+}
+
+// Every later start decoded the whole 4096 x 4096 picture again (4.9 s instead of 0.05 s).
+TEST_F(PictureCacheTest, APictureLargerThanItIsShownIsShownAndStoredShrunk) {
+  server.put("big.png", png_of(2048, 1024, 90));
+  auto tile = game.tile("tile");
+  Download::GetImage(game.scene(), tile, "MainBig", server.url("big.png"));
+  const int side = catalogue::PictureCache::kMaxSide;
+  ASSERT_TRUE(fetched(tile, side, side / 2));
+  const auto stored_bytes = file_text(stored("MainBig"));
+  const auto decoded = platform::make_image_codec()->decode(
+      std::span(reinterpret_cast<const std::uint8_t*>(stored_bytes.data()), stored_bytes.size()));
+  ASSERT_TRUE(decoded) << decoded.error;
+  EXPECT_EQ(decoded.value->width, side) << "stored as it is shown";
+  EXPECT_EQ(decoded.value->height, side / 2);
+  auto again = game.tile("again");
+  Download::GetImage(game.scene(), again, "MainBig", server.url("big.png"));
+  EXPECT_TRUE(shows(*again, side, side / 2));
+  EXPECT_EQ(server.requests("big.png"), 1);
+}
+
+// Pictures on widgets stay within the budget: the least recently shown go first, and a picture
+// whose widget is gone no longer counts.
+TEST(HeldPictures, TheLeastRecentlyShownGoFirstWhenTheBudgetWouldBeExceeded) {
+  PictureScene game;
+  const auto picture = [](int side) {
+    return std::make_shared<const engine::Bitmap>(engine::Bitmap{side, side, std::vector<std::uint8_t>(static_cast<std::size_t>(side * side * 4)), true});
+  };
+  catalogue::HeldPictures held(3 * 100 * 100 * 4);
+  std::vector<std::shared_ptr<engine::Node>> tiles;
+  for (int i = 0; i < 4; ++i) {
+    tiles.push_back(game.tile("t" + std::to_string(i)));
+    held.show(tiles.back(), picture(100));
+  }
+  EXPECT_EQ(tiles[0]->raw_image->texture, nullptr) << "the oldest went";
+  for (int i = 1; i < 4; ++i) EXPECT_NE(tiles[i]->raw_image->texture, nullptr) << i;
+  EXPECT_EQ(held.held_bytes(), 3u * 100 * 100 * 4);
+
+  tiles[1]->raw_image->texture = PictureScene::placeholder();  // shows something else by now
+  tiles[2]->destroy();
+  game.frames(1);
+  EXPECT_EQ(held.held_bytes(), 100u * 100 * 4);
+  held.show(tiles[0], picture(100));
+  held.show(tiles[1], picture(100));
+  EXPECT_NE(tiles[3]->raw_image->texture, nullptr) << "room for three again";
+  held.show(tiles[0], picture(200));  // over the whole budget on its own: every other one goes
+  EXPECT_EQ(tiles[3]->raw_image->texture, nullptr);
+  EXPECT_EQ(tiles[1]->raw_image->texture, nullptr);
+  EXPECT_NE(tiles[0]->raw_image->texture, nullptr) << "the newest is always shown";
 }
 
 TEST_F(PictureCacheTest, AnswerThatIsNoPictureIsNotStoredAndIsAskedForAgain) {

@@ -26,7 +26,12 @@ TEST(UrlOpener, OnlyHttpAndHttpsAddressesWithAHostAreOpened) {
                         Case{"javascript:alert(1)", false}, Case{"ftp://brainvale.example", false},
                         Case{"https://", false}, Case{"https:///path", false}, Case{"", false},
                         Case{"--help", false}, Case{"https://a.example/ b", false},
-                        Case{"https://a.example/\nrm", false}, Case{"brainvale.example", false}}) {
+                        Case{"https://a.example/\nrm", false}, Case{"brainvale.example", false},
+                        // a right-to-left override shows ".../<RLO>gpj.exe" as ".../exe.jpg"
+                        Case{"https://brainvale.example/\xE2\x80\xAEgpj.exe", false},
+                        Case{"https://\xE2\x81\xA7" "brainvale.example", false}, Case{"https://a.example/\xE2\x80\x8F", false},
+                        Case{"https://a.example/\xD8\x9C", false},
+                        Case{"https://a.example/caf\xC3\xA9", true}}) {
     engine::Log log;
     std::vector<std::vector<std::string>> launched;
     platform::UrlOpener opener(log, [&](const std::vector<std::string>& argv) {

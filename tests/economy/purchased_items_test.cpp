@@ -7,6 +7,7 @@
 
 #include "economy/purchased_items.h"
 #include "play/play_scene.h"
+#include "service/pp_manager.h"
 #include "shell/show_toast.h"
 
 namespace bv::test {
@@ -110,6 +111,8 @@ TEST(PurchasedItems, EachOfferShowsItsPictureAloneWithItsPriceAndAmountsAndClosi
   EXPECT_EQ(service.count("coin_update"), 0);
 }
 
+// An answer that does not decode, or none, leaves the purchase in the outbox to be sent again;
+// a refusal takes it out and gives nothing.
 TEST(PurchasedItems, ALifeForCoinsIsSentOnlyWithEnoughCoinsAndOnlyAnAcceptedAnswerPaysIt) {
   struct Case {
     const char* name;
@@ -118,16 +121,19 @@ TEST(PurchasedItems, ALifeForCoinsIsSentOnlyWithEnoughCoinsAndOnlyAnAcceptedAnsw
     bool sent;
     int lives_after;
     int coins_after;
+    bool kept;  // still in the outbox after the first answer
+    std::vector<std::string> toasts;
   };
   const std::string ok = accepted(777);
+  const std::string refused_toast = "The purchase did not go through: no coins were taken.";
   const Case cases[] = {
-      {"exactly the price, accepted", 600, ok.c_str(), true, 5, 777},
-      {"one coin short", 599, ok.c_str(), false, 3, 599},
-      {"refused", 600, R"({"sucess":0,"message":"not enough coins","user_coin":40})", true, 3, 600},
-      {"success 2 is no success", 600, R"({"sucess":2,"message":"?","user_coin":40})", true, 3, 600},
-      {"not JSON", 600, "<html>502</html>", true, 3, 600},
-      {"a field of the wrong type", 600, R"({"sucess":"yes","user_coin":40})", true, 3, 600},
-      {"nothing", 600, "", true, 3, 600},
+      {"exactly the price, accepted", 600, ok.c_str(), true, 5, 777, false, {}},
+      {"one coin short", 599, ok.c_str(), false, 3, 599, false, {kNotEnough}},
+      {"refused", 600, R"({"sucess":0,"message":"not enough coins","user_coin":40})", true, 3, 600, false, {refused_toast}},
+      {"success 2 is no success", 600, R"({"sucess":2,"message":"?","user_coin":40})", true, 3, 600, false, {refused_toast}},
+      {"not JSON", 600, "<html>502</html>", true, 3, 600, true, {}},
+      {"a field of the wrong type", 600, R"({"sucess":"yes","user_coin":40})", true, 3, 600, true, {}},
+      {"nothing", 600, "", true, 3, 600, true, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -138,7 +144,7 @@ TEST(PurchasedItems, ALifeForCoinsIsSentOnlyWithEnoughCoinsAndOnlyAnAcceptedAnsw
     f.press("offers/coins/button");
     f.wait(0.3);
     if (!c.sent) {
-      EXPECT_EQ(f.toasts, std::vector<std::string>{kNotEnough});
+      EXPECT_EQ(f.toasts, c.toasts);
       EXPECT_TRUE(f.popup().active()) << "the pop-up stays";
       f.run_for(std::chrono::milliseconds(100));
       EXPECT_EQ(service.count("coin_update"), 0);
@@ -147,8 +153,12 @@ TEST(PurchasedItems, ALifeForCoinsIsSentOnlyWithEnoughCoinsAndOnlyAnAcceptedAnsw
       EXPECT_FALSE(f.popup().active()) << "closed at once, before the answer";
       ASSERT_TRUE(f.answered());
       f.frames(1);
+      EXPECT_EQ(f.toasts, c.toasts);
       const auto received = service.received();
-      EXPECT_EQ(received.back().form.substr(received.back().form.find("&coin=")), "&coin=600&type=2");
+      const std::string form = received.back().form.substr(received.back().form.find("&coin="));
+      EXPECT_TRUE(form.starts_with("&coin=600&type=2&purchase_id=p-")) << form;
+      EXPECT_TRUE(form.ends_with("&item=2")) << form;
+      EXPECT_EQ(PPManager::Store(f.scene)->has_key("Outbox"), c.kept);
     }
     EXPECT_EQ(LifePanel::GetLife(f.scene), c.lives_after);
     EXPECT_EQ(CoinPanel::GetCoin(f.scene), c.coins_after) << "the service's balance, never the price taken locally";

@@ -55,6 +55,7 @@ struct WheelScene : ListScene {
 
   void set_counter(const char* key, int value) { PPManager::Store(scene)->set_int(key, value); }
   int counter(const char* key) { return PPManager::Store(scene)->get_int(key, -1); }
+  engine::Prefs& store() { return *PPManager::Store(scene); }
 };
 
 }  // namespace bv::test

@@ -1,12 +1,14 @@
 // The daily and VIP wheels: the turn to the service's prize for every reward_count (and for
 // counts outside the tables), the VIP countdown label and spin button, the request each spin
-// sends, and what a second press or a wheel closed mid-spin does.
+// sends, a spin the service refuses or whose answer is lost, and what a second press, Close or
+// the back key mid-spin does.
 #include <gtest/gtest.h>
 
 #include "economy/daily_spin.h"
 #include "economy/vip_spin.h"
 #include "shell/daily_rewards.h"
 #include "shell/director.h"
+#include "shell/show_toast.h"
 #include "wheel_scene.h"
 
 namespace bv::test {
@@ -45,9 +47,10 @@ void hold_timer(engine::Scene& scene, std::int32_t diff, std::int32_t reward_cou
   DailyRewards::KeepDailyTimer(scene, held);
 }
 
-// Presses, then checks the turn: from rest, three quarters of the way at its middle (an
-// ease-out quadratic over 2 s, after the 0.25 s button animation), still turning just before
-// its end, and then the collection pop-up. `each_frame` runs after every frame until the stop.
+// Presses, then checks the turn, which starts once the service's answer is in: from rest,
+// three quarters of the way at its middle (an ease-out quadratic over 2 s), still turning just
+// before its end, and then the collection pop-up. `each_frame` runs after every frame until the
+// stop.
 void check_turn(WheelScene& f, const char* wheel, const TurnCase& c, const std::function<void()>& press,
                 const std::function<void()>& each_frame = [] {}) {
   const auto wait = [&](double seconds) {
@@ -56,8 +59,14 @@ void check_turn(WheelScene& f, const char* wheel, const TurnCase& c, const std::
       each_frame();
     }
   };
+  const float before = f.angle(wheel);
   press();
-  wait(0.25 + 1.0);
+  ASSERT_TRUE(f.run_until([&] {
+    each_frame();
+    return f.angle(wheel) != before;
+  })) << "the turn starts with the answer";
+  EXPECT_LT(f.angle(wheel), 60) << "from rest: one frame of the turn";
+  wait(1.0);
   EXPECT_NEAR(f.angle(wheel) / c.angle, 0.75, 0.02) << "half way through the turn";
   wait(0.9);
   EXPECT_FALSE(f.shown(WheelScene::kCollect)) << "not before the wheel stops";
@@ -77,7 +86,6 @@ TEST(DailySpin, EachRewardCountTurnsFiveTimesPlusItsSectorsAndOpensItsPrize) {
   for (const TurnCase& c : kDailyTurns) {
     SCOPED_TRACE("reward_count " + std::to_string(c.reward_count));
     hold_daily(f.scene, c.reward_count);
-    EXPECT_EQ(DailySpin::GetCoin(f.scene), c.prize.empty() ? 0 : std::stoi(c.prize[0].substr(c.prize[0].find(':') + 1)));
     f.open_wheel(WheelScene::kDaily);
     EXPECT_EQ(f.angle(WheelScene::kDaily), 0) << "at rest when shown";
     f.node("UI/DailySpin/spin").rotation.z = 123;  // a spin starts from rest whatever the wheel shows
@@ -99,7 +107,9 @@ TEST(VipSpin, EachRewardCountTurnsFiveTimesPlusItsSectorsPaysItsCoinsAndAsksForT
   int spins = 0;
   for (const TurnCase& c : kVipTurns) {
     SCOPED_TRACE("reward_count " + std::to_string(c.reward_count));
-    hold_timer(f.scene, 0, c.reward_count);
+    hold_timer(f.scene, 0, 5);  // the held countdown's count is not this spin's prize
+    service.answer("update_daily_timer", {R"({"error":false,"reward_count":)" + std::to_string(c.reward_count) +
+                                          R"(,"award_id":9,"kind":2,"diff":0})"});
     f.open_wheel(WheelScene::kVip);
     ASSERT_TRUE(f.vip_button_on());
     bool button_stayed_off = true;
@@ -207,27 +217,107 @@ TEST(DailySpin, TheCloseButtonClosesTheWheelAfterItsAnimation) {
   EXPECT_EQ(service.count("daily_check_in"), 0);
 }
 
-TEST(Wheels, AWheelClosedByTheBackKeyMidSpinOpensNoPrizeAndTheVipWheelStillAsksForItsNextCountdown) {
+TEST(Wheels, TheBackKeyMidSpinLetsTheSpinFinishAndOpensThePrize) {
+  for (const char* wheel : {WheelScene::kDaily, WheelScene::kVip}) {
+    SCOPED_TRACE(wheel);
+    ListService service;
+    service.answer("daily_timer", {kNextCountdown});
+    service.answer("update_daily_timer", {R"({"error":false,"reward_count":2,"award_id":5,"kind":2,"amount":1500})"});
+    service.answer("daily_check_in", {R"({"error":false,"reward_count":2,"award_id":6,"kind":2,"reward":150})"});
+    WheelScene f(service);
+    hold_timer(f.scene, 0, 4);
+    f.open_wheel(wheel);
+    if (wheel == WheelScene::kDaily) {
+      f.press_daily_spin();
+    } else {
+      f.press_vip_spin();
+    }
+    f.wait(0.1);
+    f.back_key_release();
+    f.wait(1.0);
+    f.back_key_release();
+    EXPECT_TRUE(f.shown(wheel)) << "the back key waits for the wheel";
+    ASSERT_TRUE(f.run_until([&] { return f.shown(WheelScene::kCollect); }));
+    f.wait(0.6);
+    EXPECT_EQ(f.prizes_shown(), (std::vector<std::string>{wheel == WheelScene::kDaily ? "coin:150" : "coin:1500"}));
+  }
+}
+
+// The service's refusal: the wheel stays still, nothing is shown or paid, and the player is told.
+// A VIP refusal means the held countdown was stale (another copy of the game spun): the
+// service's countdown is asked for.
+TEST(Wheels, ASpinTheServiceRefusesTurnsNothingAndPaysNothing) {
+  for (const char* wheel : {WheelScene::kDaily, WheelScene::kVip}) {
+    SCOPED_TRACE(wheel);
+    ListService service;
+    service.answer("daily_timer", {kNextCountdown});
+    service.answer("update_daily_timer", {R"({"error":true,"reward_count":1,"message":"cooling down","diff":3600})"});
+    service.answer("daily_check_in", {R"({"error":true,"message":"checked in today already","reward_count":1})"});
+    WheelScene f(service);
+    std::vector<std::string> toasts;
+    const engine::Connection toast = ShowToast::Toast(f.scene).attach([&](const std::string& text) { toasts.push_back(text); });
+    f.set_counter("COIN", 10);
+    if (wheel == WheelScene::kDaily) hold_daily(f.scene, 1);
+    hold_timer(f.scene, 0, 1);
+    f.open_wheel(wheel);
+    if (wheel == WheelScene::kDaily) {
+      f.press_daily_spin();
+    } else {
+      f.press_vip_spin();
+    }
+    ASSERT_TRUE(f.run_until([&] { return !toasts.empty(); }));
+    EXPECT_EQ(toasts, std::vector<std::string>{"No prize this time: this wheel was spun already."});
+    f.wait(2.5);
+    EXPECT_EQ(f.angle(wheel), 0);
+    EXPECT_FALSE(f.shown(WheelScene::kCollect));
+    EXPECT_EQ(f.counter("COIN"), 10);
+    EXPECT_EQ(service.count("owed_prizes"), 1) << "asked whether a prize of this wheel is owed: none is";
+    EXPECT_EQ(service.count("claim_prize"), 0);
+    if (wheel == WheelScene::kVip) {
+      EXPECT_EQ(service.count("daily_timer"), 1);
+      ASSERT_TRUE(f.run_until([&] { return f.vip_label().starts_with("1 : 2 : "); })) << "the service's countdown";
+      EXPECT_FALSE(f.vip_button_on());
+    }
+    f.back_key_release();
+    EXPECT_FALSE(f.shown(wheel)) << "the back key leaves the wheel again";
+  }
+}
+
+// A check-in carried out whose answer was lost: the copy sent again is refused, and the prize the
+// service owes from that wheel is the one turned to and claimed (the newest of that wheel).
+TEST(Wheels, ASpinWhoseAnswerWasLostTurnsToThePrizeTheServiceOwes) {
+  for (const char* wheel : {WheelScene::kDaily, WheelScene::kVip}) {
+    SCOPED_TRACE(wheel);
+    ListService service;
+    service.answer("daily_timer", {kNextCountdown});
+    service.answer("update_daily_timer", {"", R"({"error":true,"message":"cooling down","diff":3600})"});
+    service.answer("daily_check_in", {"", R"({"error":true,"message":"checked in today already"})"});
+    service.answer("owed_prizes", {R"({"success":1,"user_coin":10,"prizes":[)"
+                                   R"({"award_id":3,"source":"daily","reward_count":7,"kind":1,"amount":2},)"
+                                   R"({"award_id":4,"source":"vip","reward_count":4,"kind":2,"amount":1000}]})"});
+    service.answer("claim_prize", {R"({"success":1,"award_id":3,"kind":1,"amount":2,"user_coin":10})",
+                                   R"({"success":1,"award_id":4,"kind":2,"amount":1000,"user_coin":1010})"});
+    WheelScene f(service);
+    f.set_counter("COIN", 10);
+    f.set_counter("BOMB", 0);
+    hold_timer(f.scene, 0, 1);
+    f.open_wheel(wheel);
+    const bool daily = wheel == WheelScene::kDaily;
+    check_turn(f, wheel, daily ? TurnCase{7, 2115, {"bomb:2"}} : TurnCase{4, 2040, {"coin:1000"}},
+               [&] { daily ? f.press_daily_spin() : f.press_vip_spin(); });
+    f.claim();
+    ASSERT_TRUE(f.run_until([&] { return service.count("claim_prize") == 1; }));
+    EXPECT_EQ(service.received().back().form, daily ? "user_id=0&award_id=3" : "user_id=0&award_id=4");
+  }
+}
+
+TEST(DailySpin, TheCheckInAsksToClaimEveryPrizeByItsAwardId) {
   ListService service;
-  service.answer("daily_timer", {kNextCountdown});
   WheelScene f(service);
-  hold_daily(f.scene, 2);
   f.open_wheel(WheelScene::kDaily);
   f.press_daily_spin();
-  f.wait(1.0);
-  f.back_key_release();
-  hold_timer(f.scene, 0, 4);
-  f.open_wheel(WheelScene::kVip);
-  f.press_vip_spin();
-  f.wait(1.0);
-  f.back_key_release();
-  EXPECT_FALSE(Director::dailyTimer(f.scene)) << "asked for anew at once";
-  f.wait(2.0);
-  EXPECT_FALSE(f.shown(WheelScene::kCollect));
-  EXPECT_TRUE(f.shown("UI/mainLevel"));
-  ASSERT_TRUE(f.run_until([&] { return service.count("daily_timer") == 1; }));
-  f.open_wheel(WheelScene::kDaily);
-  EXPECT_EQ(f.angle(WheelScene::kDaily), 0) << "shown again at rest";
+  ASSERT_TRUE(f.run_until([&] { return service.count("daily_check_in") == 1; }));
+  EXPECT_EQ(service.received().back().form, "user_id=0&award_claims=1");
 }
 
 }  // namespace

@@ -65,12 +65,16 @@ TEST(Prefs, AFileThatIsNotAStoreIsMovedAsideAndAFreshStoreUsed) {
 
 namespace {
 
-// Another program's hold on the store: an exclusive lock until released.
+// Another program's hold on the store until released: an exclusive lock, or only a writer's
+// lock in WAL mode, which readers pass.
+constexpr const char* kExclusiveHold = "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; CREATE TABLE IF NOT EXISTS other (x);";
+constexpr const char* kWriterHold = "PRAGMA journal_mode=WAL; BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS other (x);";
+
 class OtherHolder {
  public:
-  explicit OtherHolder(const std::string& file) {
+  explicit OtherHolder(const std::string& file, const char* hold = kExclusiveHold) {
     sqlite3_open(file.c_str(), &db_);
-    sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; CREATE TABLE IF NOT EXISTS other (x);", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, hold, nullptr, nullptr, nullptr);
   }
   ~OtherHolder() { release(); }
   void release() {
@@ -93,23 +97,48 @@ std::vector<fs::path> files_in(const fs::path& dir) {
 
 }  // namespace
 
+// A writer's lock in WAL mode was not found at the opening: every later write waited 2 s on
+// the frame thread and was then dropped.
 TEST(Prefs, ABusyStoreStopsTheOpeningNamingTheFileAndLosesNothing) {
+  for (const char* hold : {kExclusiveHold, kWriterHold}) {
+    TempDir dir;
+    bv::engine::Log log;
+    const auto file = (dir.path / "prefs.db").string();
+    { bv::engine::Prefs(file, log).set_int("COIN", 1234); }
+    {
+      OtherHolder other(file, hold);
+      try {
+        bv::engine::Prefs p(file, log, std::chrono::milliseconds(100));
+        ADD_FAILURE() << "opened a store another program holds: " << hold;
+      } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("in use by another program"), std::string::npos) << e.what();
+      }
+      for (const auto& name : files_in(dir.path)) EXPECT_EQ(name.string().find("damaged"), std::string::npos) << "moved aside: " << name;
+    }
+    EXPECT_EQ(bv::engine::Prefs(file, log).get_int("COIN"), 1234) << hold;
+  }
+}
+
+// Once open, the store is the game's: another program cannot start writing, so no write of ours
+// waits for it.
+TEST(Prefs, AnOpenStoreKeepsItsLockAndItsWritesNeverWait) {
   TempDir dir;
   bv::engine::Log log;
+  std::vector<std::string> errors;
+  log.add_observer([&](bv::engine::LogLevel level, std::string_view line) {
+    if (level == bv::engine::LogLevel::error) errors.emplace_back(line);
+  });
   const auto file = (dir.path / "prefs.db").string();
-  { bv::engine::Prefs(file, log).set_int("COIN", 1234); }
-  {
-    OtherHolder other(file);
-    try {
-      bv::engine::Prefs p(file, log, std::chrono::milliseconds(100));
-      FAIL() << "opened a store another program holds";
-    } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find("in use by another program"), std::string::npos) << e.what();
-    }
-    for (const auto& name : files_in(dir.path)) EXPECT_EQ(name.string().find("damaged"), std::string::npos) << "moved aside: " << name;
-  }
-  EXPECT_EQ(bv::engine::Prefs(file, log).get_int("COIN"), 1234);
+  bv::engine::Prefs p(file, log, std::chrono::milliseconds(2000));
+  p.set_int("COIN", 5);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  EXPECT_NE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK) << "another program took the write lock";
+  sqlite3_close(other);
+  p.set_int("COIN", 6);
+  EXPECT_EQ(p.get_int("COIN"), 6);
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST(Prefs, AStoreHeldForAMomentIsWaitedFor) {

@@ -36,8 +36,8 @@ TEST(ImageCodec, PngRoundTripKeepsEveryPixelAndAlpha) {
   EXPECT_FALSE(back.value->opaque) << "a file with an alpha channel may be transparent";
 }
 
-// A solid orange 16 x 8 JPEG, written by libjpeg's own compressor.
-std::vector<std::uint8_t> orange_jpeg() {
+// A solid orange JPEG (16 x 8 unless said), written by libjpeg's own compressor.
+std::vector<std::uint8_t> orange_jpeg(unsigned width = 16, unsigned height = 8) {
   jpeg_compress_struct info;
   jpeg_error_mgr error;
   info.err = jpeg_std_error(&error);
@@ -45,15 +45,15 @@ std::vector<std::uint8_t> orange_jpeg() {
   unsigned char* out = nullptr;
   unsigned long size = 0;
   jpeg_mem_dest(&info, &out, &size);
-  info.image_width = 16;
-  info.image_height = 8;
+  info.image_width = width;
+  info.image_height = height;
   info.input_components = 3;
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 95, TRUE);
   jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(16 * 3);
-  for (std::size_t x = 0; x < 16; ++x) {
+  std::vector<unsigned char> row(width * 3);
+  for (std::size_t x = 0; x < width; ++x) {
     row[x * 3] = 240;
     row[x * 3 + 1] = 120;
     row[x * 3 + 2] = 20;
@@ -179,6 +179,79 @@ TEST(ImageCodec, RefusesPicturesLargerThan4096BeforeAllocatingTheirPixels) {
   const auto back = codec->decode(*png.value);
   ASSERT_TRUE(back) << back.error;
   EXPECT_EQ(back.value->width, 4096);
+}
+
+// An RGBA PNG of `b`, Adam7-interlaced or not, written with libpng's full interface.
+std::vector<std::uint8_t> png_of(const engine::Bitmap& b, bool interlaced) {
+  std::vector<std::uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
+        bytes->insert(bytes->end(), data, data + n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(b.width), static_cast<png_uint_32>(b.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+               interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::vector<png_bytep> rows(static_cast<std::size_t>(b.height));
+  for (int y = 0; y < b.height; ++y) rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(&b.rgba[static_cast<std::size_t>(y) * b.width * 4]);
+  png_set_rows(png, info, rows.data());
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// Left half red, right half half-clear blue, top row of the right half fully clear green.
+engine::Bitmap halves(int width, int height) {
+  engine::Bitmap b = filled(width, height, {255, 0, 0, 255});
+  for (int y = 0; y < height; ++y)
+    for (int x = width / 2; x < width; ++x) set_pixel(b, x, y, y < height / 8 ? engine::Color{0, 255, 0, 0} : engine::Color{0, 0, 255, 128});
+  return b;
+}
+
+// A 65 KB PNG of 4096 x 4096 decoded to 64 MB, and twenty such tiles took the game to 1.3 GB.
+TEST(ImageCodec, APictureLargerThanItIsShownIsShrunkToFitWhileDecoded) {
+  const auto codec = platform::make_image_codec();
+  for (const bool interlaced : {false, true}) {
+    const auto png = png_of(halves(4096, 1024), interlaced);
+    const auto fitted = codec->decode_fitting(png, 512);
+    ASSERT_TRUE(fitted) << fitted.error;
+    EXPECT_TRUE(fitted.shrunk);
+    EXPECT_EQ(fitted.value->width, 512) << "the longer side fits";
+    EXPECT_EQ(fitted.value->height, 128) << "the aspect is kept";
+    EXPECT_FALSE(fitted.value->opaque);
+    EXPECT_EQ(pixel(*fitted.value, 100, 60), (engine::Color{255, 0, 0, 255})) << interlaced;
+    EXPECT_EQ(pixel(*fitted.value, 400, 60), (engine::Color{0, 0, 255, 128})) << interlaced;
+    EXPECT_EQ(pixel(*fitted.value, 400, 3).a, 0) << "clear pixels lend no colour";
+  }
+  // One box half clear green, half opaque red: red, at half alpha.
+  engine::Bitmap mixed = filled(2, 1, {255, 0, 0, 255});
+  set_pixel(mixed, 1, 0, {0, 255, 0, 0});
+  const auto one = codec->decode_fitting(png_of(mixed, false), 1);
+  ASSERT_TRUE(one) << one.error;
+  EXPECT_EQ(pixel(*one.value, 0, 0), (engine::Color{255, 0, 0, 128}));
+
+  const auto small = codec->decode_fitting(png_of(halves(64, 32), false), 512);
+  ASSERT_TRUE(small) << small.error;
+  EXPECT_FALSE(small.shrunk);
+  EXPECT_EQ(small.value->width, 64) << "a picture that fits keeps its size";
+}
+
+TEST(ImageCodec, ALargeJpegIsDecodedReducedAndShrunkToFit) {
+  const auto codec = platform::make_image_codec();
+  const auto jpeg = orange_jpeg(4000, 1000);
+  const auto fitted = codec->decode_fitting(jpeg, 300);
+  ASSERT_TRUE(fitted) << fitted.error;
+  EXPECT_TRUE(fitted.shrunk);
+  EXPECT_EQ(fitted.value->width, 300);
+  EXPECT_EQ(fitted.value->height, 75);
+  EXPECT_TRUE(fitted.value->opaque);
+  EXPECT_TRUE(near(pixel(*fitted.value, 150, 40), {240, 120, 20, 255}, 12)) << describe(pixel(*fitted.value, 150, 40));
+  const auto whole = codec->decode_fitting(jpeg, 0);
+  ASSERT_TRUE(whole) << whole.error;
+  EXPECT_EQ(whole.value->width, 4000);
 }
 
 TEST(ImageCodec, RefusesToEncodeABitmapWhoseSizeLies) {

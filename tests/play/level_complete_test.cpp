@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "catalogue/sub_level.h"
+#include "play/level_complete.h"
 #include "play_scene.h"
 
 namespace bv::test {
@@ -72,20 +73,84 @@ TEST(LevelComplete, TheReportIsRetriedEverySecondWhileTheServiceIsDownThenTheCla
   EXPECT_EQ(SubLevel::GetSubLevel(f.scene)->level.size(), 2u);
 }
 
-TEST(LevelComplete, ACompletionTheServiceRefusesLeavesNoClaimAndIsNotRetried) {
-  ListService service;
-  service.answer("level_complete", {R"({"Success":0,"message":"no play","user_coin":120})"});
-  PlayScene f(service);
-  const int coins = CoinPanel::GetCoin(f.scene);
-  complete_level(f, service);
-  f.run_for(std::chrono::milliseconds(800));
-  f.wait(2.0);
-  EXPECT_EQ(service.count("level_complete"), 1);
-  EXPECT_EQ(scale_of(f, "claim"), 0);
-  EXPECT_EQ(f.node("UI/playArea/levelComplete/panel/coinText").text->text, "...");
-  f.back_key();
-  EXPECT_TRUE(f.node("UI/subLevel").active());
-  EXPECT_EQ(CoinPanel::GetCoin(f.scene), coins);
+// A refusal used to leave a pop-up with no button: only the back key got out.
+TEST(LevelComplete, ARefusedCompletionShowsTheServicesMessageAndAButtonBackToTheListPayingNothing) {
+  struct Case {
+    const char* answer;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {R"({"Success":0,"message":"Too many levels at once: try again in a minute","user_coin":120,"retry_after":60})",
+       "Too many levels at once: try again in a minute"},
+      {R"({"Success":0,"user_coin":120})", LevelComplete::kRefused},
+  };
+  for (const Case& c : cases) {
+    ListService service;
+    service.answer("level_complete", {c.answer});
+    const std::string list = sub_levels(service, {{"Cats", 0}, {"Dogs", 0}});
+    service.answer("sub_levels", {list});
+    PlayScene f(service);
+    const int coins = CoinPanel::GetCoin(f.scene);
+    complete_level(f, service);
+    ASSERT_TRUE(f.run_until([&] { return scale_of(f, "close") == 1; })) << c.shown;
+    // Both ad networks find nothing; the second one's closing asks for the list.
+    ASSERT_TRUE(f.run_until([&] { return service.count("sub_levels") == 1; }));
+    f.settle_ads();
+    const int asked = service.count("sub_levels");
+    EXPECT_EQ(service.count("level_complete"), 1) << "a refusal is not sent again";
+    EXPECT_EQ(scale_of(f, "claim"), 0);
+    const engine::Node& message = f.node("UI/playArea/levelComplete/panel/refused");
+    EXPECT_TRUE(message.active());
+    EXPECT_EQ(message.text->text, c.shown);
+    EXPECT_FALSE(f.node("UI/playArea/levelComplete/panel/coinText").active());
+
+    f.tap(f.node("UI/playArea/levelComplete/panel/close"));
+    ASSERT_TRUE(f.run_until([&] { return f.node("UI/subLevel").active() && !f.node("UI/playArea").active(); }))
+        << c.shown << " asked " << service.count("sub_levels") << " before " << asked;
+    EXPECT_EQ(service.count("sub_levels"), asked + 1) << "the list is asked for again";
+    EXPECT_EQ(SubLevel::GetSubLevel(f.scene)->level.size(), 2u);
+    EXPECT_EQ(CoinPanel::GetCoin(f.scene), coins) << "nothing is paid";
+    EXPECT_FALSE(f.node("UI/playArea").active());
+
+    // The next completion starts from the ordinary pop-up.
+    service.answer("level_complete", {kConfirmed});
+    complete_level(f, service);
+    ASSERT_TRUE(f.run_until([&] { return scale_of(f, "claim") == 1; }));
+    EXPECT_FALSE(f.node("UI/playArea/levelComplete/panel/refused").active());
+    EXPECT_TRUE(f.node("UI/playArea/levelComplete/panel/coinText").active());
+    EXPECT_EQ(scale_of(f, "close"), 0);
+  }
+}
+
+// The completion of a play the service named waits in the outbox until its answer comes, which
+// is the pop-up's to show while it is open (the coins change on Claim); once the pop-up was left
+// the ledger shows it, and the coins become the answer's balance.
+TEST(LevelComplete, ANamedPlayIsKeptUntilAnsweredAndItsBalanceShownByThePopUpOrOnceItIsLeftByTheLedger) {
+  for (const bool left : {false, true}) {
+    SCOPED_TRACE(left ? "the pop-up left" : "the pop-up open");
+    ListService service;
+    service.hold_first("level_complete", std::chrono::milliseconds(400));
+    service.answer("level_complete", {R"({"Success":1,"user_coin":350,"play_id":77,"earned_coin":100})"});
+    PlayScene f(service);
+    const int coins = CoinPanel::GetCoin(f.scene);
+    f.open(4, questions(service, 1), 402, 77);
+    f.press_right();
+    ASSERT_TRUE(f.run_until([&] { return f.node("UI/playArea/levelComplete").active(); }));
+    engine::Prefs& store = *PPManager::Store(f.scene);
+    EXPECT_TRUE(store.has_key("Outbox")) << "kept before it is sent";
+    if (left) f.back_key();
+    ASSERT_TRUE(f.run_until([&] { return !store.has_key("Outbox"); }));
+    f.frames(2);
+    for (const auto& r : service.received()) {
+      if (r.path == "level_complete") {
+        EXPECT_NE(r.form.find("play_id=77"), std::string::npos) << r.form;
+      }
+    }
+    EXPECT_EQ(CoinPanel::GetCoin(f.scene), left ? 350 : coins);
+    if (left) continue;
+    ASSERT_TRUE(f.run_until([&] { return scale_of(f, "claim") == 1; }));
+    EXPECT_EQ(f.node("UI/playArea/levelComplete/panel/coinText").text->text, "100");
+  }
 }
 
 // When each star first shows, from the moment the pop-up opened.

@@ -58,11 +58,12 @@ struct PlayScene : ListScene {
   }
 
   // Pushes the play area over the sub level list, playing `set` of sub level `sub` of main level
-  // `main`, as a sub level tile does.
-  void open(int main, std::vector<protocol::QuestionEntity> set, int sub = 101) {
+  // `main`, as a sub level tile does; `play_id` is the play the service named for it (0: none).
+  void open(int main, std::vector<protocol::QuestionEntity> set, int sub = 101, std::int64_t play_id = 0) {
     settle_ads();
     Round round{.main_level = main, .sub_level = sub, .questions = {}};
     round.questions.success = 1;
+    round.questions.play_id = play_id;
     round.questions.questionDetail = std::move(set);
     node("UI/playArea").controller<PlayArea>().OpenRound(std::make_shared<const Round>(std::move(round)));
     if (!node("UI/subLevel").active()) Director::Push(scene, {}, node("UI/subLevel").weak_from_this(), false);

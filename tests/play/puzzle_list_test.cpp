@@ -51,6 +51,11 @@ TEST(PuzzleList, EntriesThatCanNeverBeSolvedAreSkippedWithALineNamingThem) {
       {R"({"No": 12, "Answer": "KEY"})", R"(puzzle No 12 "KEY" skipped: IMGName is missing or not a text)"},
       {R"({"Answer": 7, "IMGName": "x"})", R"(puzzle 13 7 skipped: No is missing or not a whole number)"},
       {R"("KEY")", R"(puzzle 14 skipped: not an object of No, Answer and IMGName)"},
+      {R"({"No": 99999999999, "Answer": "KEY", "IMGName": "key"})",
+       R"(puzzle No 99999999999 "KEY" skipped: No 99999999999 is outside the 32-bit range)"},
+      {R"({"No": -2147483649, "Answer": "KEY", "IMGName": "key"})",
+       R"(puzzle No -2147483649 "KEY" skipped: No -2147483649 is outside the 32-bit range)"},
+      {R"({"No": 2147483647, "Answer": "KEY", "IMGName": "key"})", ""},
   };
   nlohmann::json list = {{"format", 1}, {"puzzles", nlohmann::json::array()}};
   std::vector<std::string> kept_answers;
@@ -67,7 +72,8 @@ TEST(PuzzleList, EntriesThatCanNeverBeSolvedAreSkippedWithALineNamingThem) {
   for (const auto& p : kept) answers.push_back(p.Answer);
   EXPECT_EQ(answers, kept_answers);
   EXPECT_EQ(logged.lines, warnings);
-  ASSERT_EQ(kept.size(), 2u);
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[2].No, 2147483647);
   EXPECT_EQ(kept[1].No, 2);
   EXPECT_EQ(kept[1].IMGName, "all");
 }

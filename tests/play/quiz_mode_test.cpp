@@ -1,5 +1,5 @@
 // The question modes as a player meets them: the answers in a random rotation, the judging with
-// its waits, sprites, marks and sounds, the question number carried from set to set, and what
+// its waits, sprites, marks and sounds, every play starting at its first question, and what
 // happens without lives, bombs or passes.
 #include <gtest/gtest.h>
 
@@ -172,36 +172,47 @@ TEST(QuizMode, APictureThatComesAfterItsQuestionHasGoneLandsNowhere) {
       << "the late picture is still kept for the next time";
 }
 
-TEST(QuizMode, TheQuestionNumberCarriesOnFromTheLastSet) {
+// Left at 6 / 7 and entered again, a set once started at 7 / 7 and one right answer completed it.
+TEST(QuizMode, EveryPlayOfASetStartsAtItsFirstQuestionAndCompletesOnlyWhenAllAreAnswered) {
   for (const Mode& m : kModes) {
     ListService service;
     PlayScene f(service);
-    f.open(m.main_level, questions(service, 5));
-    EXPECT_EQ(f.mode().questionNo, 0) << m.name << ": the first set after start begins at its first record";
-    for (int i = 0; i < 2; ++i) {
+    const auto count = [&] { return f.node(f.mode_path() + "/questionCount").text->text; };
+    const auto answer_until_done = [&] {
+      int answered = 0;
+      while (!f.node("UI/playArea/levelComplete").active() && answered < 12) {
+        f.press_right();
+        f.wait(1.6);
+        ++answered;
+      }
+      return answered;
+    };
+    f.open(m.main_level, questions(service, 7));
+    for (int i = 0; i < 5; ++i) {
       f.press_right();
       f.wait(1.6);
     }
-    EXPECT_EQ(f.mode().questionNo, 2) << m.name;
-    f.back_key();  // left with record 2 on screen
+    EXPECT_EQ(count(), "6 / 7") << m.name;
+    f.back_key();
 
-    f.open(m.main_level, questions(service, 10));
-    EXPECT_EQ(f.mode().questionNo, 3) << m.name;
-    EXPECT_EQ(f.node(f.mode_path() + "/questionCount").text->text, "4 / 10") << m.name;
-    EXPECT_EQ(*f.mode().correctAnswer, "R3") << m.name;
-    int answered = 0;
-    while (!f.node("UI/playArea/levelComplete").active() && answered < 12) {
-      f.press_right();
-      f.wait(1.6);
-      ++answered;
-    }
-    EXPECT_EQ(answered, 7) << m.name << ": records 3 to 9, then the level is done";
+    f.open(m.main_level, questions(service, 7));
+    EXPECT_EQ(f.mode().questionNo, 0) << m.name << ": the same set again, from its first question";
+    EXPECT_EQ(count(), "1 / 7") << m.name;
+    EXPECT_EQ(*f.mode().correctAnswer, "R0") << m.name;
+    f.press_right();
+    f.wait(1.6);
+    EXPECT_FALSE(f.node("UI/playArea/levelComplete").active()) << m.name << ": one answer is no completion";
+    EXPECT_EQ(answer_until_done(), 6) << m.name << ": the other six questions, then the level is done";
     EXPECT_EQ(f.lines_among({"Level Done"}).size(), 1u) << m.name;
     f.back_key();
 
     f.open(m.main_level, questions(service, 10));
-    EXPECT_EQ(f.mode().questionNo, 0) << m.name << ": after a completed set of the same length, the first record";
-    EXPECT_FALSE(f.node("UI/playArea/levelComplete").active()) << m.name;
+    f.press_right();
+    f.wait(1.6);
+    f.back_key();  // another set, left midway
+    f.open(m.main_level, questions(service, 4));
+    EXPECT_EQ(count(), "1 / 4") << m.name << ": leaving one set midway starts no other one midway";
+    EXPECT_EQ(answer_until_done(), 4) << m.name;
   }
 }
 

@@ -60,11 +60,13 @@ struct AskFixture {
   std::chrono::steady_clock::time_point real_now{};
   bool real_clock_held = false;
 
-  void start(AskPlan<Record> p, double jitter = 0.999999, EmptyAnswer empty = EmptyAnswer::ask_again) {
+  void start(AskPlan<Record> p, double jitter = 0.999999, EmptyAnswer empty = EmptyAnswer::ask_again,
+             LogInAgain log_in_again = {}) {
     auto keep = [](engine::Task<std::optional<Record>> asking, std::optional<std::optional<Record>>* out) -> engine::Routine {
       *out = co_await asking;
     };
-    owner->start(keep(ask_until(std::move(p), RetryBackoff(5.0, [jitter] { return jitter; }, [this] { return real_now; }), log, {}, empty),
+    owner->start(keep(ask_until(std::move(p), RetryBackoff(5.0, [jitter] { return jitter; }, [this] { return real_now; }), log, {},
+                                empty, std::move(log_in_again)),
                       &result));
   }
   // Hands `text` to the latest request, between frames (as the HTTP client's poll would).
@@ -72,6 +74,12 @@ struct AskFixture {
     auto state = asked.back().lock();
     ASSERT_TRUE(state) << "the latest request was dropped";
     Call::arrive(state, text);
+  }
+  // The same, as a transfer that completed with HTTP `status`.
+  void answer_with(int status, const std::string& text) {
+    auto state = asked.back().lock();
+    ASSERT_TRUE(state) << "the latest request was dropped";
+    Call::arrive(state, platform::HttpResult{.ok = true, .status = status, .body = {}, .error = {}}, text);
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -171,6 +179,36 @@ TEST(AskUntil, WhereTheEmptyTextIsNothingItEndsTheAskingWithNothing) {
   EXPECT_TRUE(f.judged.empty());
   EXPECT_EQ(f.asked.size(), 1u);
   EXPECT_TRUE(f.errors.empty());
+}
+
+// A refused session (HTTP 403) logs in again once per asking and, when that worked, sends the
+// request again at once; a login that failed, or a second refusal, leaves the answer to the flow.
+TEST(AskUntil, ARefusedSessionLogsInAgainOnceAndSendsTheRequestAgain) {
+  const std::string refused = R"({"success":0,"message":"no session of user 7"})";
+  for (const bool login_works : {true, false}) {
+    SCOPED_TRACE(login_works ? "the login works" : "the login fails");
+    AskFixture f;
+    int logins = 0;
+    LogInAgain log_in_again = [&logins, login_works]() -> engine::Task<bool> {
+      ++logins;
+      co_return login_works;
+    };
+    f.start(f.plan(RetryTiming::after(1.0), [](const Record& r) { return r.success == 1; }), 0.999999, EmptyAnswer::ask_again,
+            log_in_again);
+    ASSERT_LT(f.frames_until_asked(1), 1000);
+    f.answer_with(403, refused);
+    f.frames(2);
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(f.asked.size(), login_works ? 2u : 1u) << "sent again at once only after a new login";
+    ASSERT_LT(f.frames_until_asked(2), 1000);
+    f.answer_with(403, refused);
+    EXPECT_GT(f.frames_until_asked(3), 50) << "the second refusal waits as any refusal does";
+    EXPECT_EQ(logins, 1) << "once per asking";
+    f.answer_with(200, R"({"success":1,"reward_count":4})");
+    f.frames(2);
+    ASSERT_TRUE(f.result.has_value() && f.result->has_value());
+    EXPECT_EQ((*f.result)->reward_count, 4);
+  }
 }
 
 TEST(AskUntil, EndsWithItsNodeAndDropsItsRequest) {

@@ -48,7 +48,10 @@ TEST(LowerLeftSquare, FrameRowsAndColumnsLandFromTheLowerLeftAndTheRestIsBlack) 
   }
 }
 
-TEST(ShareFileName, InstallerNameThenImgPngAndNoOtherFolder) {
+TEST(ShareFileName, InstallerNameThenImgPngAndNoOtherFolderNorTooLongAName) {
+  const std::string kLongest(255 - 8, 'a');  // with "_img.png", the longest name file systems take
+  const std::string kLongestName = kLongest + "_img.png";
+  const std::string kTooLong(300, 'a');
   struct Case {
     const char* installer;
     const char* name;
@@ -56,7 +59,9 @@ TEST(ShareFileName, InstallerNameThenImgPngAndNoOtherFolder) {
   };
   for (const Case& c : {Case{"", "_img.png", false}, Case{"com.example.market", "com.example.market_img.png", false},
                         Case{"../up", "_img.png", true}, Case{"a/b", "_img.png", true}, Case{"..", "_img.png", true},
-                        Case{"a\\b", "_img.png", true}, Case{"line\nbreak", "_img.png", true}}) {
+                        Case{"a\\b", "_img.png", true}, Case{"line\nbreak", "_img.png", true},
+                        Case{kLongest.c_str(), kLongestName.c_str(), false},
+                        Case{kTooLong.c_str(), "_img.png", true}}) {
     const auto got = platform::share_file_name(c.installer);
     EXPECT_EQ(got.name, c.name) << c.installer;
     EXPECT_EQ(!got.problem.empty(), c.problem) << c.installer;

@@ -20,7 +20,18 @@ bool starts_with_nocase(std::string_view s, std::string_view prefix) {
          });
 }
 
+// The UTF-8 of U+061C, U+200E, U+200F, U+202A to U+202E and U+2066 to U+2069: they reorder
+// what is shown, so an address could read as another one.
+constexpr std::string_view kBidiControls[] = {"\xD8\x9C", "\xE2\x80\x8E", "\xE2\x80\x8F", "\xE2\x80\xAA",
+                                              "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE",
+                                              "\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9"};
+
 }  // namespace
+
+bool has_bidi_control(std::string_view text) {
+  return std::any_of(std::begin(kBidiControls), std::end(kBidiControls),
+                     [text](std::string_view control) { return text.find(control) != std::string_view::npos; });
+}
 
 bool openable_address(std::string_view address) {
   std::string_view rest;
@@ -29,7 +40,7 @@ bool openable_address(std::string_view address) {
   else return false;
   const auto host_end = rest.find_first_of("/?#");
   if (rest.substr(0, host_end).empty()) return false;
-  return std::none_of(address.begin(), address.end(), [](char c) {
+  return !has_bidi_control(address) && std::none_of(address.begin(), address.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);
     return u <= 0x20 || u == 0x7f;
   });
@@ -45,7 +56,10 @@ UrlOpener::~UrlOpener() { reap(); }
 bool UrlOpener::open(const std::string& address) {
   reap();
   if (!openable_address(address)) {
-    log_.warning("OpenURL : refused \"" + address + "\" (only http and https addresses are opened)");
+    log_.warning("OpenURL : refused \"" + address + "\" (" +
+                 (has_bidi_control(address) ? "it holds a character that reorders the text shown"
+                                            : "only http and https addresses are opened") +
+                 ")");
     return false;
   }
   const std::string problem = launcher_({kOpener, address});

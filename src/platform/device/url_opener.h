@@ -17,9 +17,12 @@ namespace bv::platform {
 // gives why it could not, empty on success. Replaced in tests.
 using Launcher = std::function<std::string(const std::vector<std::string>& argv)>;
 
-// Whether `address` is an http or https address with a host, free of blanks and control
-// characters.
+// Whether `address` is an http or https address with a host, free of blanks, control
+// characters and bidirectional controls.
 [[nodiscard]] bool openable_address(std::string_view address);
+// Whether `text` holds a bidirectional control character (a right-to-left override and its
+// kin), which would show an address as another one.
+[[nodiscard]] bool has_bidi_control(std::string_view text);
 
 class UrlOpener {
  public:

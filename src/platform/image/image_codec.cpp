@@ -9,10 +9,12 @@ namespace {
 
 class FileImageCodec final : public ImageCodec {
  public:
-  CodecResult<engine::Bitmap> decode(std::span<const std::uint8_t> bytes) const override {
+  CodecResult<engine::Bitmap> decode(std::span<const std::uint8_t> bytes) const override { return decode_fitting(bytes, 0); }
+
+  CodecResult<engine::Bitmap> decode_fitting(std::span<const std::uint8_t> bytes, int max_side) const override {
     if (bytes.empty()) return {std::nullopt, "no bytes"};
-    if (image::is_png(bytes)) return image::decode_png(bytes);
-    if (image::is_jpeg(bytes)) return image::decode_jpeg(bytes);
+    if (image::is_png(bytes)) return image::decode_png(bytes, max_side);
+    if (image::is_jpeg(bytes)) return image::decode_jpeg(bytes, max_side);
     return {std::nullopt, "neither PNG nor JPEG"};
   }
 

@@ -16,6 +16,7 @@ template <class T>
 struct CodecResult {
   std::optional<T> value;
   std::string error;
+  bool shrunk = false;  // a picture decoded smaller than it is, to fit
   explicit operator bool() const { return value.has_value(); }
 };
 
@@ -24,6 +25,9 @@ class ImageCodec {
   virtual ~ImageCodec() = default;
   // Decodes PNG or JPEG bytes (the kind is read from the bytes, not from a name).
   [[nodiscard]] virtual CodecResult<engine::Bitmap> decode(std::span<const std::uint8_t> bytes) const = 0;
+  // The same, a picture larger than `max_side` on a side shrunk to fit it (keeping its aspect)
+  // while it is decoded, so that its full size is never held.
+  [[nodiscard]] virtual CodecResult<engine::Bitmap> decode_fitting(std::span<const std::uint8_t> bytes, int max_side) const = 0;
   [[nodiscard]] virtual CodecResult<std::vector<std::uint8_t>> encode_png(const engine::Bitmap& bitmap) const = 0;
 };
 

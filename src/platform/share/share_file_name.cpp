@@ -15,8 +15,12 @@ bool plain_name(std::string_view name) {
 
 ShareFileName share_file_name(std::string_view installer_name) {
   if (!plain_name(installer_name))
-    return {"_img.png", "the installer name \"" + std::string(installer_name) + "\" is not a plain file name"};
-  return {std::string(installer_name) + "_img.png", {}};
+    return {std::string(kFallbackShareName), "the installer name \"" + std::string(installer_name) + "\" is not a plain file name"};
+  std::string name = std::string(installer_name) + std::string(kFallbackShareName);
+  // File systems refuse longer names, and the write would fail with nothing shared.
+  if (name.size() > kMaxShareNameBytes)
+    return {std::string(kFallbackShareName), "the installer name of " + std::to_string(installer_name.size()) + " bytes is too long for a file name"};
+  return {std::move(name), {}};
 }
 
 }  // namespace bv::platform

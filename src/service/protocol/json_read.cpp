@@ -95,6 +95,22 @@ T get_or_fail(simdjson::simdjson_result<T> result) {
   return value;
 }
 
+// The number's own text, read before the number: simdjson 3.0.1 reads some fractions of 19 or
+// more digits as 0 without an error (9.223372036854775808e18), so fractions are read again from
+// their text.
+// simdjson gives the token itself or as a result, depending on its version.
+[[maybe_unused]] std::string_view token_of(std::string_view token) { return token; }
+[[maybe_unused]] std::string_view token_of(simdjson::simdjson_result<std::string_view> token) { return get_or_fail(std::move(token)); }
+
+std::string_view number_text(JsonValue& in) {
+  std::string_view raw = token_of(in.raw_json_token());
+  while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t' || raw.back() == '\n' || raw.back() == '\r')) raw.remove_suffix(1);
+  return raw;
+}
+
+// The game never changes the C locale, so strtod reads JSON's decimal point.
+double fraction_value(std::string_view text) { return std::strtod(std::string(text).c_str(), nullptr); }
+
 // The answer's depth is bounded when it is checked, so this recursion is too. `budget` counts
 // the values still allowed.
 nlohmann::json to_nlohmann(JsonValue in, std::size_t& budget, const JsonPath& at, const DecodeLimits& limits) {
@@ -117,11 +133,12 @@ nlohmann::json to_nlohmann(JsonValue in, std::size_t& budget, const JsonPath& at
     }
     case json_type::string: return std::string(get_or_fail(in.get_string()));
     case json_type::number: {
+      const std::string_view text = number_text(in);
       simdjson::ondemand::number number = get_or_fail(in.get_number());
       switch (number.get_number_type()) {
         case simdjson::ondemand::number_type::signed_integer: return number.get_int64();
         case simdjson::ondemand::number_type::unsigned_integer: return number.get_uint64();
-        default: return number.get_double();
+        default: return fraction_value(text);
       }
     }
     case json_type::boolean: return get_or_fail(in.get_bool());
@@ -149,12 +166,13 @@ void read_integer(JsonValue in, Int& out, const JsonPath& at) {
   const std::string expected = "a " + std::string(width_name<Int>()) + " integer";
   if (type == json_type::string) return read_int_text(get_or_fail(in.get_string()), out, at);
   if (type != json_type::number) type_mismatch(type, at, expected);
+  const std::string_view text = number_text(in);
   simdjson::ondemand::number number = get_or_fail(in.get_number());
   switch (number.get_number_type()) {
     case simdjson::ondemand::number_type::signed_integer: return read_int(number.get_int64(), out, at);
     case simdjson::ondemand::number_type::unsigned_integer:
       return out_of_range<Int>(at, std::to_string(number.get_uint64()));
-    default: return read_whole_double(number.get_double(), out, at);
+    default: return read_whole_double(fraction_value(text), out, at);
   }
 }
 

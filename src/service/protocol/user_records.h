@@ -40,17 +40,21 @@ struct UserEntity {
   }
 };
 
-// Login answer; "sucess" 2 means logged in. "user" missing or null leaves user empty.
+// Login answer; "sucess" 2 means logged in. "user" missing or null leaves user empty. A login
+// refused for creating too many accounts from one address (HTTP 429) says after how many
+// seconds to try again in "retry_after" (0 otherwise).
 struct WrapperUser {
   std::int32_t sucess = 0;
   std::string message;
   std::optional<UserEntity> user;
+  std::int32_t retry_after = 0;
 
   template <class Self, class Visit>
   static void each_field(Self& self, Visit&& visit) {
     visit("sucess", self.sucess);
     visit("message", self.message);
     visit("user", self.user);
+    visit("retry_after", self.retry_after);
   }
 };
 
