@@ -28,11 +28,12 @@ TEST_P(HostileSession, NoCrashNoHangAndRequestsSpacedByTheBackOff) {
   const auto dir = fresh_folder("hostile-" + std::string(name_of(GetParam())));
   std::ofstream(dir / "settings.json") << kSettings;
   const auto started = std::chrono::steady_clock::now();
-  const GameRun run = run_game(dir, "until UI/mainScreen shown 10\nwait 1.5\nexpect-shown UI/mainScreen\n",
+  const GameRun run = run_game(dir, "until UI/mainScreen shown 30\nwait 1.5\nexpect-shown UI/mainScreen\n",
                                {"--service", service.api_link(), "--settings", (dir / "settings.json").string()});
   const auto took = std::chrono::steady_clock::now() - started;
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_LT(took, 15s) << "the session hung";
+  // A hang, not a slow start: the sanitizer build on two cores starts in about 10 s.
+  EXPECT_LT(took, 45s) << "the session hung";
 
   std::size_t failing = 0;
   for (const auto& [path, times] : service.requests()) {
