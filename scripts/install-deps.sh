@@ -11,7 +11,7 @@ packages=(
   xvfb xauth xdotool wrk ninja-build xdg-utils
   locales clang libclang-rt-dev
   scowl wordnet-base iso-codes librsvg2-bin
-  libpq-dev libssl-dev postgresql nginx
+  libpq-dev libssl-dev postgresql nginx sqlite3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -374,4 +374,53 @@ language_shots en 100 lang-en
 language_shots de 100 lang-de
 language_shots es 100 lang-es
 language_shots en 150 text-150
+
+# A generated question in German (docs/languages.md): a first run makes the player's account,
+# then the five hand-written Geography sets are marked done in the service's store, so the
+# first generated one ("World Flags I") opens.
+generated_question_shot() {
+  local dir
+  dir="$(mktemp -d)"
+  printf '{"language": "de", "text_size": 100}' >"$dir/settings.json"
+  "$game" --headless --realtime --data-dir "$dir/data" --settings "$dir/settings.json" --script - <<EOF
+until UI/mainScreen shown 15
+advance 1
+EOF
+  sqlite3 "$dir/data/service/service.sqlite3" "INSERT INTO completions SELECT user_id, 1000 + n, 0 FROM users,
+    (SELECT 1 AS n UNION SELECT 2 UNION SELECT 3 UNION SELECT 4 UNION SELECT 5)"
+  "$game" --headless --realtime --data-dir "$dir/data" --settings "$dir/settings.json" --script - <<EOF
+until UI/mainScreen shown 15
+advance 3
+tap UI/mainScreen/playbtn
+until UI/mainLevel shown 5
+until UI/DailySpin shown 5
+key back
+until UI/mainLevel/listView/listCategory/categoryPrefab shown 5
+advance 1.5
+scroll UI/mainLevel/listView 700
+advance 0.5
+tap-text UI/mainLevel/listView Geography
+until Ads/adCard shown 5
+advance 1.2
+tap Ads/adCard/panel/closeButton
+until UI/subLevel shown 5
+until Ads/adLoaded hidden 5
+tab-to UI/subLevel/listView/listCategory/categoryPrefab/play
+key down
+key down
+key down
+key down
+key down
+key enter
+until UI/playArea shown 5
+advance 2
+shot $out/lang-de-generated-question.png
+EOF
+  rm -rf "$dir"
+}
+if command -v sqlite3 >/dev/null; then
+  generated_question_shot
+else
+  echo "screens: no sqlite3 (Debian package sqlite3), lang-de-generated-question.png not drawn" >&2
+fi
 echo "screens: $(ls "$out" | tr '\n' ' ')"

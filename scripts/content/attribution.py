@@ -83,6 +83,13 @@ def _write_counts(out_root, levels, qs, puzzles):
                f"{len(qs) - hand_q} generated) in {sum(len(lv['sub_levels']) for lv in levels)} sub levels of "
                f"{len(levels)} main levels, and {len(puzzles)} word puzzles ({hand_p} hand-written, "
                f"{len(puzzles) - hand_p} generated).")
+    local = {}
+    for q in qs:
+        for lang in q.get("translations", {}):
+            local[lang] = local.get(lang, 0) + 1
+    if local:
+        summary += " Questions with texts in another language: " + ", ".join(
+            f"{count} in {lang}" for lang, count in sorted(local.items())) + " (the others are English only)."
     section = "\n".join([START, "", summary, ""] + rows + ["", END])
     with open(os.path.join(out_root, "content", "README.md"), "w", encoding="utf-8") as f:
         f.write(head + section + tail)

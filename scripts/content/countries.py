@@ -11,6 +11,7 @@ import os
 import re
 from dataclasses import dataclass
 
+import locales
 from model import Candidate, Item
 from sources import key, npm_file
 
@@ -102,13 +103,15 @@ def flag_picture(code):
 
 def flag_items(countries, used_flags):
     """Which country a flag belongs to; flags the hand-written pack asks about are left out."""
+    local = {lang: locales.country_names(lang) for lang in locales.LANGUAGES}
+    names = locales.by_english((c.name, {lang: local[lang].get(c.code) for lang in local}) for c in countries)
     items = []
     for c in countries:
         if flag_picture(c.code) in used_flags:
             continue
         cands = [Candidate(o.name, familiarity(o), closeness(c, o)) for o in countries if o is not c]
         items.append(Item("flag-country", c.name, familiarity(c), (key("countries-list"), key("cldr-core"),
-                          key("flag-icons")), cands, picture=flag_picture(c.code), subject=c.code))
+                          key("flag-icons"), key("iso-codes")), cands, picture=flag_picture(c.code), subject=c.code, names=names))
     return items
 
 
@@ -127,20 +130,23 @@ def capital_items(countries):
 
 def currency_items(countries):
     """The currency of the country whose flag is shown: only currencies no other UN member uses."""
-    names = json.load(open(npm_file("countries-list", "currencies.min.json"), encoding="utf-8"))
+    names_en = json.load(open(npm_file("countries-list", "currencies.min.json"), encoding="utf-8"))
     users = {}
     for c in countries:
         if c.currency:
             users.setdefault(c.currency, []).append(c)
+    local = {lang: locales.currency_names(lang) for lang in locales.LANGUAGES}
+    names = locales.by_english((names_en[code]["name"], {lang: local[lang].get(code) for lang in local})
+                               for code in sorted(names_en))
     items = []
     for c in countries:
-        if not c.currency or len(users[c.currency]) != 1 or c.currency not in names:
+        if not c.currency or len(users[c.currency]) != 1 or c.currency not in names_en:
             continue
-        cands = [Candidate(names[o.currency]["name"], familiarity(o), closeness(c, o)) for o in countries
-                 if o.currency and o.currency != c.currency and o.currency in names]
-        items.append(Item("flag-currency", names[c.currency]["name"], familiarity(c),
-                          (key("countries-list"), key("cldr-core"), key("flag-icons")), cands,
-                          picture=flag_picture(c.code), subject=c.code))
+        cands = [Candidate(names_en[o.currency]["name"], familiarity(o), closeness(c, o)) for o in countries
+                 if o.currency and o.currency != c.currency and o.currency in names_en]
+        items.append(Item("flag-currency", names_en[c.currency]["name"], familiarity(c),
+                          (key("countries-list"), key("cldr-core"), key("flag-icons"), key("iso-codes")), cands,
+                          picture=flag_picture(c.code), subject=c.code, names=names))
     return items
 
 
@@ -150,6 +156,9 @@ def language_items(countries, language_names):
     for c in countries:
         for lang in c.languages:
             official_in.setdefault(lang, []).append(c)
+    local = {lang: locales.language_names(lang) for lang in locales.LANGUAGES}
+    names = locales.by_english((language_names[code], {lang: local[lang].get(code) for lang in local})
+                               for code in sorted(language_names))
     items = []
     for c in countries:
         if not c.languages:
@@ -166,5 +175,5 @@ def language_items(countries, language_names):
                     cands.append(Candidate(language_names[other], familiarity(o), closeness(c, o)))
         items.append(Item("flag-language", language_names[lang], familiarity(c),
                           (key("iso-codes"), key("cldr-core"), key("flag-icons")), cands,
-                          picture=flag_picture(c.code), subject=c.code))
+                          picture=flag_picture(c.code), subject=c.code, names=names))
     return items

@@ -10,6 +10,7 @@ import os
 import re
 from dataclasses import dataclass
 
+import locales
 from model import Candidate, Item
 from sources import key, npm_file
 
@@ -27,6 +28,7 @@ class Emoji:
     group: int
     subgroup: str
     order: int
+    code: str = ""      # emojibase's hexcode, the key of its locales
 
 
 def twemoji_file(hexcode):
@@ -62,7 +64,7 @@ def load():
         name = twemoji_file(e["hexcode"])
         if name is None:
             continue
-        out.append(Emoji(name, tidy(label), e["group"], sub, e["order"]))
+        out.append(Emoji(name, tidy(label), e["group"], sub, e["order"], e["hexcode"]))
     return out
 
 
@@ -73,6 +75,7 @@ def familiarity(words, label):
 def picture_items(emoji, words, wordnet, topics, used_hexcodes):
     """One item an emoji, for the emoji whose sub-group a topic names."""
     topic_of = {sub: t for t, subs in topics.items() for sub in subs}
+    names = translated_labels(emoji)
     pool = [e for e in emoji if e.subgroup in topic_of and e.hexcode not in used_hexcodes
             and words.of_phrase(e.label) <= RAREST_SIZE and words.clean(e.label)]
     heads = {e.hexcode: e.label.lower().split()[-1] for e in emoji}
@@ -92,9 +95,21 @@ def picture_items(emoji, words, wordnet, topics, used_hexcodes):
             cands.append(Candidate(o.label, familiarity(words, o.label), level))
         item = Item("emoji-" + topic_of[e.subgroup], e.label, familiarity(words, e.label),
                     (key("emojibase-data"), key("@twemoji/svg")), cands, picture=f"emoji/{picture_name(e)}.png",
-                    subject=e.hexcode)
+                    subject=e.hexcode, names=names)
         items.append(item)
     return items
+
+
+_LOCAL_LABELS = {}
+
+
+def translated_labels(emoji):
+    """{language: {English label: the locale's label}}, read once a build."""
+    if not _LOCAL_LABELS:
+        local = {lang: locales.emoji_labels(lang) for lang in locales.LANGUAGES}
+        _LOCAL_LABELS.update(locales.by_english((e.label, {lang: local[lang].get(e.code) for lang in local})
+                                                for e in emoji))
+    return _LOCAL_LABELS
 
 
 def picture_name(e):

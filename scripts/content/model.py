@@ -36,6 +36,7 @@ class Item:
     picture: str = None         # a picture question: path below content/pictures
     subject: str = ""           # what the item is about (a country code, a word), for repeats
     options: list = field(default_factory=list)
+    names: dict = None          # {language: {English option: its name there}}, shared by a kind's items
 
 
 def words_of(text):

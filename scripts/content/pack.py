@@ -85,10 +85,50 @@ def generated_question(que_id, item):
     for i, option in enumerate(item.options, 1):
         q[f"option_{i}"] = option
     q["correct_ans"] = item.answer
+    translations = translated_options(item)
+    if translations:
+        q["translations"] = translations
     q["que_time"] = TEXT_TIME if item.text is not None else PICTURE_TIME
     q["source"] = " ".join(item.sources)
     q["licence"] = licence_of(item.sources)
     return q
+
+
+def translated_options(item):
+    """{language: {"options": [...]}} for each language that names all four options, all different;
+    the options keep their English order, so the right one is found by position."""
+    out = {}
+    for lang, names in sorted((item.names or {}).items()):
+        local = [names.get(option) for option in item.options]
+        if all(local) and len({o.casefold() for o in local}) == 4:
+            out[lang] = {"options": local}
+    return out
+
+
+def right_option(q, lang):
+    return q["translations"][lang]["options"][[q[f"option_{i}"] for i in range(1, 5)].index(q["correct_ans"])]
+
+
+def drop_picture_clashes(levels):
+    """The game caches a picture by its right answer in whatever language it reads: a translated
+    answer that some other picture already has, in any language, loses that translation."""
+    claimed = {}
+    for lv in levels:
+        for s in lv["sub_levels"]:
+            for q in s["questions"]:
+                if "picture" in q:
+                    claimed.setdefault(q["correct_ans"], q["picture"])
+    for lv in levels:
+        for s in lv["sub_levels"]:
+            for q in s["questions"]:
+                for lang in sorted(q.get("translations", {})):
+                    if "picture" not in q:
+                        continue
+                    answer = right_option(q, lang)
+                    if claimed.setdefault(answer, q["picture"]) != q["picture"]:
+                        del q["translations"][lang]
+                if q.get("translations") == {}:
+                    del q["translations"]
 
 
 def assemble(hand, by_level):
@@ -121,6 +161,7 @@ def assemble(hand, by_level):
             raise SystemExit(f"content build: main level {level['level_id']} has {len(subs)} sub levels (ids allow 99)")
         level["sub_levels"] = subs
         levels.append(level)
+    drop_picture_clashes(levels)
     return levels
 
 

@@ -45,28 +45,35 @@ std::vector<std::string> words(const std::string& text) {
   return out;
 }
 
-void check_options(const ContentMainLevel& level, const ContentQuestion& q, Report& report) {
+// The question as the service can send it: in English, then in each language it has.
+std::vector<std::pair<std::string, ContentQuestion>> views(const ContentMainLevel& level, const ContentQuestion& q) {
+  std::vector<std::pair<std::string, ContentQuestion>> out{{question_item(level, q), q}};
+  for (const auto& t : q.translations) out.emplace_back(question_item(level, q) + " (" + t.language + ")", q.translated(t));
+  return out;
+}
+
+void check_options(const std::string& item, const ContentQuestion& q, Report& report) {
   std::set<std::string> seen;
   bool right = false;
   for (const auto& option : q.options) {
-    if (option.empty()) report.add(question_item(level, q), "four-options", "an option is empty");
-    if (!seen.insert(folded(option)).second) report.add(question_item(level, q), "four-options", "\"" + option + "\" is twice");
+    if (option.empty()) report.add(item, "four-options", "an option is empty");
+    if (!seen.insert(folded(option)).second) report.add(item, "four-options", "\"" + option + "\" is twice");
     right = right || option == q.correct_ans;
   }
-  if (!right) report.add(question_item(level, q), "four-options", "\"" + q.correct_ans + "\" is no option");
+  if (!right) report.add(item, "four-options", "\"" + q.correct_ans + "\" is no option");
 }
 
-void check_texts(const ContentMainLevel& level, const ContentQuestion& q, Report& report) {
+void check_texts(const std::string& item, const ContentQuestion& q, Report& report) {
   std::vector<std::string> texts{q.text, q.picture, q.correct_ans, q.source, q.licence};
   texts.insert(texts.end(), q.options.begin(), q.options.end());
   for (const auto& t : texts) {
     if (auto problem = markup_problem(t); !problem.empty())
-      report.add(question_item(level, q), "markup", problem + " in \"" + t + "\"");
+      report.add(item, "markup", problem + " in \"" + t + "\"");
   }
   if (!q.text.empty() && contains_words(q.text, q.correct_ans))
-    report.add(question_item(level, q), "answer-in-question", "\"" + q.correct_ans + "\" is in the question");
+    report.add(item, "answer-in-question", "\"" + q.correct_ans + "\" is in the question");
   if (q.source.empty() || q.licence.empty())
-    report.add(question_item(level, q), "source", "no source or licence");
+    report.add(item, "source", "no source or licence");
 }
 
 // The same question twice, or the same options and answer with mostly the same words.
@@ -124,10 +131,13 @@ void check_structure(const server::ContentPack& pack, Report& report) {
         const auto want_q = sub.sub_level_id * 100 + static_cast<std::int32_t>(i + 1);
         if (q.que_id != want_q) report.add(question_item(level, q), "ids", "should be " + std::to_string(want_q));
         if (q.picture.empty()) continue;
-        const auto [pic, new_answer] = answer_picture.emplace(q.correct_ans, q.picture);
-        if (!new_answer && pic->second != q.picture)
-          report.add(question_item(level, q), "picture-answer",
-                     "\"" + q.correct_ans + "\" shows " + q.picture + " here and " + pic->second + " elsewhere");
+        // The game caches a picture by its right answer in whatever language it plays.
+        for (const auto& [item, view] : views(level, q)) {
+          const auto [pic, new_answer] = answer_picture.emplace(view.correct_ans, view.picture);
+          if (!new_answer && pic->second != view.picture)
+            report.add(item, "picture-answer",
+                       "\"" + view.correct_ans + "\" shows " + view.picture + " here and " + pic->second + " elsewhere");
+        }
       }
     }
   }
@@ -182,8 +192,10 @@ void check_pack(const server::ContentPack& pack, Report& report) {
       if (auto problem = markup_problem(sub.level_name); !problem.empty())
         report.add(sub_item(level, sub), "markup", problem + " in \"" + sub.level_name + "\"");
       for (const auto& q : sub.questions) {
-        check_options(level, q, report);
-        check_texts(level, q, report);
+        for (const auto& [item, view] : views(level, q)) {
+          check_options(item, view, report);
+          check_texts(item, view, report);
+        }
       }
     }
   }

@@ -1,5 +1,6 @@
 #pragma once
-// The rules every question of a content pack keeps beyond what the service checks at load:
+// The rules every question of a content pack keeps beyond what the service checks at load, in
+// English and in each language it has (items then end in " (de)"):
 //   four-options        four different options, the right answer among them
 //   duplicate           no question twice, nor one with the same options and answer and
 //                       mostly the same words as another

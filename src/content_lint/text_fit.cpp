@@ -87,6 +87,11 @@ void check_text_fit(const server::ContentPack& pack, const ScreenPlaces& places,
         const std::string item = level.file + " que_id " + std::to_string(q.que_id);
         if (!q.text.empty()) check(item, places.question, q.text);
         for (const auto& option : q.options) check(item, q.text.empty() ? places.picture_answer : places.text_answer, option);
+        for (const auto& t : q.translations) {
+          const std::string local = item + " (" + t.language + ")";
+          if (!q.text.empty()) check(local, places.question, t.text);
+          for (const auto& option : t.options) check(local, q.text.empty() ? places.picture_answer : places.text_answer, option);
+        }
       }
     }
   }

@@ -65,8 +65,8 @@ void PurchasedItems::OpenPopUp(purchaseItems item) {
   for (std::size_t i = 0; i < purchaseObject.size(); ++i) set_shown(purchaseObject[i], i == index);
   if (const auto offer = offer_of(item)) {
     set_text(coinValue, std::to_string(offer->price));
-    set_text(purchaseBycoin, "+" + std::to_string(offer->for_coins));
-    set_text(purchaseByAds, "+" + std::to_string(offer->for_an_ad));
+    set_text(purchaseBycoin, std::string("+").append(std::to_string(offer->for_coins)));
+    set_text(purchaseByAds, std::string("+").append(std::to_string(offer->for_an_ad)));
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Accepted question-set answers as sent, one per sub level: they change only when the questions
-// withheld do (a new generation), and encoding them was a fifth of the work of each request.
+// Accepted question-set answers as sent, one per sub level and language: they change only when
+// the questions withheld do (a new generation), and encoding them was a fifth of the work of
+// each request.
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -12,7 +13,7 @@ namespace bv::server {
 class AnswerCache {
  public:
   // The text kept for `key` in this generation, made by `make` the first time.
-  std::string get(std::int32_t key, std::uint64_t generation, const std::function<std::string()>& make) {
+  std::string get(std::int64_t key, std::uint64_t generation, const std::function<std::string()>& make) {
     {
       const std::lock_guard lock(mutex_);
       if (auto it = texts_.find(key); it != texts_.end() && it->second.generation == generation) return it->second.text;
@@ -31,7 +32,7 @@ class AnswerCache {
     std::string text;
   };
   std::mutex mutex_;
-  std::unordered_map<std::int32_t, Kept> texts_;
+  std::unordered_map<std::int64_t, Kept> texts_;
 };
 
 }  // namespace bv::server

@@ -135,11 +135,13 @@ HttpResponse serve_login(const ApiContext& ctx, const HttpRequest& req) {
 // which goes in front of the kept text.
 HttpResponse serve_questions(const ApiContext& ctx, const HttpRequest& req) {
   return serve<protocol::QuestionRequest>(ctx, req, [&](const protocol::QuestionRequest& request) {
-    ServedQuestions served = ctx.rules.questions(request);
+    const std::string language = request_language(req.header("Content-Language"));
+    ServedQuestions served = ctx.rules.questions(request, language);
     QuestionSet& answer = served.set;
     if (answer.success != 1) return json_answer(200, protocol::encode(answer));
     const std::int64_t play_id = answer.play_id;
-    const std::string kept = ctx.question_answers.get(request.sub_level_id, served.holds, [&] {
+    const std::int64_t key = (std::int64_t{request.sub_level_id} << 16) + ctx.pack.language_index(language);
+    const std::string kept = ctx.question_answers.get(key, served.holds, [&] {
       answer.play_id = 0;
       nlohmann::json body = protocol::encode(answer);
       body.erase("play_id");

@@ -31,7 +31,7 @@ struct ApiContext {
   std::string manifest_json;
   std::unordered_set<std::string> pictures;  // pack pictures that may be served
   LogSink log;
-  mutable AnswerCache question_answers;  // accepted question sets, by sub level
+  mutable AnswerCache question_answers;  // accepted question sets, by sub level and language
   // For the operators: why the service is not ready (GET /healthz answers 503 with it), none
   // when it is; and the text of GET /metrics. Empty: those paths are not served.
   std::function<std::optional<std::string>()> health;

@@ -1,5 +1,6 @@
 #include "server/content_loader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -23,6 +24,16 @@ std::string key_path(const std::string& path, std::string_view key) {
 }
 
 std::string index_path(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
+
+bool is_language_tag(const std::string& tag) {
+  return tag.size() >= 2 && tag.size() <= 3 && std::all_of(tag.begin(), tag.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+bool is_four_texts(const json& value) {
+  return value.is_array() && value.size() == 4 && std::all_of(value.begin(), value.end(), [](const json& o) {
+           return o.is_string() && !o.get_ref<const std::string&>().empty();
+         });
+}
 
 // Problems of one file, and typed reads that report what is missing or mistyped.
 class FileCheck {
@@ -227,8 +238,49 @@ class PackReader {
     ok = check.read(object, "que_time", path, q.que_time) && ok;
     ok = check.read_optional(object, "source", path, q.source) && ok;
     ok = check.read_optional(object, "licence", path, q.licence) && ok;
+    ok = ok && read_translations(object, path, check, q);
     if (!ok) return std::nullopt;
     return q;
+  }
+
+  // "translations": {"de": {"options": [four texts in the English order], "text": "..."}}; a text
+  // question's translation has its text, a picture question's none.
+  bool read_translations(const json& object, const std::string& path, FileCheck& check, ContentQuestion& q) {
+    const auto it = object.find("translations");
+    if (it == object.end()) return true;
+    const std::string where = key_path(path, "translations");
+    if (!it->is_object()) {
+      check.problem(where, "expected a JSON object");
+      return false;
+    }
+    bool ok = true;
+    for (const auto& [language, entry] : it->items()) {
+      const std::string at = key_path(where, language);
+      if (!is_language_tag(language) || language == "en") {
+        check.problem(at, "\"" + language + "\" is not a language tag other than en");
+        ok = false;
+        continue;
+      }
+      const auto options = entry.is_object() ? entry.find("options") : json::const_iterator{};
+      if (!entry.is_object() || options == entry.end() || !is_four_texts(*options)) {
+        check.problem(at, "expected an object with \"options\": four non-empty strings");
+        ok = false;
+        continue;
+      }
+      ContentTranslation t{language, {}, {}};
+      if (q.text.empty() && entry.contains("text")) {
+        check.problem(key_path(at, "text"), "a picture question has no text");
+        ok = false;
+        continue;
+      }
+      if (!q.text.empty() && !check.read(entry, "text", at, t.text)) {
+        ok = false;
+        continue;
+      }
+      for (std::size_t i = 0; i < t.options.size(); ++i) t.options[i] = (*options)[i].get<std::string>();
+      q.translations.push_back(std::move(t));
+    }
+    return ok;
   }
 
   // Exactly one of "text" and "picture", and the kind the main level calls for.

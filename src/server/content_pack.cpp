@@ -1,5 +1,7 @@
 #include "server/content_pack.h"
 
+#include <algorithm>
+
 namespace bv::server {
 
 ContentPack::ContentPack(std::filesystem::path pictures_dir, std::vector<ContentMainLevel> main_levels)
@@ -12,6 +14,11 @@ ContentPack::ContentPack(std::filesystem::path pictures_dir, std::vector<Content
       for (std::size_t q = 0; q < sub.questions.size(); ++q) {
         sub.questions[q].digest = content_digest(sub.questions[q]);
         question_index_.emplace(sub.questions[q].que_id, std::pair{std::pair{m, s}, q});
+        for (const ContentTranslation& t : sub.questions[q].translations) {
+          if (std::find(languages_.begin(), languages_.end(), t.language) == languages_.end()) {
+            languages_.push_back(t.language);
+          }
+        }
       }
     }
   }
@@ -61,6 +68,36 @@ std::size_t ContentPack::sub_level_count() const {
   std::size_t n = 0;
   for (const auto& m : main_levels_) n += m.sub_levels.size();
   return n;
+}
+
+std::string request_language(std::string_view header) {
+  header = header.substr(0, header.find_first_of(",;"));
+  const auto first = header.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return "en";
+  header.remove_prefix(first);
+  std::string out;
+  for (const char c : header.substr(0, header.find_first_of("-_ \t"))) {
+    out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return out.empty() ? "en" : out;
+}
+
+std::size_t ContentPack::language_index(std::string_view language) const {
+  const auto it = std::find(languages_.begin(), languages_.end(), language);
+  return it == languages_.end() ? 0 : static_cast<std::size_t>(it - languages_.begin()) + 1;
+}
+
+std::size_t ContentQuestion::right_index() const {
+  return static_cast<std::size_t>(std::find(options.begin(), options.end(), correct_ans) - options.begin());
+}
+
+ContentQuestion ContentQuestion::translated(const ContentTranslation& t) const {
+  ContentQuestion out = *this;
+  if (!text.empty()) out.text = t.text;
+  out.options = t.options;
+  out.correct_ans = right_index() < options.size() ? t.options[right_index()] : std::string{};
+  out.translations.clear();
+  return out;
 }
 
 std::size_t ContentPack::question_count() const {

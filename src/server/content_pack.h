@@ -6,10 +6,19 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace bv::server {
+
+// A question's texts in another language; the options keep the English order, so the right
+// answer is the one at the English right answer's position.
+struct ContentTranslation {
+  std::string language;  // "de"
+  std::string text;      // empty for a picture question
+  std::array<std::string, 4> options;
+};
 
 struct ContentQuestion {
   std::int32_t que_id = 0;
@@ -24,6 +33,11 @@ struct ContentQuestion {
   // Names this version of the question (text, picture, options, answer): reports and answer
   // counts of an earlier version do not carry over to an edited question.
   std::int64_t digest = 0;
+  std::vector<ContentTranslation> translations;
+
+  std::size_t right_index() const;
+  // This question with the translation's texts, its right answer the option at the same place.
+  ContentQuestion translated(const ContentTranslation& t) const;
 };
 
 std::int64_t content_digest(const ContentQuestion& question);
@@ -48,6 +62,10 @@ struct ContentMainLevel {
   std::vector<ContentSubLevel> sub_levels;  // in play order; the first is open to everyone
   std::string file;                          // the level file below the pack folder
 };
+
+// The language a request asks for: the primary subtag of the first tag, in lower case
+// ("de-DE, en;q=0.5" gives "de"); "en" when there is none.
+std::string request_language(std::string_view header);
 
 // Where a sub level sits: its main level and its position there.
 struct SubLevelPlace {
@@ -75,6 +93,9 @@ class ContentPack {
   // The sub level when it belongs to that main level.
   std::optional<SubLevelPlace> sub_level_in(std::int32_t main_level_id, std::int32_t sub_level_id) const;
 
+  // 0 for English, and for a language no question has; else a number from 1 unique to it.
+  std::size_t language_index(std::string_view language) const;
+
   std::optional<QuestionPlace> question(std::int32_t que_id) const;
 
   std::size_t sub_level_count() const;
@@ -83,6 +104,7 @@ class ContentPack {
  private:
   std::filesystem::path pictures_dir_;
   std::vector<ContentMainLevel> main_levels_;
+  std::vector<std::string> languages_;  // those with translated questions, first seen first
   std::unordered_map<std::int32_t, std::size_t> main_index_;
   std::unordered_map<std::int32_t, std::pair<std::size_t, std::size_t>> sub_index_;
   std::unordered_map<std::int32_t, std::pair<std::pair<std::size_t, std::size_t>, std::size_t>> question_index_;

@@ -1,5 +1,7 @@
 #include "server/game_rules.h"
 
+#include <algorithm>
+
 #include <unordered_set>
 
 #include "server/rule_helpers.h"
@@ -95,7 +97,7 @@ SubLevelList GameRules::sub_levels(const SubLevelRequest& request) {
   return out;
 }
 
-ServedQuestions GameRules::questions(const QuestionRequest& request) {
+ServedQuestions GameRules::questions(const QuestionRequest& request, std::string_view language) {
   ServedQuestions served_set;
   QuestionSet& out = served_set.set;
   const auto place = pack_.sub_level_in(request.main_level_id, request.sub_level_id);
@@ -113,14 +115,18 @@ ServedQuestions GameRules::questions(const QuestionRequest& request) {
     return served_set;
   }
   const QuestionHolds::View view = holds_.current();
-  for (const ContentQuestion* q : served(place->sub(), view)) out.questionDetail.push_back(question_entity(*q));
+  for (const ContentQuestion* q : served(place->sub(), view)) out.questionDetail.push_back(question_entity(*q, language));
   served_set.holds = view.generation;
   out.success = 1;
   out.message = "questions";
   return served_set;
 }
 
-QuestionEntity GameRules::question_entity(const ContentQuestion& q) const {
+QuestionEntity GameRules::question_entity(const ContentQuestion& english, std::string_view language) const {
+  const auto local = std::find_if(english.translations.begin(), english.translations.end(),
+                                  [&](const ContentTranslation& t) { return t.language == language; });
+  // The game checks a pick against correct_ans by text, so a translation names its own right option.
+  const ContentQuestion q = local == english.translations.end() ? english : english.translated(*local);
   return QuestionEntity{q.que_id,     q.picture.empty() ? q.text : links_.picture(q.picture),
                         q.options[0], q.options[1],
                         q.options[2], q.options[3],

@@ -62,8 +62,9 @@ class GameRules {
   LoginAnswer login(const protocol::LoginRequest& request, std::string_view peer);
   const MainLevelList& main_levels() const { return main_levels_; }
   SubLevelList sub_levels(const protocol::SubLevelRequest& request);
-  // Starts a play of the sub level when it is open; the set leaves out withheld questions.
-  ServedQuestions questions(const protocol::QuestionRequest& request);
+  // Starts a play of the sub level when it is open; the set leaves out withheld questions. The
+  // questions come in `language` where the pack has them, each other one in English.
+  ServedQuestions questions(const protocol::QuestionRequest& request, std::string_view language = "en");
   // Pays a play once, when it lasted long enough and the account is within its completions;
   // repeating the completion of a paid play answers as the first time and changes nothing.
   // The answers sent with it count into the questions' measured difficulty with the payment.
@@ -87,7 +88,7 @@ class GameRules {
   // today's has not been asked for yet.
   DailyState check_in_day(StoreTx& tx, std::int32_t user_id, std::int64_t now);
   VipState vip(StoreTx& tx, std::int32_t user_id, std::int64_t now);
-  protocol::QuestionEntity question_entity(const ContentQuestion& q) const;
+  protocol::QuestionEntity question_entity(const ContentQuestion& english, std::string_view language) const;
   // The sub level's questions that are served now, in play order.
   std::vector<const ContentQuestion*> served(const ContentSubLevel& sub, const QuestionHolds::View& view) const;
   std::size_t served_count(const ContentSubLevel& sub, const QuestionHolds::View& view) const;

@@ -135,7 +135,7 @@ TEST(HeldPictures, TheLeastRecentlyShownGoFirstWhenTheBudgetWouldBeExceeded) {
   catalogue::HeldPictures held(3 * 100 * 100 * 4);
   std::vector<std::shared_ptr<engine::Node>> tiles;
   for (int i = 0; i < 4; ++i) {
-    tiles.push_back(game.tile("t" + std::to_string(i)));
+    tiles.push_back(game.tile(std::string("t").append(std::to_string(i))));
     held.show(tiles.back(), picture(100));
   }
   EXPECT_EQ(tiles[0]->raw_image->texture, nullptr) << "the oldest went";

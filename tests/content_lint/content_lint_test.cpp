@@ -111,6 +111,9 @@ TEST(PackRules, NameTheItemAndTheRuleOfEveryFault) {
   first[2] = question(10103, "Which Cow says moo?", {"Cow", "Cat", "Owl", "Bee"}, "Cow");      // answer in it
   first[3] = question(10104, "Which animal is number 0 of set 101?", {"Cat", "Stone", "Cloud", "Spoon"}, "Cat");  // = 10101
   first[4]["source"] = "";                                                                      // no source
+  // Translations are checked as English is: an option twice and the answer in the text in German.
+  first[0]["translations"] = {{"de", {{"text", "Welches Tier ist eine Katze?"}, {"options", {"Katze", "Stein", "Stein", "Löffel"}}}},
+                              {"es", {{"text", "¿Qué animal maúlla?"}, {"options", {"Gato", "Piedra", "Nube", "Cuchara"}}}}};
   json second = five_good(102);
   second[0] = question(10201, "Which animal is number 0 of set 101, then?", {"Spoon", "Cloud", "Stone", "Cat"}, "Cat");  // near twin
   second[1]["que_id"] = 10299;                                                                  // id out of place
@@ -119,6 +122,7 @@ TEST(PackRules, NameTheItemAndTheRuleOfEveryFault) {
   check_pack(pack, report);
   const std::string file = "levels/01.json ";
   const std::set<std::pair<std::string, std::string>> want{
+      {file + "que_id 10101 (de)", "four-options"}, {file + "que_id 10101 (de)", "answer-in-question"},
       {file + "que_id 10102", "four-options"}, {file + "que_id 10103", "answer-in-question"},
       {file + "que_id 10104", "duplicate"},    {file + "que_id 10105", "source"},
       {file + "que_id 10201", "duplicate"},    {file + "que_id 10299", "ids"},

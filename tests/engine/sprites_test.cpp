@@ -59,7 +59,7 @@ TEST(Sprites, DecodingAllAheadDecodesWhatWasAskedForAndNotYetDrawnOnAnotherThrea
   });
   sprites.set_probe([](std::string_view) { return true; });
   std::vector<SpriteRef> all;
-  for (int i = 0; i < 10; ++i) all.push_back(sprites.get("s" + std::to_string(i)));
+  for (int i = 0; i < 10; ++i) all.push_back(sprites.get(std::string("s").append(std::to_string(i))));
   for (int i = 0; i < 3; ++i) ASSERT_NE(all[i]->bitmap(), nullptr);  // drawn: decoded here
   sprites.decode_all_ahead();
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);

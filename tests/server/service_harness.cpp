@@ -75,6 +75,7 @@ Player::Player(int port) : client_("127.0.0.1", port) {
 Answer Player::post_raw(const std::string& path, const std::string& body, const std::string& type) {
   httplib::Headers headers;
   if (!cookie.empty()) headers.emplace("Cookie", cookie);
+  if (!language.empty()) headers.emplace("Content-Language", language);
   auto result = client_.Post(path.c_str(), headers, body, type.c_str());
   if (!result) throw std::runtime_error("no answer from the service for " + path);
   Answer out;

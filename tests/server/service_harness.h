@@ -113,6 +113,7 @@ class Player {
 
   std::int32_t user_id = 0;
   std::string cookie;  // "bv_session=..." sent with every request
+  std::string language;  // sent as "Content-Language" when not empty
   httplib::Client& http() { return client_; }
 
  private:
