@@ -47,6 +47,8 @@ protocol::CoinUpdateRequest purchase_form(const Web& web, const PendingOperation
 protocol::LevelCompleteRequest award_form(const Web& web, const PendingOperation& op) {
   protocol::LevelCompleteRequest form = web.LevelCompleteForm(op.main_level, op.sub_level);
   form.play_id = op.play_id;
+  // A kept text this version cannot read again is left out rather than failing the award.
+  if (op.answers) form.answers = protocol::parse_answer_batch(*op.answers);
   return form;
 }
 
@@ -111,12 +113,14 @@ void Ledger::Claim(engine::Scene& scene, const WonPrize& prize) {
                          .award_id = prize.award_id});
 }
 
-engine::Task<protocol::LevelCompleteWrapper> Ledger::Complete(std::int32_t main, std::int32_t sub, std::int64_t play_id) {
+engine::Task<protocol::LevelCompleteWrapper> Ledger::Complete(std::int32_t main, std::int32_t sub, std::int64_t play_id,
+                                                              std::optional<protocol::AnswerBatch> answers) {
   const PendingOperation op{.kind = Kind::LevelAward,
                             .key = std::to_string(play_id),
                             .main_level = main,
                             .sub_level = sub,
-                            .play_id = play_id};
+                            .play_id = play_id,
+                            .answers = answers ? std::optional(protocol::answer_batch_text(*answers)) : std::nullopt};
   AwardAnswer answer = std::make_shared<std::optional<protocol::LevelCompleteWrapper>>();
   awaited_[op.key] = answer;
   keep_and_send(op);

@@ -19,6 +19,7 @@
 #include "engine/routine.h"
 #include "service/calls.h"
 #include "service/outbox.h"
+#include "service/protocol/answer_batch.h"
 #include "service/protocol/coin_records.h"
 #include "service/protocol/offers.h"
 #include "service/protocol/prize_claim_records.h"
@@ -37,7 +38,9 @@ class Ledger : public engine::Controller {
   // The completion of the sub level `main`/`sub` played as `play_id`, kept and sent until the
   // service answers; the answer is the awaiting pop-up's, which shows it and sets the coins. One
   // that no pop-up awaits any more (sent again at start) sets the coins to the answer's balance.
-  engine::Task<protocol::LevelCompleteWrapper> Complete(std::int32_t main, std::int32_t sub, std::int64_t play_id);
+  // `answers` (how the play's questions went) are kept and sent with it.
+  engine::Task<protocol::LevelCompleteWrapper> Complete(std::int32_t main, std::int32_t sub, std::int64_t play_id,
+                                                        std::optional<protocol::AnswerBatch> answers = std::nullopt);
   // Once the player is logged in (the session's LoggedIn hook): sends what the outbox still
   // holds, and once the loading screen is done asks the service for the prizes it owes and
   // offers each (one whose claim is in the outbox is on its way already).

@@ -44,7 +44,7 @@ void LevelComplete::on_create() {
 
 void LevelComplete::on_show() {
   ++showing_;
-  node().start(Report(main_level(), sub_level()));
+  node().start(Report(main_level(), sub_level(), answers_));
   node().start(Open());
   ads_.start(scene().routines(), AdThenList(main_level()));
 }
@@ -73,17 +73,19 @@ void LevelComplete::play_star(std::size_t i, std::uint64_t showing) {
 }
 
 // A play the service named goes through the ledger, which keeps it until answered, also across
-// a restart; an older service's completion is only asked until it answers.
-engine::Routine LevelComplete::Report(std::int32_t main, std::int32_t sub) {
+// a restart; an older service's completion is only asked until it answers. Every copy carries
+// the same answers: the service counts them once, with the completion.
+engine::Routine LevelComplete::Report(std::int32_t main, std::int32_t sub, protocol::AnswerBatch answers) {
+  scene().log().debug("Level answers : " + protocol::answer_batch_text(answers));
   const Web* web = Web::Instance(scene());
   const std::optional<std::int64_t> play = web ? web->PlayId() : std::nullopt;
   if (Ledger* ledger = Ledger::Instance(scene()); ledger && play) {
-    auto completing = ledger->Complete(main, sub, *play);
+    auto completing = ledger->Complete(main, sub, *play, answers);
     CallSucess(co_await completing);
     co_return;
   }
   auto asking = ask<protocol::LevelCompleteWrapper>(scene(), {
-      .ask = [this, main, sub] { return Web::Ask(scene(), &Web::Call_LevelComplete, main, sub); },
+      .ask = [this, main, sub, answers] { return Web::Ask(scene(), &Web::Call_LevelComplete, main, sub, answers); },
       .first_retry = RetryTiming::after(kReportRetryS),
       .heard = [this](const std::string& data) { log_answer(scene().log(), "CallSucess : ", data); },
       .what = "level completion",

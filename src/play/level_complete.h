@@ -14,6 +14,7 @@
 #include "engine/fields.h"
 #include "engine/routine.h"
 #include "engine/scheduler.h"
+#include "service/protocol/answer_batch.h"
 #include "service/protocol/coin_records.h"
 #include "session/app_state.h"
 #include "session/round.h"
@@ -43,13 +44,17 @@ class LevelComplete : public engine::Controller {
   void Claim();
   // After a refusal: back to the refreshed sub level list, paying nothing.
   void Close();
-  // The round the next showing reports (the play area hands it over before it shows this).
-  void Play(std::shared_ptr<const Round> round) { round_ = std::move(round); }
+  // The round the next showing reports and how its questions went (the play area hands them
+  // over before it shows this).
+  void Play(std::shared_ptr<const Round> round, protocol::AnswerBatch answers) {
+    round_ = std::move(round);
+    answers_ = std::move(answers);
+  }
 
  private:
   engine::Routine Open();
   void play_star(std::size_t i, std::uint64_t showing);
-  engine::Routine Report(std::int32_t main, std::int32_t sub);
+  engine::Routine Report(std::int32_t main, std::int32_t sub, protocol::AnswerBatch answers);
   engine::Routine AdThenList(std::int32_t main);
   engine::Routine ClaimWithTheList(std::int32_t main, bool paid);
   void CallSucess(const protocol::LevelCompleteWrapper& answer);
@@ -59,6 +64,7 @@ class LevelComplete : public engine::Controller {
   [[nodiscard]] std::int32_t sub_level() const { return round_ ? round_->sub_level : 0; }
 
   std::shared_ptr<const Round> round_;
+  protocol::AnswerBatch answers_;
   std::string waitingText_;  // the coin label before the service has confirmed
   std::uint64_t showing_ = 0;  // counts showings, so a star animation of an earlier one stops
   engine::Flows ads_;  // the interstitial and what follows it outlive the showing

@@ -94,15 +94,15 @@ void PlayArea::on_hide() {
   show(levelComplete, false);
 }
 
-void PlayArea::LevelDone(engine::Scene& scene) {
+void PlayArea::LevelDone(engine::Scene& scene, const protocol::AnswerBatch& answers) {
   PlayArea* area = Instance(scene);
   if (area == nullptr) return;
-  area->finish_level();
+  area->finish_level(answers);
 }
 
-void PlayArea::finish_level() {
+void PlayArea::finish_level(const protocol::AnswerBatch& answers) {
   scene().log().debug("Level Done");
-  levelComplete->controller<LevelComplete>().Play(round_);
+  levelComplete->controller<LevelComplete>().Play(round_, answers);
   show(levelComplete, true);
 }
 

@@ -15,6 +15,7 @@
 #include "catalogue/round_player.h"
 #include "engine/fields.h"
 #include "engine/routine.h"
+#include "service/protocol/answer_batch.h"
 #include "session/app_state.h"
 #include "session/round.h"
 
@@ -43,8 +44,9 @@ class PlayArea : public engine::Controller, public RoundPlayer {
   void on_show() override;
   void on_hide() override;
 
-  // Called by the question modes after the right answer to the last question.
-  static void LevelDone(engine::Scene& scene);
+  // Called by the question modes after the right answer to the last question, with how the
+  // play's questions went.
+  static void LevelDone(engine::Scene& scene, const protocol::AnswerBatch& answers);
   // "You have not sufficient <name>." for one second.
   static void Sufficient(engine::Scene& scene, const std::string& name);
 
@@ -57,7 +59,7 @@ class PlayArea : public engine::Controller, public RoundPlayer {
   [[nodiscard]] std::int32_t main_level() const;
   engine::Routine BackWithTheList(std::int32_t main);
   void CallSubLevelSucess(std::int32_t main, AppState::SubLevels answer);
-  void finish_level();
+  void finish_level(const protocol::AnswerBatch& answers);
 
   std::shared_ptr<const Round> round_;
   engine::Connection registration_;

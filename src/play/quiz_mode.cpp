@@ -75,6 +75,7 @@ void QuizMode::on_show() {
   questionNo = -1;
   answered_ = 0;
   set_starting();
+  played_.clear();
   tools_ += bomb->button->on_click.attach([this] { OnClick_Bomb(); });
   tools_ += hint->button->on_click.attach([this] { OnClick_Hint(); });
   questionLenght = static_cast<std::int32_t>(records().size());
@@ -105,6 +106,7 @@ void QuizMode::ChangeQuestion() {
   RandomGenerate(4);
   questionNo = std::min(questionNo + 1, questionLenght - 1);
   QuestionList();
+  played_.shown(current().que_id);
   restore_answers();
   show_question();
   const auto labels = answers();
@@ -126,7 +128,9 @@ void QuizMode::RandomGenerate(std::int32_t max) {
   for (std::int32_t i = 0; i < max; ++i) randNum.push_back((r + i) % max);
 }
 
-void QuizMode::OnClick_Answer(const engine::NodeRef& answer) {
+void QuizMode::OnClick_Answer(const engine::NodeRef& answer) { judge(answer, true); }
+
+void QuizMode::judge(const engine::NodeRef& answer, bool by_player) {
   if (!isWorking) return;
   isWorking = false;
   if (!lives_left()) {
@@ -136,6 +140,7 @@ void QuizMode::OnClick_Answer(const engine::NodeRef& answer) {
   }
   if (UIManager* ui = UIManager::Instance(scene())) ui->Play_ClickParticle();
   const bool right = correctAnswer && answer->text->text == *correctAnswer;
+  if (by_player) played_.answered(right);
   const engine::NodeRef img = button_of(answer).weak_from_this();
   node().start(right ? RightAnswer(img) : WrongAnswer(img));
 }
@@ -149,7 +154,7 @@ engine::Routine QuizMode::RightAnswer(engine::NodeRef img) {
   }
   ++answered_;
   if (answered_ >= questionLenght) {
-    PlayArea::LevelDone(scene());
+    PlayArea::LevelDone(scene(), played_.batch());
     co_return;
   }
   co_await engine::seconds(kAfterRight);
@@ -174,6 +179,7 @@ void QuizMode::OnClick_Bomb() {
   if (!lives_left()) return toast(scene(), "You don't have a Life");
   if (BombPanel::GetBomb(scene()) <= 0) return open_purchase(scene(), purchaseItems::BOMB);
   BombPanel::UpdateBomb(scene())(1, protocol::UpdateCategory::MINUS);
+  played_.bomb_used();
   SoundManager::Play_ButtonClick(scene());
   engine::Node& container = answer_container();
   int k = static_cast<int>(container.child_count());
@@ -195,6 +201,7 @@ void QuizMode::OnClick_Hint() {
   if (!lives_left()) return toast(scene(), "You don't have a Life");
   if (PassPanel::GetPass(scene()) <= 0) return open_purchase(scene(), purchaseItems::PASS);
   PassPanel::UpdatePass(scene())(1, protocol::UpdateCategory::MINUS);
+  played_.pass_used();
   SoundManager::Play_ButtonClick(scene());
   answer_with_correct();
 }
@@ -203,7 +210,7 @@ void QuizMode::OnClick_Hint() {
 void QuizMode::answer_with_correct() {
   if (!correctAnswer) return;
   for (const auto& ref : answers()) {
-    if (ref->text->text == *correctAnswer) return OnClick_Answer(ref);
+    if (ref->text->text == *correctAnswer) return judge(ref, false);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/fields.h"
 #include "engine/routine.h"
 #include "engine/sprites.h"
+#include "play/play_answers.h"
 #include "service/protocol/question_records.h"
 #include "session/round.h"
 
@@ -81,6 +82,8 @@ class QuizMode : public engine::Controller {
   engine::Routine RightAnswer(engine::NodeRef img);
   engine::Routine WrongAnswer(engine::NodeRef img);
 
+  // Judges `answer` as the answer given; `by_player` false when the bomb or the pass gave it.
+  void judge(const engine::NodeRef& answer, bool by_player);
   void restore_answers();
   void show_answers(bool shown);
   void update_count();
@@ -92,6 +95,7 @@ class QuizMode : public engine::Controller {
   std::shared_ptr<const Round> round_;
   std::int32_t answered_ = 0;  // questions answered right in this play: all of them complete it
   engine::Connections answers_;
+  PlayAnswers played_;  // this showing's questions, sent with the level completion
   engine::Connections tools_;  // the bomb and the pass, shared with the other modes: while shown
 };
 

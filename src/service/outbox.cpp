@@ -34,9 +34,11 @@ Kind kind_named(const std::string& name) {
 }
 
 json to_json(const PendingOperation& op) {
-  return {{"kind", kind_name(op.kind)}, {"key", op.key},       {"item", op.item},         {"coin", op.coin},
-          {"amount", op.amount},        {"prize_kind", op.prize_kind}, {"award_id", op.award_id},
-          {"main_level", op.main_level}, {"sub_level", op.sub_level}, {"play_id", op.play_id}};
+  json out = {{"kind", kind_name(op.kind)}, {"key", op.key},       {"item", op.item},         {"coin", op.coin},
+              {"amount", op.amount},        {"prize_kind", op.prize_kind}, {"award_id", op.award_id},
+              {"main_level", op.main_level}, {"sub_level", op.sub_level}, {"play_id", op.play_id}};
+  if (op.answers) out["answers"] = *op.answers;
+  return out;
 }
 
 // Throws json::exception for an entry that is not one.
@@ -52,6 +54,8 @@ PendingOperation from_json(const json& j) {
   op.main_level = j.value("main_level", 0);
   op.sub_level = j.value("sub_level", 0);
   op.play_id = j.value("play_id", std::int64_t{0});
+  // Kept by this version on; an older entry has none.
+  if (j.contains("answers")) op.answers = j.at("answers").get<std::string>();
   return op;
 }
 

@@ -36,6 +36,7 @@ struct PendingOperation {
   std::int32_t main_level = 0;  // level award: the sub level completed
   std::int32_t sub_level = 0;
   std::int64_t play_id = 0;     // level award
+  std::optional<std::string> answers{};  // level award: how the play's questions went (answer_batch_text)
 
   friend bool operator==(const PendingOperation&, const PendingOperation&) = default;
   [[nodiscard]] bool same_key(const PendingOperation& other) const { return kind == other.kind && key == other.key; }

@@ -62,13 +62,15 @@ protocol::QuestionRequest Web::QuestionForm(std::int32_t whichMainLevel, std::in
           .sub_level_id = whichSubLevel};
 }
 
-protocol::LevelCompleteRequest Web::LevelCompleteForm(std::int32_t whichMainLevel, std::int32_t whichSubLevel) const {
+protocol::LevelCompleteRequest Web::LevelCompleteForm(std::int32_t whichMainLevel, std::int32_t whichSubLevel,
+                                                      std::optional<protocol::AnswerBatch> answers) const {
   return {.user_id = UserId(),
           .sub_level_id = whichSubLevel,
           .main_level_id = whichMainLevel,
           .earn_coin = 100,
           .earn_type = "coin",
-          .play_id = PlayId()};
+          .play_id = PlayId(),
+          .answers = std::move(answers)};
 }
 
 protocol::CoinUpdateRequest Web::CoinUpdateForm(std::int32_t coin, protocol::UpdateCategory category) const {

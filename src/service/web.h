@@ -61,11 +61,16 @@ class Web : public WebManager {
   [[nodiscard]] Call Call_Question(std::int32_t whichMainLevel, std::int32_t whichSubLevel) {
     return send(QuestionForm(whichMainLevel, whichSubLevel));
   }
-  [[nodiscard]] Call Call_LevelComplete(std::int32_t whichMainLevel, std::int32_t whichSubLevel) {
-    return send(LevelCompleteForm(whichMainLevel, whichSubLevel));
+  [[nodiscard]] Call Call_LevelComplete(std::int32_t whichMainLevel, std::int32_t whichSubLevel,
+                                        std::optional<protocol::AnswerBatch> answers) {
+    return send(LevelCompleteForm(whichMainLevel, whichSubLevel, std::move(answers)));
   }
   [[nodiscard]] Call Call_CoinUpdate(std::int32_t coin, protocol::UpdateCategory category) {
     return send(CoinUpdateForm(coin, category));
+  }
+  // The report's key goes with it, so a copy sent again counts once.
+  [[nodiscard]] Call Call_ReportQuestion(std::int32_t que_id, protocol::ReportReason reason, protocol::OperationKey report_id) {
+    return send(protocol::ReportQuestionRequest{.user_id = UserId(), .que_id = que_id, .reason = reason, .report_id = std::move(report_id)});
   }
   [[nodiscard]] Call Call_DailyCheckIn() { return send(protocol::DailyCheckInRequest{.user_id = UserId()}); }
   [[nodiscard]] Call Call_CheckDailyReward() { return send(protocol::CheckDailyRewardRequest{.user_id = UserId()}); }
@@ -76,7 +81,8 @@ class Web : public WebManager {
   [[nodiscard]] protocol::LoginRequest LoginForm() const;
   [[nodiscard]] protocol::SubLevelRequest SubLevelForm(std::int32_t whichMainLevel) const;
   [[nodiscard]] protocol::QuestionRequest QuestionForm(std::int32_t whichMainLevel, std::int32_t whichSubLevel) const;
-  [[nodiscard]] protocol::LevelCompleteRequest LevelCompleteForm(std::int32_t whichMainLevel, std::int32_t whichSubLevel) const;
+  [[nodiscard]] protocol::LevelCompleteRequest LevelCompleteForm(std::int32_t whichMainLevel, std::int32_t whichSubLevel,
+                                                                 std::optional<protocol::AnswerBatch> answers = std::nullopt) const;
   [[nodiscard]] protocol::CoinUpdateRequest CoinUpdateForm(std::int32_t coin, protocol::UpdateCategory category) const;
   // The logged-in player's id; 0 before a login answer with a user is held.
   [[nodiscard]] std::int32_t UserId() const;

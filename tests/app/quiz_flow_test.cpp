@@ -5,7 +5,9 @@
 // Then a generated text set and a generated picture set of the pack, played the same way.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <memory>
 #include <algorithm>
 #include <map>
 #include <sstream>
@@ -93,6 +95,38 @@ std::string session_script(const json& text_level, const json& picture_level) {
          play_first_sub_level(text_level, 0, 5) + play_first_sub_level(picture_level, 1400, 4);
 }
 
+// The measured difficulty of question `id` as the operator's tool prints it for the built-in
+// service of the game whose data folder is `data_dir` (the service keeps its store in "service").
+json difficulty_of(const fs::path& data_dir, int id) {
+  const std::string command = std::string("'") + BV_ADMIN_EXE + "' question " + std::to_string(id) + " --json --data-dir '" +
+                              (data_dir / "service").string() + "' --content-dir '" + BV_SOURCE_ROOT + "/content' 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string out;
+  char chunk[512];
+  while (pipe && std::fgets(chunk, sizeof chunk, pipe.get()) != nullptr) out += chunk;
+  const json printed = json::parse(out, nullptr, false);
+  return printed.is_object() && printed.contains("difficulty") ? printed["difficulty"] : json{};
+}
+
+// The first sub level of `level` as the script plays it, counted `plays` times: a wrong first
+// answer to the first question, a bomb on the second, a right first answer to the third (and
+// the rest, which are not asked about: each look loads the pack).
+void expect_counted(const fs::path& data_dir, const json& level, int plays) {
+  const json& questions = level["sub_levels"][0]["questions"];
+  for (std::size_t i = 0; i < 3 && i < questions.size(); ++i) {
+    const int id = questions[i]["que_id"];
+    const json d = difficulty_of(data_dir, id);
+    ASSERT_TRUE(d.is_object()) << "question " << id;
+    EXPECT_EQ(d["answers"], plays) << "question " << id;
+    // The bomb may answer the second question by itself: no first answer of the player's.
+    if (i != 1) {
+      EXPECT_EQ(d["first_right"], i == 0 ? 0 : plays) << "question " << id;
+    }
+    EXPECT_EQ(d["bombs"], i == 1 ? plays : 0) << "question " << id;
+    EXPECT_EQ(d["passes"], 0) << "question " << id;
+  }
+}
+
 bool second_level_open(const std::string& dumped) {
   const json cards = json::parse(dumped)["children"];
   for (const auto& c : cards.at(1)["children"])
@@ -122,6 +156,8 @@ TEST(QuizFlow, ATextAndAPictureLevelPlayedToTheEndPayTheirCoinsAndOpenTheNextLev
     ASSERT_EQ(levels.size(), 2u);
     for (const auto& dumped : levels) EXPECT_TRUE(second_level_open(dumped)) << "start " << start;
     EXPECT_NE(run.log.find("Level Done"), std::string::npos);
+    // Each completion sent how its questions went, and the service counted them.
+    for (const int level : {1, 9}) expect_counted(dir, pack_level(level), start);
   }
 }
 

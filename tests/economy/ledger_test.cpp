@@ -21,8 +21,9 @@ using Kind = PendingOperation::Kind;
 
 const PendingOperation kLife{.kind = Kind::Purchase, .key = "p-1", .item = 2, .coin = 600, .amount = 2};
 const PendingOperation kBombs{.kind = Kind::PrizeClaim, .key = "31", .amount = 2, .prize_kind = 1, .award_id = 31};
-// Its key is the prize's too: keys are told apart by their kind.
-const PendingOperation kAward{.kind = Kind::LevelAward, .key = "31", .main_level = 1, .sub_level = 2, .play_id = 31};
+// Its key is the prize's too: keys are told apart by their kind. Its answers are kept with it.
+const PendingOperation kAward{.kind = Kind::LevelAward, .key = "31", .main_level = 1, .sub_level = 2, .play_id = 31,
+                              .answers = "1001:w,1002:rb"};
 
 TEST(Outbox, KeepsEachKeyOnceSettlesWithItsCreditInOneTransactionAndSurvivesADamagedList) {
   engine::Log log;
@@ -102,7 +103,9 @@ TEST(Ledger, WhatTheLastRunLeftIsSentAgainAtStartWithItsKeyAndCreditedOnce) {
       EXPECT_EQ(r.form, "user_id=0&award_id=31");
     }
     if (r.path == "level_complete") {
-      EXPECT_EQ(r.form, "user_id=0&sub_level_id=2&main_level_id=1&earn_coin=100&earn_type=coin&play_id=31");
+      EXPECT_EQ(r.form, "user_id=0&sub_level_id=2&main_level_id=1&earn_coin=100&earn_type=coin&play_id=31"
+                        "&answers=1001%3Aw%2C1002%3Arb")
+          << "with the answers it was kept with";
     }
   }
   EXPECT_EQ(service.count("level_complete"), 1);

@@ -181,5 +181,60 @@ TEST(LevelComplete, TheStarsGrowInOneAfterAnotherAndAgainOnTheNextCompletion) {
   }
 }
 
+// The form's "answers" value, its %-escapes undone.
+std::string answers_of(const std::string& form) {
+  const std::size_t at = form.find("answers=");
+  if (at == std::string::npos) return "(none)";
+  std::string out;
+  for (std::size_t i = at + 8; i < form.size() && form[i] != '&'; ++i) {
+    if (form[i] == '%' && i + 2 < form.size()) {
+      out += static_cast<char>(std::stoi(form.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += form[i];
+    }
+  }
+  return out;
+}
+
+// A wrong answer before the right one, a bomb before the right one, a pass, a right answer:
+// every copy of the completion carries the play's batch, in both question modes, sent as an
+// unnamed play is and through the outbox as a play the service named is.
+TEST(LevelComplete, TheCompletionCarriesHowEachQuestionOfThePlayWentInEveryCopy) {
+  const std::pair<int, int> cases[] = {{PlayScene::kTextLevel, 0}, {PlayScene::kPictureLevel, 0}, {PlayScene::kTextLevel, 77}};
+  for (const auto& [main, play] : cases) {
+    SCOPED_TRACE("main level " + std::to_string(main) + ", play " + std::to_string(play));
+    ListService service;
+    service.answer("level_complete", {"", play ? R"({"Success":1,"user_coin":350,"play_id":77,"earned_coin":100})" : kConfirmed});
+    PlayScene f(service);
+    f.set_counter("BOMB", 3);
+    f.set_counter("PASS", 3);
+    auto set = questions(service, 4);
+    for (std::size_t i = 0; i < set.size(); ++i) set[i].que_id = 1001 + static_cast<std::int32_t>(i);
+    f.open(main, set, 101, play);
+    const auto right_on_top = [&f](int i) {
+      const std::string n = std::to_string(i);
+      f.relabel({"R" + n, "A" + n, "B" + n, "C" + n});
+    };
+    right_on_top(0);
+    f.press(2);
+    f.wait(1.05);
+    f.press(1);
+    f.wait(2.0);
+    right_on_top(1);
+    f.press_bomb();  // hides the second answer, which does not answer in either mode
+    f.press(1);
+    f.wait(2.0);
+    f.press_pass();
+    f.wait(2.0);
+    f.press_right();
+    ASSERT_TRUE(f.run_until([&] { return service.count("level_complete") == 2; })) << main;
+    for (const auto& r : service.received()) {
+      if (r.path != "level_complete") continue;
+      EXPECT_EQ(answers_of(r.form), "1001:w,1002:rb,1003:wp,1004:r") << "main level " << main;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bv::test
