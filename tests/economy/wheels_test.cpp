@@ -4,6 +4,8 @@
 // the back key mid-spin does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "economy/daily_spin.h"
 #include "economy/vip_spin.h"
 #include "shell/daily_rewards.h"
@@ -317,7 +319,11 @@ TEST(DailySpin, TheCheckInAsksToClaimEveryPrizeByItsAwardId) {
   f.open_wheel(WheelScene::kDaily);
   f.press_daily_spin();
   ASSERT_TRUE(f.run_until([&] { return service.count("daily_check_in") == 1; }));
-  EXPECT_EQ(service.received().back().form, "user_id=0&award_claims=1");
+  // Other requests (the countdown) may come after it.
+  const auto all = service.received();
+  const auto check_in = std::find_if(all.begin(), all.end(), [](const Received& r) { return r.path == "daily_check_in"; });
+  ASSERT_NE(check_in, all.end());
+  EXPECT_EQ(check_in->form, "user_id=0&award_claims=1");
 }
 
 }  // namespace
