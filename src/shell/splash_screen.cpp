@@ -54,7 +54,9 @@ engine::Routine SplashScreen::WaitForSplash() {
         .ask = [this] { return Web::Ask(scene(), &Web::Call_Login); },
         .first_retry = RetryTiming::end_of_frame(),
         .heard = [this](const std::string& text) {
-          log_answer(scene().log(), "", text);
+          // At info (unlike the other answers): the login's outcome is what --verbose and a web
+          // page's console are read for.
+          log_answer(scene().log(), "", text, engine::LogLevel::info);
           if (text.empty()) KeepLogin(scene(), std::nullopt);  // no answer holds no login
         },
         .accept = [this](const protocol::WrapperUser& answer) { return CallSucess(answer) || answer.retry_after > 0; },
