@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bundled_pack.h"
 #include "game_process.h"
 
 namespace bv::test {
@@ -20,23 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-json pack_level(int id) {
-  for (const auto& file : fs::directory_iterator(fs::path(BV_SOURCE_ROOT) / "content" / "levels")) {
-    std::ifstream in(file.path());
-    json level = json::parse(in);
-    if (level["level_id"] == id) return level;
-  }
-  return {};
-}
-
-std::string wrong_option(const json& q) {
-  for (int k = 1; k <= 4; ++k) {
-    const std::string option = q["option_" + std::to_string(k)];
-    if (option != q["correct_ans"]) return option;
-  }
-  return {};
-}
 
 // What every screen is checked for: "expect-labels-fit" where the labels are looked at, else nothing.
 std::string check;
