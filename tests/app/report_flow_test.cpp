@@ -26,9 +26,9 @@ using namespace std::chrono_literals;
 constexpr int kReported = 1001;  // "Opposite of hot?" (Cold), first of the fixture's "Words 1"
 const std::string kAnswers = "UI/playArea/ansQueArea/answers";
 const std::string kCount = "UI/playArea/ansQueArea/questionCount";
-const std::string kFlag = "UI/playArea/report_flag";
-const std::string kCard = "UI/reportCard";
-const std::string kWrongAnswer = "UI/reportCard/panel/report_reason_1";
+const std::string kFlag = "UI/playArea/ansQueArea/stage/frame/report_flag";
+const std::string kCard = "UI/playArea/reportCard";
+const std::string kWrongAnswer = "UI/playArea/reportCard/panel/report_reason_1";
 
 // From the title screen to the first question of "Words 1".
 std::string to_first_question() {
@@ -45,7 +45,7 @@ std::string to_first_question() {
 // for the report to leave the outbox.
 std::string report_first_question() {
   return to_first_question() + "expect-text " + kCount + " 1 / 2\n" + "tap-text " + kAnswers + " Cold\n" +
-         "tap " + kFlag + "\nuntil " + kCard + " shown 5\nadvance 0.5\ntap " + kWrongAnswer + "\n" +
+         "until " + kFlag + " shown 5\ntap " + kFlag + "\nuntil " + kCard + " shown 5\nadvance 0.5\ntap " + kWrongAnswer + "\n" +
          "until Toast/message shown 5\nwait 3\nlog outbox\npref Outbox\n";
 }
 
