@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "economy/counter_panels.h"
+#include "economy/ledger.h"
 #include "economy/purchase_items.h"
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "economy/ledger.h"
 #include "i18n/messages.h"
 #include "play/play_area.h"
 #include "play/report_card.h"
