@@ -76,10 +76,12 @@ std::string wheels() {
          kCheck + claim + "tap UI/mainLevel/header/vipButton\nadvance 1.5\nexpect-shown UI/VipSpin/panel/timerText\n" + kCheck;
 }
 
-// A level played faster than the service allows: the pop-up says the prize was refused.
+// A level played faster than the service allows: the pop-up says the prize was refused. Then
+// the note an empty set shows in place of the answers (the bundled service sends no empty set),
+// by hand, and on its own.
 std::string completion_refused() {
   return kToTheFirstQuestion + answer_the_first_set() + "until UI/playArea/levelComplete/panel/refused shown 5\nadvance 0.5\n" +
-         kCheck;
+         kCheck + "show UI/playArea/ansQueArea/emptyNote\nexpect-labels-fit UI/playArea/ansQueArea/emptyNote\n";
 }
 
 // A rewarded video that can be skipped, as it counts down and once earned; then the shop's
