@@ -12,6 +12,7 @@ FIRST_Y = 200
 
 def reason_button(name, text, sprite, y):
     caption = fitted(label("label", text, 38, stretch=True), 22)
+    caption["text"]["inset"] = 24  # clear of the button's rim
     return {"name": name, "size": BUTTON, "pos": [0, y], "image": image(sprite), "button": {},
             "children": [caption]}
 
