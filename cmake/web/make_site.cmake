@@ -3,11 +3,13 @@
 # cmake -DBUILD=... -DPAGE=... -DCONTENT=... -DSITE=... -P make_site.cmake
 file(REMOVE_RECURSE "${SITE}")
 file(MAKE_DIRECTORY "${SITE}")
-# The game's two big files are asked for while the page is still read, not once its script
-# has run; the word puzzles' pictures are asked for by the page after the first frame.
+# The game's code is asked for while the page is still read, not once its script has run. Its
+# data package is not: it is read into the file system only when the runtime starts, long after
+# it has arrived, and asked for beside the code it slowed the code's download and compilation
+# (some 30 ms later to the first frame). The word puzzles' pictures are asked for by the page
+# after the first frame.
 file(READ "${BUILD}/brainvale.html" page)
 string(REPLACE "<link rel=\"manifest\"" "<link rel=\"preload\" href=\"brainvale.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>
-<link rel=\"preload\" href=\"brainvale.data\" as=\"fetch\" crossorigin>
 <meta name=\"bv-later-script\" content=\"brainvale-puzzles.js\">
 <link rel=\"manifest\"" page "${page}")
 file(WRITE "${SITE}/index.html" "${page}")
