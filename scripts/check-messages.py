@@ -21,7 +21,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FOLDER = os.path.join(ROOT, "assets", "translations")
 LANGUAGES = ["de", "es"]  # besides en, the source
 # The code of the screens; the engine, platform, front ends, service and tools show no texts of their own.
-SCREEN_CODE = ["src/shell", "src/economy", "src/catalogue", "src/play", "src/ads", "src/session", "src/app"]
+SCREEN_CODE = ["src/shell", "src/economy", "src/catalogue", "src/play", "src/ads", "src/session", "src/app", "src/platform"]
 # Fields of controllers that hold texts the controller shows.
 SHOWN_FIELDS = {"puzzleTitle"}
 PROMOTION_KEYS = {"headline", "caption"}

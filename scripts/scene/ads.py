@@ -1,7 +1,7 @@
 """The ad layer over every screen: the bottom banner, the loading overlay and the house ad card
 that the desktop's simulated ad networks show. It sits outside "UI", so the banner stays put
 when the content moves up above it."""
-from .widgets import controller, image, label
+from .widgets import controller, fitted, image, label
 
 # A 320 x 50 banner at the view's two units per point.
 BANNER_SIZE = [640, 100]
@@ -61,7 +61,9 @@ def loading_overlay():
 def card_buttons():
     close = {"name": "closeButton", "anchor": [1, 1], "size": [90, 90], "pos": [-60, -60],
              "image": image("Button/close"), "button": {}}
-    skip_label = label("label", "Skip", 40, stretch=True)
+    # One line clear of the button's rim ("Überspringen" shrinks).
+    skip_label = fitted(label("label", "Skip", 40, stretch=True), 24)
+    skip_label["text"]["inset"] = 24
     skip = {"name": "skipButton", "anchor": [0.5, 0], "size": [300, 100], "pos": [0, 110],
             "image": image("Button/generic_orange"), "button": {}, "children": [skip_label]}
     return close, skip

@@ -1,6 +1,6 @@
 """Settings and sharing: the settings pop-up ("Setting"), the share card ("shareScreen"), the
 no-connection indicator ("internetCheck") and the toast layer over everything ("Toast")."""
-from .widgets import controller, image, label
+from .widgets import controller, fitted, image, label
 
 INK = "#3b1d6e"
 
@@ -14,8 +14,9 @@ SETTING_BUTTONS = [
 
 
 def labelled_button(name, text, sprite, y):
-    caption = label("label", text, 40, stretch=True)
-    caption["text"]["min_size"] = 28
+    # Clear of the button's rim: the longest words ("Datenschutz") shrink rather than touch it.
+    caption = fitted(label("label", text, 40, stretch=True), 28)
+    caption["text"]["inset"] = 24
     return {"name": name, "size": [380, 112], "pos": [0, y], "image": image(sprite), "button": {},
             "children": [caption]}
 
@@ -32,8 +33,8 @@ def choice_row(name, caption_text, controller_name, y):
     """A caption and a button that shows the current choice; a press takes the next one."""
     caption = label("caption", caption_text, 36, INK, size=[200, 80], pos=[-125, 0])
     caption["text"]["min_size"] = 22
-    shown = label("label", "", 34, stretch=True)
-    shown["text"]["min_size"] = 22
+    shown = fitted(label("label", "", 34, stretch=True), 22)
+    shown["text"]["inset"] = 20
     button = {"name": name + "Button", "size": [230, 96], "pos": [120, 0], "image": image("Button/generic_blue"),
               "button": {}, "children": [shown]}
     return {"name": name, "size": [460, 110], "pos": [0, y],

@@ -78,7 +78,14 @@ engine::Routine ScreenshotShare::TakeSSAndShare(engine::Scene& scene) {
     co_return;
   }
   const std::string store = settings ? settings->get_string("store_page") : std::string();
-  sheet->share({result.file, kSubject, i18n::tr(scene, kInvitation) + "\n " + store});
+  // The toasts name the file only: the whole path ran over two lines. The log has it whole.
+  const std::string name = result.file.filename().string();
+  sheet->share({.attachment = result.file,
+                .subject = kSubject,
+                .text = i18n::tr(scene, kInvitation) + "\n " + store,
+                .saved_toast = i18n::format(i18n::tr(scene, "Saved to …/{0}"), {name}),
+                .not_saved_toast = i18n::tr(scene, "Could not save the message"),
+                .downloaded_toast = i18n::format(i18n::tr(scene, "The picture was downloaded as {0}"), {name})});
 }
 
 }  // namespace bv

@@ -77,7 +77,7 @@ std::string play_first_sub_level(const json& level, int left) {
         << "expect-text UI/playArea/lives/label " << left - 1 << "\n";
     }
     if (i == 1) {
-      s << "key b\nadvance 0.1\nexpect-text UI/playArea/tools/bomb/badge/label " << left - 1 << "\n";
+      s << "key b\nadvance 0.1\n" << check << "expect-text UI/playArea/tools/bomb/badge/label " << left - 1 << "\n";
       // The shop for lives, and back.
       if (!check.empty()) s << "tab-to UI/playArea/lives/plusButton\nkey enter\nuntil UI/PurchasedPopUP shown 5\nadvance 0.8\n" << check << "key back\nadvance 0.5\n";
     }
@@ -90,7 +90,7 @@ std::string play_first_sub_level(const json& level, int left) {
     << "advance 0.3\n" << check
     << "tab-to UI/playArea/levelComplete/panel/claim\nkey enter\n"
     << "until UI/subLevel shown 5\n"
-    << "until " << play << " shown 5\nframes 6\n"
+    << "until " << play << " shown 5\nframes 6\n" << check  // the set played, with its accuracy
     << "log coins\npref COIN\n"
     << "key back\nuntil UI/mainLevel shown 5\n";
   return s.str();

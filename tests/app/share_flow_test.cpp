@@ -21,11 +21,19 @@ TEST(ShareFlow, TheToastNamesThePictureAndTheMessageLiesBesideIt) {
   struct Case {
     std::string installer;
     std::string picture;  // in the cache folder
+    std::string language;
+    std::string saved;       // the toast, before the picture's name
+    std::string invitation;  // the message's first line
   };
-  const Case cases[] = {{"org.example.store", "org.example.store_img.png"}, {std::string(300, 'a'), "_img.png"}};
+  const std::string english = "Download and enjoy this game. ";
+  const Case cases[] = {{"org.example.store", "org.example.store_img.png", "en", "Saved to \u2026/", english},
+                        {std::string(300, 'a'), "_img.png", "en", "Saved to \u2026/", english},
+                        {"org.example.store", "org.example.store_img.png", "de", "Gespeichert unter \u2026/",
+                         "Lade dieses Spiel herunter und hab Spa\u00df. "}};
   for (const Case& c : cases) {
     const auto dir = fresh_folder("share-flow");
-    std::ofstream(dir / "settings.json") << R"({"installer_name": ")" + c.installer + R"("})";
+    std::ofstream(dir / "settings.json") << R"({"installer_name": ")" + c.installer + R"(", "language": ")" + c.language +
+                                                R"("})";
     const GameRun run = run_game(dir,
                                  "until UI/mainScreen shown 15\n"
                                  "advance 3.6\n"
@@ -45,7 +53,7 @@ TEST(ShareFlow, TheToastNamesThePictureAndTheMessageLiesBesideIt) {
                                  {"--settings", (dir / "settings.json").string()});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     const auto picture = dir / "cache" / c.picture;
-    EXPECT_EQ(run.out, "Saved to \u2026/" + c.picture + "\n") << "one short line, the file's name";
+    EXPECT_EQ(run.out, c.saved + c.picture + "\n") << "one short line, the file's name";
     const std::string png = file_text(picture);
     ASSERT_GT(png.size(), 26u) << c.picture;
     EXPECT_EQ(png.substr(1, 3), "PNG");
@@ -54,8 +62,8 @@ TEST(ShareFlow, TheToastNamesThePictureAndTheMessageLiesBesideIt) {
     EXPECT_EQ(png[25], 2) << "RGB";
     auto text = picture;
     text.replace_extension(".txt");
-    EXPECT_EQ(file_text(text), "Subject: Brainvale\n\nDownload and enjoy this game. \n https://brainvale.example/store\n");
-    EXPECT_NE(run.log.find("Toast : Saved to \u2026/" + c.picture), std::string::npos);
+    EXPECT_EQ(file_text(text), "Subject: Brainvale\n\n" + c.invitation + "\n https://brainvale.example/store\n");
+    EXPECT_NE(run.log.find("Toast : " + c.saved + c.picture), std::string::npos);
     EXPECT_NE(run.log.find("Share : " + picture.string()), std::string::npos) << "the log names the whole path";
   }
 }

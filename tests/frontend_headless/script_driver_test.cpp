@@ -61,6 +61,13 @@ TEST(ScriptDriver, UntilStopsOnTheFrameTheNodeIsShownAndRunsNoFrameWhenItAlready
   EXPECT_EQ(r.tiny.scene.clock().frame(), 120u);
 }
 
+// What the game shows for a moment only is shown by hand, at once, for one frame's look.
+TEST(ScriptDriver, ShowShowsAHiddenNodeAndRunsOneFrame) {
+  ScriptRun r;
+  ASSERT_TRUE(r.run("expect-hidden UI/later\nshow UI/later\nexpect-shown UI/later").ok);
+  EXPECT_EQ(r.tiny.scene.clock().frame(), 1u);
+}
+
 TEST(ScriptDriver, UntilTextStopsOnTheFrameTheLabelReadsTheText) {
   ScriptRun r;
   r.tiny.ui->start([](std::shared_ptr<bv::engine::Node> title) -> bv::engine::Routine {

@@ -38,6 +38,8 @@ TEST(ScriptFailures, NameTheLineAndTheReason) {
       {"expect-hidden UI/title", none, "script:1: expect-hidden UI/title: is shown"},
       {"text UI/playbtn", none, "script:1: text UI/playbtn: has no text"},
       {"dump UI/nothing", none, "script:1: dump UI/nothing: no such node"},
+      {"show UI/nothing", none, "script:1: show UI/nothing: no such node"},
+      {"show UI/later", [](TinyScene& t) { t.ui->hide(); }, "script:1: show UI/later: is still hidden (an ancestor is hidden)"},
       {"pref COIN", none, "script:1: pref COIN: this run has no preference store"},
       {"shot a.png", none, "script:1: shot a.png: this run cannot render screenshots"},
       {"tap", none, "script:1: tap needs a node path"},

@@ -79,7 +79,12 @@ TEST(FileShareSheet, WritesTheMessageBesideThePictureAndSaysWhere) {
   engine::Log log;
   auto toasts = std::make_shared<RecordingToasts>();
   platform::FileShareSheet sheet(toasts, log);
-  sheet.share({dir / "_img.png", "Brainvale", "Download and enjoy this game. \n https://store.example"});
+  sheet.share({.attachment = dir / "_img.png",
+               .subject = "Brainvale",
+               .text = "Download and enjoy this game. \n https://store.example",
+               .saved_toast = "Saved to \u2026/_img.png",
+               .not_saved_toast = "Could not save the message",
+               .downloaded_toast = {}});
   std::ifstream in(dir / "_img.txt");
   std::stringstream text;
   text << in.rdbuf();

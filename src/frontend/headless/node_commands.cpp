@@ -1,5 +1,5 @@
-// Commands that look at, press or scroll nodes: tap, tap-text, scroll, text, expect-text,
-// expect-shown, expect-hidden, dump.
+// Commands that look at, press, scroll or show nodes: tap, tap-text, scroll, text, expect-text,
+// expect-shown, expect-hidden, show, dump.
 #include <algorithm>
 #include <string_view>
 #include <vector>
@@ -132,6 +132,16 @@ std::string expect_hidden(ScriptDriver& d, ScriptArgs& args) {
   return n && n->visible() ? *path + ": is shown" : std::string{};
 }
 
+// For what the game shows for a moment only (the share card, in the frame it is captured).
+std::string show(ScriptDriver& d, ScriptArgs& args) {
+  std::string path, error;
+  engine::Node* n = node_arg(d, args, path, error);
+  if (!n) return error;
+  n->show();
+  d.runner().frames(1);
+  return n->visible() ? std::string{} : path + ": is still hidden (an ancestor is hidden)";
+}
+
 std::string dump(ScriptDriver& d, ScriptArgs& args) {
   const engine::Node* n = &d.scene().root();
   if (!args.empty()) {
@@ -160,6 +170,7 @@ void add_node_commands(ScriptDriver& driver) {
   driver.add("expect-text", expect_text);
   driver.add("expect-shown", expect_shown);
   driver.add("expect-hidden", expect_hidden);
+  driver.add("show", show);
   driver.add("dump", dump);
 }
 

@@ -79,7 +79,7 @@ class ScriptDriver {
 // The built-in commands, added by the driver's constructor.
 void add_run_commands(ScriptDriver& driver);    // frames, advance, wait, until, until-text, log
 void add_focus_commands(ScriptDriver& driver);  // key, expect-focus, tab-to, tab-to-text
-void add_node_commands(ScriptDriver& driver);   // tap, tap-text, scroll, text, expect-text, expect-shown, expect-hidden, dump
+void add_node_commands(ScriptDriver& driver);   // tap, tap-text, scroll, text, expect-text, expect-shown, expect-hidden, show, dump
 void add_store_commands(ScriptDriver& driver);  // pref, expect-pref, set-pref, shot, expect-labels-fit
 
 // The texts a node carries: its own, then its descendants', depth first.

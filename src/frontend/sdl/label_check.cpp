@@ -10,6 +10,10 @@ namespace bv::frontend::sdl {
 
 namespace {
 
+// One-line text on a button's picture keeps this far from its left and right edges, the rim of
+// the art. (A wrapping label is laid out as wide as its box, so its lines are not measured.)
+constexpr float kButtonMargin = 12;
+
 struct Drawn {
   engine::Node* node;
   engine::Rect text;  // the text as drawn, in view units
@@ -25,7 +29,9 @@ struct Check {
   }
 
   // The label's drawn text, after reporting what is wrong with it; null when it is not checked.
-  std::optional<Drawn> label(engine::Node& n, const engine::NodeSpace& space, const engine::Rect& clip) {
+  // `on` is the space of the button whose picture it is drawn on, if it is.
+  std::optional<Drawn> label(engine::Node& n, const engine::NodeSpace& space, const engine::Rect& clip,
+                             const engine::NodeSpace* on = nullptr) {
     if (!n.text || n.text->text.empty() || n.text->color.a == 0) return std::nullopt;
     const engine::Rect box = engine::view_bounds(space);
     if (!inside(box, clip)) return std::nullopt;
@@ -41,7 +47,13 @@ struct Check {
     const engine::Rect local =
         place_text(space.size, {static_cast<float>(laid.surface->w), static_cast<float>(laid.surface->h)}, n.text->align);
     const engine::Vec2 a = space.to_view.apply({local.x, local.y}), b = space.to_view.apply({local.x + local.w, local.y + local.h});
-    return Drawn{&n, {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)}};
+    const Drawn drawn{&n, {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)}};
+    if (on && !n.text->wrap && laid.fits) {
+      const engine::Rect button = engine::view_bounds(*on);
+      if (drawn.text.x < button.x + kButtonMargin - 0.5f || drawn.text.x + drawn.text.w > button.x + button.w - kButtonMargin + 0.5f)
+        problems.push_back(what + " runs onto the edge of its button");
+    }
+    return drawn;
   }
 
   void walk(engine::Node& n, const engine::NodeSpace& space, engine::Rect clip) {
@@ -51,7 +63,8 @@ struct Check {
     for (const auto& c : n.children()) {
       if (!c->visible()) continue;
       const engine::NodeSpace child = c->space_in(space);
-      if (auto drawn = label(*c, child, clip)) texts.push_back(*drawn);
+      const bool on_button = n.button && n.image;
+      if (auto drawn = label(*c, child, clip, on_button ? &space : nullptr)) texts.push_back(*drawn);
       walk(*c, child, clip);
     }
     for (std::size_t i = 0; i < texts.size(); ++i)

@@ -34,7 +34,10 @@ SurfacePtr outline_text(FontCache& fonts, const engine::Text& text, engine::Vec2
   if (!font || text.text.empty() || outline <= 0) return nullptr;
   // The font is shared with every label of its size: its outline is set for this one only.
   TTF_SetFontOutline(font, outline);
-  SurfacePtr surface = render_at(fonts, text, size, text_pixels(text, box, scale).box_w);
+  // The outline is 2 * outline pixels wider than the glyphs: wrapped at the glyphs' width, a
+  // line that just fits broke in two and its outline no longer lay under it.
+  const int box_w = text_pixels(text, box, scale).box_w;
+  SurfacePtr surface = render_at(fonts, text, size, box_w > 0 ? box_w + 2 * outline : 0);
   TTF_SetFontOutline(font, 0);
   return surface;
 }

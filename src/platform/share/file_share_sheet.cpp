@@ -15,12 +15,11 @@ void FileShareSheet::share(const ShareRequest& request) {
   const std::string body = "Subject: " + request.subject + "\n\n" + request.text + "\n";
   if (auto problem = replace_file(text_file, {reinterpret_cast<const std::uint8_t*>(body.data()), body.size()})) {
     log_.error("Share : " + *problem);
-    if (toasts_) toasts_->show("Could not save the message");
+    if (toasts_ && !request.not_saved_toast.empty()) toasts_->show(request.not_saved_toast);
     return;
   }
   log_.info("Share : " + request.attachment.string() + " and " + text_file.string());
-  // The toast names the file only: the whole path ran over two lines. The log has it whole.
-  if (toasts_) toasts_->show("Saved to \u2026/" + request.attachment.filename().string());
+  if (toasts_ && !request.saved_toast.empty()) toasts_->show(request.saved_toast);
 }
 
 }  // namespace bv::platform

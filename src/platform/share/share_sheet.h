@@ -10,6 +10,11 @@ struct ShareRequest {
   std::filesystem::path attachment;  // the picture
   std::string subject;
   std::string text;
+  // What the toast says, in the player's language, where the sheet tells where the picture went
+  // (a sheet with nothing to tell shows none).
+  std::string saved_toast;       // the picture and the message stay in the game's folder
+  std::string not_saved_toast;   // the message could not be written beside the picture
+  std::string downloaded_toast;  // the browser downloaded the picture
 };
 
 class ShareSheet {

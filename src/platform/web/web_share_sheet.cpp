@@ -23,7 +23,7 @@ void WebShareSheet::share(const ShareRequest& request) {
   const int sheet = bv_share_picture(reinterpret_cast<const char*>(bytes->data()), static_cast<int>(bytes->size()), name.c_str(), request.subject.c_str(),
                                      request.text.c_str());
   log_.info(sheet ? "Share : the browser's share sheet asked" : "Share : the picture was downloaded as " + name);
-  if (!sheet && toasts_) toasts_->show("The picture was downloaded as " + name);
+  if (!sheet && toasts_ && !request.downloaded_toast.empty()) toasts_->show(request.downloaded_toast);
 }
 
 }  // namespace bv::platform
