@@ -49,6 +49,10 @@ shot $out/text-question.png
 tap-text UI/playArea/ansQueArea/answers Lobby
 advance 0.7
 shot $out/wrong-answer.png
+tap UI/playArea/ansQueArea/stage/frame/report_flag
+advance 0.8
+shot $out/report-card.png
+tap UI/playArea/reportCard/panel/report_cancel
 advance 0.5
 tap-text UI/playArea/ansQueArea/answers Stage
 advance 0.7

@@ -419,8 +419,21 @@ def icon_hint(doc):
     ])
 
 
+def icon_flag(doc):
+    """A red pennant on a pole: reports a bad question."""
+    cloth = "M24 12 C34 8 42 18 58 13 V39 C42 44 34 34 24 38 Z"
+    return "\n".join([
+        soft_shadow(doc, '<path d="%s"/>' % cloth, dy=3, std=2, opacity=0.35),
+        rrect(17, 8, 7, 56, 3.5, 'fill="%s" stroke="#3a3550" stroke-width="2.5"' % doc.lg([(0, "#e6e8f2"), (1, "#9a9db6")])),
+        '<path d="%s" fill="%s" stroke="#6e0d1f" stroke-width="3" stroke-linejoin="round"/>' % (
+            cloth, doc.lg([(0, "#ff8a7a"), (0.5, "#ff4d3d"), (1, "#d9282a")])),
+        '<path d="M28 17 C34 14 38 19 46 18" fill="none" stroke="#ffffff" stroke-width="3.5" stroke-linecap="round" opacity="0.75"/>',
+        circle(20.5, 8, 4.5, 'fill="#ffd23f" stroke="#7a4a00" stroke-width="2"'),
+    ])
+
+
 ICONS = {"coin": icon_coin, "life": icon_life, "bomb": icon_bomb, "pass": icon_pass, "lock": icon_lock,
-         "peti": icon_peti, "hint": icon_hint}
+         "peti": icon_peti, "hint": icon_hint, "flag": icon_flag}
 
 
 # ---------------------------------------------------------------- backgrounds
@@ -741,6 +754,11 @@ def make_buttons():
     d.add(place_c(icon_crown(d), 60, 57, 66))
     d.add(sparkle(d, 92, 26, 9, "#fff7c2"))
     save("Button/vip", d)
+
+    d = Doc(80, 80, "Button/report - round white button with a red flag")
+    d.add(round_button(d, 40, 37, 33, "#f4f1ff", "#3b1d6e", lip=5, sw=3))
+    d.add(place_c(icon_flag(d), 41, 37, 44))
+    save("Button/report", d)
 
     d = Doc(56, 56, "Button/plus - small green plus button")
     d.add(round_button(d, 28, 26, 23, P["green"], P["green_o"], lip=4, sw=2.5))

@@ -5,6 +5,7 @@ level-complete pop-up and a short message pop-up lie over it. The letter puzzles
 header, with the picture large, the row of answer slots, the grid of letter tiles and their
 own bomb and hint buttons."""
 from .level_lists import coin_counter, corner_button, header
+from .report_card import report_card, report_flag
 from .widgets import controller, fitted, image, label
 
 ROW_Y = 175            # centre of the row below the header, from the top
@@ -94,8 +95,9 @@ def answers():
 
 
 def stage(inside):
-    """The room between the row and the answers, with the question's frame in its middle."""
-    frame = {"name": "frame", "size": FRAME, "image": image("play/question_frame"), "children": [inside]}
+    """The room between the row and the answers, with the question's frame in its middle and
+    the flag that reports the question in its corner."""
+    frame = {"name": "frame", "size": FRAME, "image": image("play/question_frame"), "children": [inside, report_flag()]}
     return {
         "name": "stage",
         "anchor_min": [0, 0],
@@ -128,6 +130,8 @@ def mode_fields(extra):
         "hint": "/UI/playArea/tools/pass",
         "questionCount": "questionCount",
         "emptyNote": "emptyNote",
+        "reportFlag": "stage/frame/report_flag",
+        "reportCard": "/UI/playArea/reportCard",
     }
     fields.update(extra)
     return fields
@@ -327,5 +331,5 @@ def play_area():
         "stretch": True,
         "controllers": [controller("PlayArea", fields)],
         "children": [top, life_counter(), tools, picture_mode(), text_mode(), letter_puzzles(), sufficient_popup(),
-                     level_complete()],
+                     level_complete(), report_card()],
     }

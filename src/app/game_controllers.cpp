@@ -19,6 +19,7 @@
 #include "play/level_complete.h"
 #include "play/play_area.h"
 #include "play/question_area.h"
+#include "play/report_card.h"
 #include "service/pp_manager.h"
 #include "service/web.h"
 #include "shell/daily_rewards.h"
@@ -68,6 +69,7 @@ engine::ControllerRegistry game_controllers() {
   r.add<AnsQueArea>("AnsQueArea");
   r.add<AbcdArea>("AbcdArea");
   r.add<LevelComplete>("LevelComplete");
+  r.add<ReportCard>("ReportCard");
   r.add<CoinPanel>("CoinPanel");
   r.add<LifePanel>("LifePanel");
   r.add<BombPanel>("BombPanel");

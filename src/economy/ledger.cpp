@@ -13,6 +13,7 @@
 #include "service/answer_log.h"
 #include "service/ask_until.h"
 #include "service/pp_manager.h"
+#include "service/report_id.h"
 #include "service/web.h"
 #include "session/session.h"
 #include "shell/show_toast.h"
@@ -50,6 +51,10 @@ protocol::LevelCompleteRequest award_form(const Web& web, const PendingOperation
   // A kept text this version cannot read again is left out rather than failing the award.
   if (op.answers) form.answers = protocol::parse_answer_batch(*op.answers);
   return form;
+}
+
+protocol::ReportQuestionRequest report_form(const Web& web, const PendingOperation& op, protocol::ReportReason reason) {
+  return {.user_id = web.UserId(), .que_id = op.que_id, .reason = reason, .report_id = protocol::OperationKey{op.key}};
 }
 
 bool known_purchase_item(std::int32_t item) { return protocol::offer(item).has_value(); }
@@ -113,6 +118,18 @@ void Ledger::Claim(engine::Scene& scene, const WonPrize& prize) {
                          .award_id = prize.award_id});
 }
 
+void Ledger::Report(engine::Scene& scene, std::int32_t que_id, protocol::ReportReason reason) {
+  Ledger* ledger = Instance(scene);
+  if (ledger == nullptr) {
+    scene.log().error("Ledger : none in the scene; the report of question " + std::to_string(que_id) + " was not made");
+    return;
+  }
+  ledger->keep_and_send({.kind = Kind::QuestionReport,
+                         .key = new_report_id(que_id, ledger->report_keys_).text,
+                         .que_id = que_id,
+                         .reason = static_cast<std::int32_t>(reason)});
+}
+
 engine::Task<protocol::LevelCompleteWrapper> Ledger::Complete(std::int32_t main, std::int32_t sub, std::int64_t play_id,
                                                               std::optional<protocol::AnswerBatch> answers) {
   const PendingOperation op{.kind = Kind::LevelAward,
@@ -170,6 +187,22 @@ engine::Routine Ledger::Send(PendingOperation op) {
         .what = "level completion",
     });
     settle_award(op, co_await asking);
+  } else if (op.kind == Kind::QuestionReport) {
+    const auto reason = protocol::report_reason(op.reason);
+    if (!reason) {
+      scene().log().error("Ledger : report " + op.key + " has no reason " + std::to_string(op.reason) + "; dropped");
+      if (auto box = outbox()) box->settle(op, {});
+    } else {
+      auto asking = ask<protocol::ReportQuestionWrapper>(scene(), {
+          .ask = [this, op, r = *reason] {
+            return send_with(scene(), [&op, r](const Web& web) { return report_form(web, op, r); });
+          },
+          .first_retry = RetryTiming::after(kFirstRetryS),
+          .heard = [this](const std::string& text) { log_answer(scene().log(), "ReportQuestion : ", text); },
+          .what = "question report answer",
+      });
+      settle_report(op, co_await asking);
+    }
   } else {
     auto asking = ask<protocol::ClaimPrizeWrapper>(scene(), {
         .ask = [this, op] {
@@ -248,6 +281,18 @@ void Ledger::settle_award(const PendingOperation& op, const protocol::LevelCompl
                        repeat_note(answer.repeat) + (settled || !box ? "" : ", credited before"));
   }
   if (waiter) *waiter = answer;
+}
+
+// A refusal (a question the service does not know) is not sent again either.
+void Ledger::settle_report(const PendingOperation& op, const protocol::ReportQuestionWrapper& answer) {
+  if (auto box = outbox()) box->settle(op, {});
+  if (answer.success != 1) {
+    scene().log().warning("Ledger : report " + op.key + " of question " + std::to_string(op.que_id) + " refused (" +
+                          answer.message + ")");
+    return;
+  }
+  scene().log().info("Ledger : report " + op.key + " of question " + std::to_string(op.que_id) + " taken" +
+                     repeat_note(answer.repeat));
 }
 
 // The first protocol: bombs and passes are the device's; coins are reported as a coin increase,

@@ -136,6 +136,7 @@ struct RoutineTask {
   double wake_at = 0;
   std::function<bool()> ready;
   std::function<bool()> dropped;  // for a signal: true when it will never come (the routine ends)
+  double held_since = -1;  // while held (Flow::hold): when; its waits stand still meanwhile
   bool running = false;
   bool kill = false;
   bool done = false;

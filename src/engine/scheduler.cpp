@@ -19,6 +19,19 @@ void Flow::end() {
   task_.reset();
 }
 
+void Flow::hold() {
+  if (auto task = task_.lock()) scheduler_->hold(*task);
+}
+
+void Flow::release() {
+  if (auto task = task_.lock()) scheduler_->release(*task);
+}
+
+bool Flow::held() const {
+  const auto task = task_.lock();
+  return task && task->held_since >= 0;
+}
+
 bool Flow::running() const {
   const auto task = task_.lock();
   return task && !task->done && !task->kill;
@@ -62,6 +75,16 @@ void Scheduler::kill(RoutineTask& task) {
   sweep();
 }
 
+void Scheduler::hold(RoutineTask& task) {
+  if (task.held_since < 0) task.held_since = clock_.now();
+}
+
+void Scheduler::release(RoutineTask& task) {
+  if (task.held_since < 0) return;
+  if (task.wait == WaitKind::seconds) task.wake_at += clock_.now() - task.held_since;
+  task.held_since = -1;
+}
+
 void Scheduler::resume(RoutineTask& task) {
   if (task.done || task.kill) return;
   task.wait = WaitKind::none;
@@ -93,7 +116,7 @@ void Scheduler::resume_where(Pred pred) {
   const std::size_t n = tasks_.size();  // routines started meanwhile wait for the next pass
   for (std::size_t i = 0; i < n; ++i) {
     RoutineTask& task = *tasks_[i];
-    if (!task.done && !task.kill && pred(task)) resume(task);
+    if (!task.done && !task.kill && task.held_since < 0 && pred(task)) resume(task);
   }
   --depth_;
   sweep();
@@ -127,7 +150,7 @@ void Scheduler::resume_due() {
   // its awaiter in this frame too, whichever routine came first.
   for (int pass = 0; pass < kSignalPasses; ++pass) {
     const bool any = std::any_of(tasks_.begin(), tasks_.end(), [](const auto& t) {
-      return !t->done && !t->kill && t->wait == WaitKind::signal && (!t->ready || t->ready() || (t->dropped && t->dropped()));
+      return !t->done && !t->kill && t->held_since < 0 && t->wait == WaitKind::signal && (!t->ready || t->ready() || (t->dropped && t->dropped()));
     });
     if (!any) break;
     resume_where([](RoutineTask& t) { return signalled(t); });
@@ -190,7 +213,7 @@ std::size_t Scheduler::count_owned(const void* owner) const {
 double Scheduler::next_wake() const {
   double best = -1;
   for (const auto& t : tasks_) {
-    if (t->done || t->kill || t->wait != WaitKind::seconds) continue;
+    if (t->done || t->kill || t->held_since >= 0 || t->wait != WaitKind::seconds) continue;
     if (best < 0 || t->wake_at < best) best = t->wake_at;
   }
   return best;
@@ -198,7 +221,7 @@ double Scheduler::next_wake() const {
 
 bool Scheduler::polling() const {
   return std::any_of(tasks_.begin(), tasks_.end(), [](const auto& t) {
-    return !t->done && !t->kill && (t->wait == WaitKind::next_frame || t->wait == WaitKind::condition || t->wait == WaitKind::end_of_frame);
+    return !t->done && !t->kill && t->held_since < 0 && (t->wait == WaitKind::next_frame || t->wait == WaitKind::condition || t->wait == WaitKind::end_of_frame);
   });
 }
 

@@ -28,6 +28,12 @@ class [[nodiscard]] Flow {
   ~Flow() { end(); }
 
   void end();
+  // Holds the routine where it is: it is not resumed, and the time it waits for stands still,
+  // until released (a second of a wait left when held is a second left when released). For a
+  // pop-up that pauses what lies below it.
+  void hold();
+  void release();
+  [[nodiscard]] bool held() const;
   // Whether the routine still runs (it may have finished, or been ended by its node's hiding).
   [[nodiscard]] bool running() const;
 
@@ -72,6 +78,9 @@ class Scheduler {
   Flow keep(Routine routine);
   // Ends a routine now (or, while it runs, once it suspends).
   void kill(RoutineTask& task);
+  // See Flow::hold.
+  void hold(RoutineTask& task);
+  void release(RoutineTask& task);
 
   // Resumes routines whose time, next frame or condition has come (once per frame).
   void resume_due();

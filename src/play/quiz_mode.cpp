@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "economy/counter_panels.h"
+#include "economy/ledger.h"
 #include "economy/purchase_items.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "i18n/messages.h"
 #include "play/play_area.h"
+#include "play/report_card.h"
 #include "service/web.h"
 #include "shell/show_toast.h"
 #include "shell/sound_manager.h"
@@ -19,6 +21,9 @@ namespace {
 
 constexpr double kAfterRight = 1.0;  // the right answer stays this long before the next question
 constexpr double kAfterWrong = 0.5;  // the wrong answer stays this long before it goes
+constexpr const char* kReported = "Thank you: the question was reported.";
+// A reported question's flag: greyed.
+constexpr engine::Color kReportedTint{140, 140, 160, 255};
 
 // The purchase pop-up logs the item it opens for.
 void open_purchase(engine::Scene& scene, purchaseItems item) { PurchasedItemsHooks::Open(scene)(item); }
@@ -52,6 +57,8 @@ void QuizMode::bind(engine::Fields& fields) {
   fields.sprite("wrongMark", wrongMark);
   fields.ref("questionCount", questionCount, engine::Has::text);
   fields.ref("emptyNote", emptyNote);
+  fields.ref("reportFlag", reportFlag, engine::Has::button);
+  fields.ref("reportCard", reportCard);
   // Each answer is the label of a button, and the buttons share one container.
   for (const auto& label : answers()) {
     const engine::Node* button = label->parent();
@@ -67,6 +74,7 @@ engine::Node& QuizMode::button_of(const engine::NodeRef& label) { return *label-
 void QuizMode::on_create() {
   for (const auto& label : answers())
     answers_ += button_of(label).button->on_click.attach([this, label] { OnClick_Answer(label); });
+  answers_ += reportFlag->button->on_click.attach([this] { OnClick_Report(); });
 }
 
 // A play never carries a question number over from another one: it would start midway and
@@ -76,6 +84,9 @@ void QuizMode::on_show() {
   answered_ = 0;
   set_starting();
   played_.clear();
+  reported_.clear();
+  touched_ = false;
+  show_flag();
   tools_ += bomb->button->on_click.attach([this] { OnClick_Bomb(); });
   tools_ += hint->button->on_click.attach([this] { OnClick_Hint(); });
   questionLenght = static_cast<std::int32_t>(records().size());
@@ -107,6 +118,8 @@ void QuizMode::ChangeQuestion() {
   questionNo = std::min(questionNo + 1, questionLenght - 1);
   QuestionList();
   played_.shown(current().que_id);
+  touched_ = false;
+  show_flag();
   restore_answers();
   show_question();
   const auto labels = answers();
@@ -141,8 +154,9 @@ void QuizMode::judge(const engine::NodeRef& answer, bool by_player) {
   if (UIManager* ui = UIManager::Instance(scene())) ui->Play_ClickParticle();
   const bool right = correctAnswer && answer->text->text == *correctAnswer;
   if (by_player) played_.answered(right);
+  touched();
   const engine::NodeRef img = button_of(answer).weak_from_this();
-  node().start(right ? RightAnswer(img) : WrongAnswer(img));
+  judging_ = node().start_held(right ? RightAnswer(img) : WrongAnswer(img));
 }
 
 engine::Routine QuizMode::RightAnswer(engine::NodeRef img) {
@@ -180,6 +194,7 @@ void QuizMode::OnClick_Bomb() {
   if (BombPanel::GetBomb(scene()) <= 0) return open_purchase(scene(), purchaseItems::BOMB);
   BombPanel::UpdateBomb(scene())(1, protocol::UpdateCategory::MINUS);
   played_.bomb_used();
+  touched();
   SoundManager::Play_ButtonClick(scene());
   engine::Node& container = answer_container();
   int k = static_cast<int>(container.child_count());
@@ -212,6 +227,42 @@ void QuizMode::answer_with_correct() {
   for (const auto& ref : answers()) {
     if (ref->text->text == *correctAnswer) return judge(ref, false);
   }
+}
+
+void QuizMode::touched() {
+  touched_ = true;
+  show_flag();
+}
+
+// A question without a que_id (an older service's) cannot be reported.
+void QuizMode::show_flag() {
+  const bool has_question = questionNo >= 0 && questionNo < questionLenght && current().que_id != 0;
+  reportFlag->set_active(touched_ && has_question);
+  if (!has_question) return;
+  const bool reported = reported_.contains(current().que_id);
+  reportFlag->button->interactable = !reported;
+  if (reportFlag->image) reportFlag->image->color = reported ? kReportedTint : engine::Color{};
+}
+
+void QuizMode::OnClick_Report() {
+  if (!reportFlag->active() || questionNo < 0) return;
+  const std::int32_t que_id = current().que_id;
+  if (que_id == 0 || reported_.contains(que_id)) return;
+  auto& card = reportCard->controller<ReportCard>();
+  if (card.open()) return;
+  judging_.hold();
+  card.Open([this, alive = std::weak_ptr<int>(lifetime_), que_id](std::optional<protocol::ReportReason> reason) {
+    if (alive.expired()) return;
+    judging_.release();
+    if (reason) report(que_id, *reason);
+  });
+}
+
+void QuizMode::report(std::int32_t que_id, protocol::ReportReason reason) {
+  reported_.insert(que_id);
+  show_flag();
+  toast(scene(), kReported);
+  Ledger::Report(scene(), que_id, reason);
 }
 
 bool QuizMode::lives_left() const { return LifePanel::GetLife(scene()) > 0; }

@@ -5,7 +5,9 @@
 // answer for one bomb, the pass answers for one pass. The modes differ in what they show above
 // the answers and in when the bomb answers by itself.
 #include <array>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,9 +15,11 @@
 #include "engine/controller.h"
 #include "engine/fields.h"
 #include "engine/routine.h"
+#include "engine/scheduler.h"
 #include "engine/sprites.h"
 #include "play/play_answers.h"
 #include "service/protocol/question_records.h"
+#include "service/protocol/report_reasons.h"
 #include "session/round.h"
 
 namespace bv {
@@ -44,6 +48,10 @@ class QuizMode : public engine::Controller {
   engine::SpriteRef wrongMark;
   engine::NodeRef questionCount;
   engine::NodeRef emptyNote;
+  // The flag on the question's frame, shown once the question is answered, and the card it
+  // opens (play/report_card.h).
+  engine::NodeRef reportFlag;
+  engine::NodeRef reportCard;
 
   void bind(engine::Fields& fields) override;
   void on_create() override;
@@ -56,6 +64,8 @@ class QuizMode : public engine::Controller {
   void OnClick_Answer(const engine::NodeRef& answer);
   void OnClick_Bomb();
   void OnClick_Hint();
+  // Opens the report card for the question shown; its timing stands still until the card closes.
+  void OnClick_Report();
   void ChangeQuestion();
   void QuestionList();
   void RandomGenerate(std::int32_t max);
@@ -88,6 +98,11 @@ class QuizMode : public engine::Controller {
   void show_answers(bool shown);
   void update_count();
   void answer_with_correct();
+  // The flag shows once the question is answered (a bomb or a pass counts), dimmed and
+  // untappable once it was reported in this play.
+  void touched();
+  void show_flag();
+  void report(std::int32_t que_id, protocol::ReportReason reason);
   [[nodiscard]] bool lives_left() const;
   [[nodiscard]] engine::Node& answer_container() const;
   [[nodiscard]] static engine::Node& button_of(const engine::NodeRef& label);
@@ -95,6 +110,10 @@ class QuizMode : public engine::Controller {
   std::shared_ptr<const Round> round_;
   std::int32_t answered_ = 0;  // questions answered right in this play: all of them complete it
   engine::Connections answers_;
+  engine::Flow judging_;  // the routine of the answer being judged or shown: held by the report card
+  bool touched_ = false;  // the question shown was answered, or a bomb or a pass was used on it
+  std::set<std::int32_t> reported_;  // the questions reported in this play
+  std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);  // the card's answer finds no mode that went
   PlayAnswers played_;  // this showing's questions, sent with the level completion
   engine::Connections tools_;  // the bomb and the pass, shared with the other modes: while shown
 };

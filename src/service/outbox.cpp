@@ -19,7 +19,10 @@ using nlohmann::json;
 using Kind = PendingOperation::Kind;
 
 constexpr std::pair<Kind, const char*> kKindNames[] = {
-    {Kind::Purchase, "purchase"}, {Kind::PrizeClaim, "prize_claim"}, {Kind::LevelAward, "level_award"}};
+    {Kind::Purchase, "purchase"},
+    {Kind::PrizeClaim, "prize_claim"},
+    {Kind::LevelAward, "level_award"},
+    {Kind::QuestionReport, "question_report"}};
 
 const char* kind_name(Kind kind) {
   for (const auto& [k, name] : kKindNames)
@@ -38,6 +41,10 @@ json to_json(const PendingOperation& op) {
               {"amount", op.amount},        {"prize_kind", op.prize_kind}, {"award_id", op.award_id},
               {"main_level", op.main_level}, {"sub_level", op.sub_level}, {"play_id", op.play_id}};
   if (op.answers) out["answers"] = *op.answers;
+  if (op.kind == Kind::QuestionReport) {
+    out["que_id"] = op.que_id;
+    out["reason"] = op.reason;
+  }
   return out;
 }
 
@@ -56,6 +63,8 @@ PendingOperation from_json(const json& j) {
   op.play_id = j.value("play_id", std::int64_t{0});
   // Kept by this version on; an older entry has none.
   if (j.contains("answers")) op.answers = j.at("answers").get<std::string>();
+  op.que_id = j.value("que_id", 0);
+  op.reason = j.value("reason", 0);
   return op;
 }
 

@@ -2,7 +2,8 @@
 // The operations of the ledger the service has not answered yet, kept in the preference store
 // (key "Outbox", one JSON list) so that they survive a kill and are sent again at the next
 // start. Each is keyed as the service keys it (a purchase id the game made, a prize's award id,
-// the id of the play a level award completes), so sending one again is harmless: the service answers a copy with its first answer.
+// the id of the play a level award completes, a question report's id), so sending one again is
+// harmless: the service answers a copy with its first answer.
 //
 // What an answer gives the device (the item bought, a prize's bombs) is credited in the same
 // store transaction that takes the operation out (`settle`), so it lands exactly once: a kill
@@ -23,10 +24,10 @@ class Prefs;
 namespace bv {
 
 struct PendingOperation {
-  enum class Kind { Purchase, PrizeClaim, LevelAward };
+  enum class Kind { Purchase, PrizeClaim, LevelAward, QuestionReport };
   Kind kind = Kind::Purchase;
   // purchase: the purchase id; prize claim: the award id in decimal; level award: the play id
-  // in decimal
+  // in decimal; question report: the report id
   std::string key;
   std::int32_t item = 0;        // purchase: the item (PurchaseItem)
   std::int32_t coin = 0;        // purchase: its price in coins
@@ -37,6 +38,8 @@ struct PendingOperation {
   std::int32_t sub_level = 0;
   std::int64_t play_id = 0;     // level award
   std::optional<std::string> answers{};  // level award: how the play's questions went (answer_batch_text)
+  std::int32_t que_id = 0;      // question report: the question and the reason's number
+  std::int32_t reason = 0;
 
   friend bool operator==(const PendingOperation&, const PendingOperation&) = default;
   [[nodiscard]] bool same_key(const PendingOperation& other) const { return kind == other.kind && key == other.key; }

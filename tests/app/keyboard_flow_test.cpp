@@ -54,6 +54,25 @@ std::string to_the_main_list() {
          "until UI/mainLevel/listView/listCategory/categoryPrefab shown 5\nframes 25\n" + check;
 }
 
+// The answered question's flag opens the report card; the focus goes into it and through its
+// reasons to Cancel and round; then the back key closes it and the focus is on the flag again,
+// or (`report`) Enter on the third reason reports it and thanks the player.
+std::string report_card(const std::string& mode, bool report) {
+  const std::string flag = mode + "/stage/frame/report_flag";
+  const std::string card = "UI/playArea/reportCard/panel/";
+  std::ostringstream s;
+  s << "tab-to " << flag << "\nkey enter\nadvance 0.6\n" << check << "expect-focus " << card << "report_reason_1\n";
+  for (int i = 2; i <= 5; ++i) s << "key tab\nexpect-focus " << card << "report_reason_" << i << "\n";
+  s << "key tab\nexpect-focus " << card << "report_cancel\nkey tab\nexpect-focus " << card << "report_reason_1\n";
+  if (report) {
+    s << "tab-to " << card << "report_reason_3\nkey enter\n"
+      << "expect-shown Toast/message\n" << check;
+  } else {
+    s << "key back\nexpect-hidden UI/playArea/reportCard\nexpect-focus " << flag << "\n";
+  }
+  return s.str();
+}
+
 // From the main level list through the first sub level of `level` and back to the list;
 // `left` is how many lives and bombs there are before it.
 std::string play_first_sub_level(const json& level, int left) {
@@ -73,7 +92,8 @@ std::string play_first_sub_level(const json& level, int left) {
     const json& q = questions[i];
     s << "expect-text " << mode << "/questionCount " << i + 1 << " / " << count << "\n";
     if (i == 0) {
-      s << "tab-to-text " << mode << "/answers " << wrong_option(q) << "\nkey enter\nadvance 0.6\n" << check << "advance 0.5\n"
+      s << "tab-to-text " << mode << "/answers " << wrong_option(q) << "\nkey enter\nadvance 0.6\n" << check
+        << report_card(mode, level["level_id"].get<int>() > 8) << "advance 0.5\n"
         << "expect-text UI/playArea/lives/label " << left - 1 << "\n";
     }
     if (i == 1) {

@@ -332,5 +332,36 @@ TEST(LedgerFlow, TheSecondCopysStaleVipWheelShowsNoPrize) {
   expect_device_is_service(rig, "b", kStart + kPrize, "absent");
 }
 
+// The first question answered, then reported as a wrong answer from its flag.
+const std::string kReportAQuestion = kToPlay + "tap-text UI/playArea/ansQueArea/answers Cold\n"
+                                     "until UI/playArea/ansQueArea/stage/frame/report_flag shown 5\n"
+                                     "tap UI/playArea/ansQueArea/stage/frame/report_flag\nadvance 0.6\n"
+                                     "tap UI/playArea/reportCard/panel/report_reason_1\nuntil Toast/message shown 5\n";
+
+// A question report whose answer was lost, once while the game ran and once with the game
+// killed before it came: the report goes again from the outbox with its id, now or at the next
+// start, and the service answers the copy as a repeat.
+TEST(LedgerFlow, AQuestionReportIsKeptUntilTheServiceAnswersThroughALostAnswerAndARestart) {
+  {
+    Rig rig("dropped-report", {"drop /api/report_question 1"});
+    const GameRun run = rig.run("a", kReportAQuestion + "wait 3\n" + kCounters);
+    ASSERT_EQ(run.exit_code, 0) << run.err << tail(run.out);
+    EXPECT_EQ(rig.proxy->seen("/api/report_question"), 2);
+    EXPECT_EQ(after(run, "outbox"), "absent");
+    EXPECT_NE(run.log.find(" of question "), std::string::npos) << tail(run.log);
+    EXPECT_NE(run.log.find(" taken (answered before)"), std::string::npos) << tail(run.log);
+  }
+  Rig rig("late-report", {"delay /api/report_question 1 5000"});
+  rig.run_and_kill("a", kReportAQuestion, "reported", "/api/report_question");
+  const GameRun again = rig.run("a", kRestart);
+  ASSERT_EQ(again.exit_code, 0) << again.err << tail(again.out);
+  EXPECT_EQ(rig.proxy->seen("/api/report_question"), 2) << "sent again once, at the start";
+  EXPECT_NE(again.log.find(" taken (answered before)"), std::string::npos) << tail(again.log);
+  EXPECT_EQ(after(again, "outbox"), "absent");
+  const GameRun third = rig.run("a", kRestart);
+  ASSERT_EQ(third.exit_code, 0) << third.err;
+  EXPECT_EQ(rig.proxy->seen("/api/report_question"), 2) << "settled: the start after sends nothing";
+}
+
 }  // namespace
 }  // namespace bv::test

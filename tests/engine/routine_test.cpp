@@ -244,6 +244,40 @@ TEST(Flow, AHeldRoutineOfANodeEndsWithItsHandleOrTheHiding) {
   }
 }
 
+// A pop-up over play holds its timing: what was left of a wait when held is left when released,
+// however long the hold, and a routine waiting on a frame or a condition stays where it is.
+TEST(Flow, AHeldRoutineStandsStillAndKeepsWhatWasLeftOfItsWait) {
+  bv::test::SceneFixture f;
+  auto n = f.add("n");
+  int resumed = -1;
+  Flow timed = n->start_held(wait_then(1.0, &resumed, &f.scene.clock()));
+  int polled = 0;
+  Flow polling = n->start_held([](int* count) -> Routine {
+    for (;;) {
+      co_await next_frame();
+      ++*count;
+    }
+  }(&polled));
+  f.frames(30);  // half the wait gone
+  timed.hold();
+  polling.hold();
+  EXPECT_TRUE(timed.held());
+  EXPECT_LT(f.scene.next_wake(), 0) << "a held wait wakes nothing";
+  EXPECT_FALSE(f.scene.routines().polling()) << "a held routine asks for no frames";
+  const int polled_when_held = polled;
+  f.frames(300);
+  EXPECT_EQ(resumed, -1);
+  EXPECT_EQ(polled, polled_when_held);
+  timed.release();
+  polling.release();
+  timed.release();  // a second release changes nothing
+  f.frames(29);
+  EXPECT_EQ(resumed, -1) << "half a second was left";
+  f.frames(1);
+  EXPECT_EQ(resumed, 360);
+  EXPECT_EQ(polled, polled_when_held + 30);
+}
+
 TEST(Flow, FlowsEndTogetherWithTheirOwner) {
   bv::test::SceneFixture f;
   bool a = false, b = false;
