@@ -728,9 +728,8 @@ def make_buttons():
         d.add(place_c(icon_speaker(d, muted, o=o), 55, 50, 66))
         save("Button/" + name, d)
 
-    d = Doc(380, 140, "Button/play - big green PLAY button")
+    d = Doc(380, 140, "Button/play - big green button, its word drawn by the game")
     d.add(button_body(d, 6, 6, 368, 114, 42, P["green"], P["green_o"], lip=11, sw=4))
-    d.add(text(d, 190, 86, "PLAY", 66, outline=P["green_o"], sw=10, shadow="#0c4a1a", shadow_dy=5))
     save("Button/play", d)
 
     d = Doc(96, 96, "Button/back - round button with a left arrow")
@@ -765,11 +764,10 @@ def make_buttons():
     d.add(place_c(plus_sign(w=11), 28, 26, 30))
     save("Button/plus", d)
 
-    for name, w, col, o, label in (("claim", 320, P["green"], P["green_o"], "CLAIM"),
-                                   ("spin", 300, P["orange"], "#7a3300", "SPIN")):
-        d = Doc(w, 110, "Button/%s - %s button" % (name, label))
+    # Their words are the game's labels, in the player's language.
+    for name, w, col, o in (("claim", 320, P["green"], P["green_o"]), ("spin", 300, P["orange"], "#7a3300")):
+        d = Doc(w, 110, "Button/%s - %s button, its word drawn by the game" % (name, name))
         d.add(button_body(d, 5, 5, w - 10, 88, 36, col, o, lip=9, sw=4))
-        d.add(text(d, w / 2, 66, label, 50, outline=o, sw=9, shadow=darken(o, 0.2), shadow_dy=4))
         save("Button/" + name, d)
 
     for name, col, o in (("generic_green", P["green"], P["green_o"]), ("generic_blue", P["blue"], P["blue_o"]),
@@ -1131,7 +1129,7 @@ def make_collect():
 
 
 # ---------------------------------------------------------------- share card
-def ribbon(doc, cx, y, w, h, label, size):
+def ribbon(doc, cx, y, w, h):
     x = cx - w / 2
     tail = 54
     g = []
@@ -1147,7 +1145,6 @@ def ribbon(doc, cx, y, w, h, label, size):
     g.append(rrect(x, y, w, h, 22, 'fill="%s" stroke="%s" stroke-width="4"' % (
         doc.lg([(0, "#ffd46a"), (0.5, "#ff9f1c"), (1, "#ef6c00")]), P["ink"])))
     g.append(rrect(x + 16, y + 7, w - 32, h * 0.34, h * 0.17, 'fill="#ffffff" opacity="0.3"'))
-    g.append(text(doc, cx, y + h / 2 + size * 0.36, label, size, outline=P["ink"], sw=size * 0.2, shadow="#5a1a00", shadow_dy=3))
     return "\n".join(g)
 
 
@@ -1160,7 +1157,7 @@ def make_share():
     d.add('<g fill="%s">%s</g>' % (d.rg([(0, "#ffffff", 0.16), (1, "#ffffff", 0)], cx=360, cy=700, r=700, user=True), rays))
     d.add(bulb_emblem(d, 360, 700, 0.68))
     d.add(wordmark(d, 360, 908, 84))
-    d.add(ribbon(d, 360, 926, 600, 82, "Play Brainvale with me!", 38))
+    d.add(ribbon(d, 360, 926, 600, 82))  # its words are the game's label, in the player's language
     d.add(rrect(60, 1030, 600, 220, 36, 'fill="#ffffff" fill-opacity="0.1" stroke="#ffffff" stroke-opacity="0.35" stroke-width="3"'))
     d.add(rrect(74, 1042, 572, 36, 18, 'fill="#ffffff" opacity="0.07"'))
     for (x, y, r) in ((92, 640, 12), (640, 660, 9), (96, 1020, 10), (628, 1022, 13)):

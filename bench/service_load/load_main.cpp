@@ -182,8 +182,7 @@ int run(const Options& o) {
   const auto sound = [](const LatencySummary& r) { return r.errors == 0 && r.starved_connections == 0; };
   if (const LatencySummary* q = row("question set"); q && ceiling_rps > 0) {
     const double ratio = q->per_second / ceiling_rps;
-    std::printf("Bar (question set >= 70%% of the ceiling) : %.0f%% %s\n", ratio * 100,
-                ratio >= 0.7 && sound(*q) ? "met" : "not met");
+    std::printf("Bar (question set >= 0.8 of the ceiling) : %.2f %s\n", ratio, ratio >= 0.8 && sound(*q) ? "met" : "not met");
   }
   if (const LatencySummary* idle = row("main levels"); idle && row(beside)) {
     const LatencySummary& busy = *row(beside);

@@ -6,7 +6,7 @@ header, with the picture large, the row of answer slots, the grid of letter tile
 own bomb and hint buttons."""
 from .level_lists import coin_counter, corner_button, header
 from .report_card import report_card, report_flag
-from .widgets import controller, fitted, image, label
+from .widgets import button_word, controller, fitted, image, label
 
 ROW_Y = 175            # centre of the row below the header, from the top
 ANSWER = [620, 100]
@@ -265,7 +265,7 @@ def level_complete():
     amount["text"]["align"] = "left"
     amount["text"]["min_size"] = 44
     claim = {"name": "claim", "size": [320, 110], "pos": [0, -300], "scale": 0, "image": image("Button/claim"),
-             "button": {}}
+             "button": {}, "children": [button_word("CLAIM", 50, "#125c22", (270, 76), pos=(0, 7))]}
     # A refused completion: the service's message where the coins would be, and a way on.
     refused = label("refused", "", 34, INK, size=[540, 170], pos=[0, -115])
     refused["active"] = False

@@ -76,13 +76,16 @@ def share_card():
     line["text"]["min_size"] = 26
     store = label("storeText", "", 32, "#ffe9a8", size=[560, 60], pos=[0, -540])
     store["text"]["min_size"] = 20
+    # On the art's ribbon, below the name.
+    ribbon = fitted(label("ribbon", "Play Brainvale with me!", 38, size=[540, 70], pos=[0, -327]), 24)
+    ribbon["text"].update({"outline": 4, "outline_color": "#2a0c52"})
     return {
         "name": "shareScreen",
         "active": False,
         "stretch": True,
         "image": image("share/card"),
         "controllers": [controller("ShareCard", {"storeText": "storeText"})],
-        "children": [line, store],
+        "children": [ribbon, line, store],
     }
 
 

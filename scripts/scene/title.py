@@ -1,5 +1,5 @@
 """The title screen ("mainScreen"): the game's name, question marks, Play and the sound button."""
-from .widgets import controller, image
+from .widgets import button_word, controller, image
 
 GAME_NAME = "BRAINVALE"
 LETTER_WIDTH = 66
@@ -92,6 +92,7 @@ def title_screen():
         "pos": [0, -120],
         "image": image("Button/play"),
         "button": {},
+        "children": [button_word("PLAY", 66, "#125c22", (330, 100), pos=(0, 8))],
     }
     return {
         "name": "mainScreen",

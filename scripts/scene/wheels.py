@@ -1,7 +1,7 @@
 """The two prize wheels over a dimmed list, and the card that collects what they won."""
 import math
 
-from .widgets import controller, fitted, image, label
+from .widgets import button_word, controller, fitted, image, label
 
 INK = "#2a0c52"
 GOLD = "#ffd23f"
@@ -50,7 +50,8 @@ def wheel_parts(sprite, y, amounts, radius, color, size):
 
 
 def spin_button(y):
-    return {"name": "spinButton", "size": [300, 110], "pos": [0, y], "image": image("Button/spin"), "button": {}}
+    return {"name": "spinButton", "size": [300, 110], "pos": [0, y], "image": image("Button/spin"), "button": {},
+            "children": [button_word("SPIN", 50, "#7a3300", (250, 76), pos=(0, 7))]}
 
 
 def close_button(x, y):
@@ -97,7 +98,8 @@ def prize_picture(kind, name):
 def collect_popup():
     title = label("title", "You won!", 48, anchor=[0.5, 1], size=[560, 90], pos=[0, -56])
     prizes = {"name": "prizes", "stretch": True, "children": [prize_picture(k, n) for k, n in PRIZES]}
-    claim = {"name": "claim", "size": [320, 110], "pos": [0, -300], "image": image("Button/claim"), "button": {}}
+    claim = {"name": "claim", "size": [320, 110], "pos": [0, -300], "image": image("Button/claim"), "button": {},
+             "children": [button_word("CLAIM", 50, "#125c22", (270, 76), pos=(0, 7))]}
     panel = {"name": "panel", "size": [620, 820], "image": image("ui/panel"), "children": [title, prizes, claim]}
     fields = {"winObject": ["panel/prizes/" + k for k, _ in PRIZES], "claimButton": "panel/claim"}
     # Lighter: it opens over a wheel that has dimmed the list already.

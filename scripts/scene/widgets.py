@@ -13,6 +13,14 @@ def label(name, text, font_size=40, color="#ffffff", **layout):
     return node
 
 
+def button_word(text, font_size, outline_color, size, pos=(0, 6), min_size=None):
+    """The word of a big button, in the player's language: outlined in the button's dark edge as
+    the art's words were, shrinking to its face rather than running over the rim."""
+    word = fitted(label("label", text, font_size, size=list(size), pos=list(pos)), min_size or round(font_size * 0.55))
+    word["text"].update({"outline": 5, "outline_color": outline_color})
+    return word
+
+
 def controller(type_name, fields=None):
     """A controller bound to a node; fields are left out when it reads none."""
     bound = {"type": type_name}

@@ -135,20 +135,21 @@ HttpResponse serve_login(const ApiContext& ctx, const HttpRequest& req) {
 // which goes in front of the kept text.
 HttpResponse serve_questions(const ApiContext& ctx, const HttpRequest& req) {
   return serve<protocol::QuestionRequest>(ctx, req, [&](const protocol::QuestionRequest& request) {
-    const std::string language = request_language(req.header("Content-Language"));
-    ServedQuestions served = ctx.rules.questions(request, language);
+    ServedQuestions served = ctx.rules.questions(request);
     QuestionSet& answer = served.set;
     if (answer.success != 1) return json_answer(200, protocol::encode(answer));
+    const std::string language = request_language(req.header("Content-Language"));
     const std::int64_t play_id = answer.play_id;
     const std::int64_t key = (std::int64_t{request.sub_level_id} << 16) + ctx.pack.language_index(language);
-    const std::string kept = ctx.question_answers.get(key, served.holds, [&] {
+    const auto kept = ctx.question_answers.get(key, served.holds.generation, [&] {
+      ctx.rules.add_questions(served, language);
       answer.play_id = 0;
       nlohmann::json body = protocol::encode(answer);
       body.erase("play_id");
       return json_text(body);
     });
     std::string body = "{\"play_id\":" + std::to_string(play_id) + ",";
-    body.append(kept, 1);
+    body.append(*kept, 1);
     return HttpResponse{200, std::string(json_type), std::move(body), {}};
   });
 }

@@ -97,7 +97,7 @@ SubLevelList GameRules::sub_levels(const SubLevelRequest& request) {
   return out;
 }
 
-ServedQuestions GameRules::questions(const QuestionRequest& request, std::string_view language) {
+ServedQuestions GameRules::questions(const QuestionRequest& request) {
   ServedQuestions served_set;
   QuestionSet& out = served_set.set;
   const auto place = pack_.sub_level_in(request.main_level_id, request.sub_level_id);
@@ -114,12 +114,18 @@ ServedQuestions GameRules::questions(const QuestionRequest& request, std::string
     out.message = "sub level " + std::to_string(request.sub_level_id) + " is locked";
     return served_set;
   }
-  const QuestionHolds::View view = holds_.current();
-  for (const ContentQuestion* q : served(place->sub(), view)) out.questionDetail.push_back(question_entity(*q, language));
-  served_set.holds = view.generation;
+  served_set.holds = holds_.current();
+  served_set.sub = &place->sub();
   out.success = 1;
   out.message = "questions";
   return served_set;
+}
+
+void GameRules::add_questions(ServedQuestions& served_set, std::string_view language) const {
+  if (served_set.sub == nullptr) return;
+  for (const ContentQuestion* q : served(*served_set.sub, served_set.holds)) {
+    served_set.set.questionDetail.push_back(question_entity(*q, language));
+  }
 }
 
 QuestionEntity GameRules::question_entity(const ContentQuestion& english, std::string_view language) const {

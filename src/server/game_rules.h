@@ -41,11 +41,13 @@ using MainLevelList = protocol::Wrapper<protocol::MainLevelEntity>;
 using SubLevelList = protocol::Wrapper<protocol::SubLevelEntity>;
 using QuestionSet = protocol::QuestionWrapper<protocol::QuestionEntity>;
 
-// A question set and the generation of withheld questions it was made with (QuestionHolds):
-// sets of one sub level and generation are the same but for their play id.
+// A question set and the withheld questions it is made with (QuestionHolds): sets of one sub
+// level and generation are the same but for their play id, so the questions are put in only
+// by add_questions, when the caller has no such set kept.
 struct ServedQuestions {
   QuestionSet set;
-  std::uint64_t holds = 0;
+  QuestionHolds::View holds;
+  const ContentSubLevel* sub = nullptr;
 };
 
 // What the service decides, one operation per endpoint. The caller has checked that the
@@ -62,9 +64,11 @@ class GameRules {
   LoginAnswer login(const protocol::LoginRequest& request, std::string_view peer);
   const MainLevelList& main_levels() const { return main_levels_; }
   SubLevelList sub_levels(const protocol::SubLevelRequest& request);
-  // Starts a play of the sub level when it is open; the set leaves out withheld questions. The
-  // questions come in `language` where the pack has them, each other one in English.
-  ServedQuestions questions(const protocol::QuestionRequest& request, std::string_view language = "en");
+  // Starts a play of the sub level when it is open.
+  ServedQuestions questions(const protocol::QuestionRequest& request);
+  // The questions of an accepted set, leaving out the withheld ones, in `language` where the
+  // pack has them and in English otherwise.
+  void add_questions(ServedQuestions& served, std::string_view language) const;
   // Pays a play once, when it lasted long enough and the account is within its completions;
   // repeating the completion of a paid play answers as the first time and changes nothing.
   // The answers sent with it count into the questions' measured difficulty with the payment.

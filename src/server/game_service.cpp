@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <cstdio>
+#include <charconv>
 #include <stdexcept>
 
 #include "server/http_server.h"
@@ -70,10 +70,12 @@ struct GameService::Parts {
     metrics.observe(label, status, took);
     if (!settings.access_log || !log) return;
     char ms[32];
-    std::snprintf(ms, sizeof ms, "%.3f", std::chrono::duration<double, std::milli>(took).count());
+    const double took_ms = std::chrono::duration<double, std::milli>(took).count();
+    // to_chars: printf's formatting of a double was a fifth of this line's cost.
+    const auto end = std::to_chars(ms, ms + sizeof ms, took_ms, std::chars_format::fixed, 3).ptr;
     const bool plain = request.method == "GET" || request.method == "POST" || request.method == "HEAD";
     log("Service access : " + (plain ? request.method : std::string("other")) + " " + request_labels()[label] + " " +
-        std::to_string(status) + " " + ms + " ms");
+        std::to_string(status) + " " + std::string(ms, end) + " ms");
   }
 
   std::string metrics_page() const {

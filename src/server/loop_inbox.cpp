@@ -22,10 +22,12 @@ int new_eventfd() {
 
 LoopInbox::LoopInbox(boost::asio::io_context& ioc) : wake_(ioc.get_executor(), new_eventfd()) {}
 
-// Every post wakes the loop, so no task waits for another thread to wake it; the loop reads
-// the counter before it takes the tasks, so one pushed after the take wakes it again.
+// A post wakes the loop unless the loop is running tasks: then it looks at the stack again
+// after it says it stopped, and either it finds this task or this post sees it stopped (both
+// sides store, then load, in one order), so no task waits for another thread to wake it.
 void LoopInbox::post(TaskStack::Task task) {
   tasks_.push(std::move(task));
+  if (running_.load()) return;
   const std::uint64_t one = 1;
   // Fails only when the counter is full, and then the loop is woken already.
   (void)!::write(wake_.native_handle(), &one, sizeof one);
@@ -37,8 +39,18 @@ void LoopInbox::start() {
     std::uint64_t count = 0;
     (void)!::read(wake_.native_handle(), &count, sizeof count);
     start();
-    run_handed();
+    run_until_empty();
   });
+}
+
+void LoopInbox::run_until_empty() {
+  running_.store(true);
+  for (;;) {
+    run_handed();
+    running_.store(false);
+    if (tasks_.empty()) return;
+    running_.store(true);
+  }
 }
 
 void LoopInbox::run_handed() {

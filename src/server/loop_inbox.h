@@ -8,6 +8,7 @@
 //   inbox.start();                        // before or on the loop: it waits for tasks
 //   inbox.post([] { answer(); });         // any thread
 //   inbox.close();                        // on the loop: runs what came, waits no more
+#include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/posix/stream_descriptor.hpp>
 
@@ -27,8 +28,10 @@ class LoopInbox {
 
  private:
   void run_handed();
+  void run_until_empty();
 
   TaskStack tasks_;
+  std::atomic<bool> running_ = false;  // the loop runs tasks, and looks again before it waits
   boost::asio::posix::basic_stream_descriptor<boost::asio::io_context::executor_type> wake_;
   bool open_ = true;
 };

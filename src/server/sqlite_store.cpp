@@ -359,9 +359,20 @@ SqliteStore::~SqliteStore() {
   if (wal_fd_ >= 0) ::close(wal_fd_);
 }
 
-// fdatasync of the WAL file, through a descriptor of our own (the sync is the file's, whichever
-// descriptor asks); opened again should SQLite ever make the file anew. The batches committed
-// while one sync runs share the next: one sync, started after they committed, covers them all.
+// A descriptor of the WAL file of our own (the sync is the file's, whichever descriptor asks),
+// opened again once SQLite removed the file it names (when its last connection closed).
+int SqliteStore::wal_descriptor() {
+  struct stat held {};
+  if (wal_fd_ >= 0 && (::fstat(wal_fd_, &held) != 0 || held.st_nlink == 0)) {
+    ::close(wal_fd_);
+    wal_fd_ = -1;
+  }
+  if (wal_fd_ < 0) wal_fd_ = ::open((file_.string() + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+  return wal_fd_;
+}
+
+// fdatasync of the WAL file. The batches committed while one sync runs share the next: one
+// sync, started after they committed, covers them all.
 void SqliteStore::sync(std::uint64_t mark) {
   if (!wal_) return;  // the commit synced
   std::unique_lock lock(sync_mutex_);
@@ -373,24 +384,16 @@ void SqliteStore::sync(std::uint64_t mark) {
     }
     syncing_ = true;
     const std::uint64_t covers = committed_;
-    const std::filesystem::path wal = file_.string() + "-wal";
-    struct stat now {};
-    struct stat held {};
-    if (wal_fd_ >= 0 && (::stat(wal.c_str(), &now) != 0 || ::fstat(wal_fd_, &held) != 0 || now.st_ino != held.st_ino)) {
-      ::close(wal_fd_);
-      wal_fd_ = -1;
-    }
-    if (wal_fd_ < 0) wal_fd_ = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC);
-    const int fd = wal_fd_;
+    const int fd = wal_descriptor();
     lock.unlock();
     const int done = fd < 0 ? -1 : ::fdatasync(fd);
     const int error = errno;
     lock.lock();
     syncing_ = false;
     synced_now_.notify_all();
-    if (fd < 0) throw StoreError("storage: cannot open " + wal.string() + " to sync it: " + std::strerror(error));
+    if (fd < 0) throw StoreError("storage: cannot open " + file_.string() + "-wal to sync it: " + std::strerror(error));
     if (done != 0) {
-      failed_ = "storage: " + wal.string() + " could not be synced (" + std::strerror(error) +
+      failed_ = "storage: " + file_.string() + "-wal could not be synced (" + std::strerror(error) +
                 "); no write is taken until the service restarts";
       throw StoreError(failed_);
     }

@@ -46,6 +46,7 @@ class SqliteStore final : public Store {
   void release(std::unique_ptr<SqliteDb> db);
   std::uint64_t commit(const std::vector<WriteQueue::Entry*>& batch);
   void sync(std::uint64_t mark);
+  int wal_descriptor();  // under sync_mutex_
 
   std::filesystem::path file_;
   mutable std::mutex mutex_;  // guards idle_ and reading_

@@ -14,7 +14,7 @@ bool TaskStack::push(Task task) {
   Node* expected = top_.load(std::memory_order_relaxed);
   do {
     node->next = expected;
-  } while (!top_.compare_exchange_weak(expected, node.get(), std::memory_order_release, std::memory_order_relaxed));
+  } while (!top_.compare_exchange_weak(expected, node.get(), std::memory_order_seq_cst, std::memory_order_relaxed));
   (void)node.release();  // the stack owns it now
   return expected == nullptr;
 }

@@ -24,6 +24,7 @@ class TaskStack {
   bool push(Task task);
   // What was pushed so far, oldest first.
   std::vector<Task> take_all();
+  [[nodiscard]] bool empty() const { return top_.load() == nullptr; }
 
  private:
   struct Node {

@@ -1,8 +1,23 @@
 #include "server/worker_pool.h"
 
+#include <cerrno>
+
 #include "server/thread_scheduling.h"
 
 namespace bv::server {
+
+WorkTokens::WorkTokens() { ::sem_init(&tokens_, 0, 0); }
+
+WorkTokens::~WorkTokens() { ::sem_destroy(&tokens_); }
+
+void WorkTokens::release(std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) ::sem_post(&tokens_);
+}
+
+void WorkTokens::acquire() {
+  while (::sem_wait(&tokens_) != 0 && errno == EINTR) {
+  }
+}
 
 WorkerPool::WorkerPool(std::size_t threads, int nice) {
   threads_.reserve(threads);
@@ -22,7 +37,7 @@ void WorkerPool::post(std::function<void()> task) {
 WorkerLoad WorkerPool::load() const { return WorkerLoad{threads_.size(), busy_.load(), queued_.load()}; }
 
 void WorkerPool::join() {
-  if (!ending_.exchange(true)) ready_.release(static_cast<std::ptrdiff_t>(threads_.size()));
+  if (!ending_.exchange(true)) ready_.release(threads_.size());
   for (auto& t : threads_) {
     if (t.joinable()) t.join();
   }

@@ -6,13 +6,14 @@
 //   WorkerPool pool(8);
 //   pool.post([] { slow_work(); });
 //   pool.join();   // runs what is queued, then ends the threads; the destructor does it too
+#include <semaphore.h>
+
 #include <atomic>
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -24,6 +25,22 @@ struct WorkerLoad {
   std::size_t threads = 0;
   std::size_t busy = 0;    // running a task now
   std::size_t queued = 0;  // waiting for a thread
+};
+
+// Tokens the workers sleep on, one for each task posted. POSIX's semaphore, not the standard
+// one: that spins and calls sched_yield a dozen times before it sleeps, which on the cores the
+// loops share with the workers cost more than sleeping at once.
+class WorkTokens {
+ public:
+  WorkTokens();
+  ~WorkTokens();
+  WorkTokens(const WorkTokens&) = delete;
+  WorkTokens& operator=(const WorkTokens&) = delete;
+  void release(std::size_t count = 1);
+  void acquire();
+
+ private:
+  sem_t tokens_;
 };
 
 class WorkerPool {
@@ -46,7 +63,7 @@ class WorkerPool {
   std::optional<TaskStack::Task> next();
 
   TaskStack handed_;                       // posted, not yet seen by a worker
-  std::counting_semaphore<> ready_{0};     // one for each task posted, and one for each thread at the end
+  WorkTokens ready_;                       // one for each task posted, and one for each thread at the end
   std::mutex mutex_;                       // the workers' own: guards queue_
   std::deque<TaskStack::Task> queue_;      // taken from handed_, oldest first
   std::atomic<std::size_t> busy_ = 0;

@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+#include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
+#include "server/loop_inbox.h"
 #include "server/task_stack.h"
 #include "server/worker_pool.h"
 
@@ -67,6 +73,35 @@ TEST(WorkerHandoff, PoolRunsEveryPostedTaskOnceAndJoinRunsTheQueue) {
     EXPECT_FALSE(ran_late) << "a task posted after join() is dropped";
   }
   for (std::size_t n = 0; n < runs.size(); ++n) ASSERT_EQ(runs[n].load(), 1) << "task " << n;
+}
+
+// Each sender waits for its task to run before it posts the next, so every post is the last
+// one for a moment: a post that skipped waking a loop which was about to sleep would never run.
+TEST(WorkerHandoff, LoopInboxRunsEveryPostWithoutALaterOne) {
+  constexpr int rounds = 3000;
+  boost::asio::io_context ioc;
+  auto work = boost::asio::make_work_guard(ioc);
+  server::http_detail::LoopInbox inbox(ioc);
+  inbox.start();
+  std::thread loop([&] { ioc.run(); });
+  std::atomic<int> lost = 0;
+  std::vector<std::thread> threads;
+  for (int s = 0; s < senders; ++s) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < rounds && lost == 0; ++i) {
+        auto ran = std::make_shared<std::atomic<bool>>(false);
+        inbox.post([ran] { *ran = true; });
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!*ran && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        if (!*ran) ++lost;
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  boost::asio::post(ioc, [&] { inbox.close(); });
+  work.reset();
+  loop.join();
+  EXPECT_EQ(lost.load(), 0) << "posts that waited 2 s for a loop with nothing else to do";
 }
 
 }  // namespace
