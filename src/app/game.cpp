@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 #include "app/game_controllers.h"
 #include "engine/scene_loader.h"
@@ -31,7 +32,10 @@ Game::Game(const AppOptions& options, char** environment, std::unique_ptr<fronte
     settings_.set("APILink", platform_->bind_service(log_));
     service_bound_ = true;
   }
-  if (platform_->files_wait_for_main_thread()) open_files();
+  if (platform_->files_wait_for_main_thread()) {
+    log_.write_on(std::this_thread::get_id());
+    open_files();
+  }
   load_ = std::async(std::launch::async, [this] { load(); });
 }
 
@@ -91,6 +95,8 @@ void Game::open_files() {
   if (!device.problem().empty()) log_.warning("DeviceId : " + device.problem());
   device_ = std::make_shared<platform::DeviceId>(std::move(device));
   sprite_probe_ = platform::sprite_file_probe(assets() / "sprites", log_);
+  scene_file_ = engine::read_scene_file((assets() / "scene" / "main.json").string());
+  catalogue_files_ = i18n::read_catalogue_files(assets() / "translations");
 }
 
 void Game::open_devices() {
@@ -129,13 +135,15 @@ void Game::build_scene() {
   frame_hooks_ += scene_->before_frame.attach([this] { take_service(false); });
   scene_->frame_queue()->set_waker(front_end_->waker());
 
-  engine::load_scene(*scene_, game_controllers(), audio_.get(), (assets() / "scene" / "main.json").string());
+  engine::load_scene(*scene_, game_controllers(), audio_.get(), scene_file_);
+  scene_file_ = {};
   front_end_->prepare(*scene_);
 }
 
 // The player's language: the settings pop-up's choice, the "language" setting, the system's.
 void Game::put_messages() {
-  auto messages = std::make_shared<i18n::Messages>(assets() / "translations", log_);
+  auto messages = std::make_shared<i18n::Messages>(catalogue_files_, log_);
+  catalogue_files_ = {};
   messages->set_language(i18n::pick_language(prefs_->get_string(i18n::Messages::kChosenKey), settings_.get_string("language"),
                                              std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
   log_.info("Start : language " + messages->language());

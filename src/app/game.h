@@ -1,12 +1,14 @@
 #pragma once
 // One run of the game, in its start-up order: settings, log, data folder, the built-in game
 // service's socket when no service address is configured, the loading thread (preference
-// store, device identifier and the list of sprite files, then HTTP client, audio and the scene
-// with its controllers), the built-in service, and the run. Where file calls from other threads
-// wait for the main thread (a web page), the first three are made before the loading thread
-// starts: there they are many quick calls, not as many trips to a thread busy opening the canvas. What differs between a window and a headless run is the front end's (frontend/front_end.h):
-// it says when the built-in service starts and how the game runs. What differs between the
-// desktop and a web page is the platform's (app/game_platform.h).
+// store, device identifier, the list of sprite files, the scene file and the translations read
+// whole, then HTTP client, audio and the scene with its controllers), the built-in service, and
+// the run. Where file calls from other threads wait for the main thread (a web page), the files
+// are read before the loading thread starts and the main thread writes the log: there each file
+// call of the loading thread would wait for a thread busy opening the canvas. What differs
+// between a window and a headless run is the front end's (frontend/front_end.h): it says when
+// the built-in service starts and how the game runs. What differs between the desktop and a web
+// page is the platform's (app/game_platform.h).
 // Members are destroyed in reverse order: the start-up threads are joined first, then the
 // scene goes, while everything it uses lives.
 #include <chrono>
@@ -22,8 +24,10 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/scene.h"
+#include "engine/scene_loader.h"
 #include "engine/sprites.h"
 #include "frontend/front_end.h"
+#include "i18n/messages.h"
 #include "platform/device/device_id.h"
 #include "platform/http/http_client.h"
 #include "platform/settings/settings.h"
@@ -67,6 +71,8 @@ class Game {
   std::shared_ptr<engine::Prefs> prefs_;
   std::shared_ptr<platform::DeviceId> device_;
   engine::Sprites::Probe sprite_probe_;
+  engine::SceneFile scene_file_;
+  i18n::CatalogueFiles catalogue_files_;
   std::shared_ptr<platform::HttpClient> http_;
   std::shared_ptr<engine::Audio> audio_;
   std::unique_ptr<engine::Scene> scene_;

@@ -11,8 +11,7 @@ target_link_libraries(brainvale PRIVATE bv_app)
 set_target_properties(brainvale PROPERTIES SUFFIX ".html")
 # What the first screens need is packed into brainvale.data: the sprites, fonts, sounds, the
 # scene, the word puzzles' list, the settings and the content pack's level files. The pack's
-# pictures stay files in the folder, fetched as they are shown; the word puzzles' pictures are
-# a package of their own, brainvale-puzzles.data, that the page asks for after the first frame.
+# pictures and the word puzzles' pictures stay files in the folder, each fetched as it is needed.
 target_link_options(brainvale PRIVATE ${BV_WEB_PAGE_LINK_OPTIONS}
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/app/assets" "SHELL:--exclude-file '*/svg/*'"
   "SHELL:--exclude-file '*/puzzles/pictures/*'"
@@ -21,20 +20,11 @@ target_link_options(brainvale PRIVATE ${BV_WEB_PAGE_LINK_OPTIONS}
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/levels@/app/content/levels")
 set_property(TARGET brainvale APPEND PROPERTY LINK_DEPENDS ${BV_WEB_PAGE}/brainvale.js ${BV_WEB_PAGE}/index.html)
 
-set(BV_PUZZLE_PICTURES ${CMAKE_SOURCE_DIR}/assets/puzzles/pictures)
-file(GLOB puzzle_pictures CONFIGURE_DEPENDS ${BV_PUZZLE_PICTURES}/*)
-add_custom_command(OUTPUT brainvale-puzzles.data brainvale-puzzles.js
-  COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py
-          brainvale-puzzles.data --preload ${BV_PUZZLE_PICTURES}@/app/assets/puzzles/pictures
-          --js-output=brainvale-puzzles.js --no-node
-  DEPENDS ${puzzle_pictures}
-  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-  COMMENT "The word puzzles' pictures: brainvale-puzzles.data")
-
 add_custom_target(web-site ALL
   COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_CURRENT_BINARY_DIR} -DPAGE=${BV_WEB_PAGE} -DCONTENT=${CMAKE_SOURCE_DIR}/content
+          -DPUZZLE_PICTURES=${CMAKE_SOURCE_DIR}/assets/puzzles/pictures
           -DSITE=${BV_WEB_SITE} -P ${CMAKE_SOURCE_DIR}/cmake/web/make_site.cmake
-  DEPENDS brainvale ${CMAKE_CURRENT_BINARY_DIR}/brainvale-puzzles.data ${BV_WEB_PAGE}/sw.js ${BV_WEB_PAGE}/manifest.webmanifest
+  DEPENDS brainvale ${BV_WEB_PAGE}/sw.js ${BV_WEB_PAGE}/manifest.webmanifest
   COMMENT "The web game's folder: ${BV_WEB_SITE}")
 
 # The benchmarks' baseline page, built with the same toolchain and flags.

@@ -2,6 +2,7 @@
 
 #include "app/embedded_http_client.h"
 #include "app/embedded_service.h"
+#include "platform/files/asset_source.h"
 #include "platform/http/fetch_http_client.h"
 #include "platform/toast/scene_toasts.h"
 #include "platform/web/page_reachability.h"
@@ -60,6 +61,9 @@ class WebPlatform final : public GamePlatform {
     if (!reachability)
       throw platform::SettingsError("settings: connectivity.force must be \"\", \"online\" or \"offline\"");
     services.put<platform::Reachability>(std::shared_ptr<platform::Reachability>(std::move(*reachability)));
+    // The assets not in the page's data package (the word puzzles' pictures) are files beside
+    // the page, at their place below the asset folder; the service worker keeps them.
+    services.put<platform::AssetSource>(std::make_shared<platform::HttpAssetSource>(page_base_, services.shared<platform::HttpClient>()));
   }
 
  private:

@@ -19,6 +19,10 @@ const char* level_name(LogLevel level) {
 
 // A terminal line is one short line: the file keeps the whole text.
 constexpr std::size_t kTerminalWidth = 160;
+
+// Lines kept for the writer, past which a thread writes them out itself (slower, never lost):
+// a writer that stops flushing (a hidden page draws no frames) holds no more than these.
+constexpr std::size_t kMostKept = 1000;
 }  // namespace
 
 std::string terminal_line(std::string_view line) {
@@ -60,8 +64,35 @@ void Log::add_observer(std::function<void(LogLevel, std::string_view)> fn) {
   observers_.push_back(std::move(fn));
 }
 
+Log::~Log() { put_kept(); }
+
+void Log::write_on(std::thread::id writer) {
+  std::lock_guard lock(mutex_);
+  writer_ = writer;
+}
+
+void Log::flush() {
+  std::lock_guard lock(mutex_);
+  if (std::this_thread::get_id() == writer_) put_kept();
+}
+
+void Log::put_kept() {
+  for (const auto& [level, line] : kept_) put(level, line);
+  kept_.clear();
+}
+
 void Log::write(LogLevel level, std::string_view line) {
   std::lock_guard lock(mutex_);
+  if (writer_ != std::thread::id() && std::this_thread::get_id() != writer_ && kept_.size() < kMostKept) {
+    kept_.emplace_back(level, line);
+  } else {
+    put_kept();
+    put(level, line);
+  }
+  for (const auto& fn : observers_) fn(level, line);
+}
+
+void Log::put(LogLevel level, std::string_view line) {
   if (level >= stderr_level_) std::cerr << terminal_line(line) << '\n';
   if (file_.is_open()) {
     const std::string_view name = level_name(level);
@@ -70,7 +101,6 @@ void Log::write(LogLevel level, std::string_view line) {
     file_ << name << ' ' << line << '\n' << std::flush;
     file_bytes_ += bytes;
   }
-  for (const auto& fn : observers_) fn(level, line);
 }
 
 }  // namespace bv::engine

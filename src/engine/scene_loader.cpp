@@ -296,16 +296,19 @@ std::optional<std::string> whole_file(const std::string& path) {
 
 }  // namespace
 
-void SceneLoader::load_file(const std::string& path) {
-  const std::optional<std::string> text = whole_file(path);
-  if (!text) throw SceneError(path + ": cannot read the scene file");
+SceneFile read_scene_file(const std::string& path) { return {path, whole_file(path)}; }
+
+void SceneLoader::load_file(const std::string& path) { load_file(read_scene_file(path)); }
+
+void SceneLoader::load_file(const SceneFile& file) {
+  if (!file.text) throw SceneError(file.path + ": cannot read the scene file");
   json doc;
   try {
-    doc = json::parse(*text);
+    doc = json::parse(*file.text);
   } catch (const json::parse_error& e) {
-    throw SceneError(path + ": not valid JSON: " + e.what());
+    throw SceneError(file.path + ": not valid JSON: " + e.what());
   }
-  load(doc, path);
+  load(doc, file.path);
 }
 
 void SceneLoader::load(const json& doc, const std::string& source) {
@@ -323,8 +326,12 @@ void SceneLoader::load(const json& doc, const std::string& source) {
 }
 
 void load_scene(Scene& scene, ControllerRegistry registry, Audio* audio, const std::string& path) {
+  load_scene(scene, std::move(registry), audio, read_scene_file(path));
+}
+
+void load_scene(Scene& scene, ControllerRegistry registry, Audio* audio, const SceneFile& file) {
   auto loader = std::make_shared<SceneLoader>(scene, std::move(registry), audio);
-  loader->load_file(path);
+  loader->load_file(file);
   scene.set_instantiator([loader](const Node& template_node) { return loader->instantiate(template_node); });
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -33,6 +34,14 @@ class ControllerRegistry {
   std::map<std::string, Factory> factories_;
 };
 
+// A scene file read whole, to be built later (perhaps on another thread).
+struct SceneFile {
+  std::string path;
+  std::optional<std::string> text;  // none when it cannot be read
+};
+
+[[nodiscard]] SceneFile read_scene_file(const std::string& path);
+
 class SceneLoader {
  public:
   SceneLoader(Scene& scene, ControllerRegistry registry, Audio* audio)
@@ -41,6 +50,7 @@ class SceneLoader {
   // Loads the file's nodes below the scene root and starts them (their controllers are created
   // and shown). Throws SceneError naming the file and the entry on any fault.
   void load_file(const std::string& path);
+  void load_file(const SceneFile& file);
   void load(const nlohmann::json& doc, const std::string& source);
 
   // An active copy of a template node (its description kept at load time).
@@ -67,5 +77,6 @@ class SceneLoader {
 // Loads the scene file at `path` into `scene` and sets the scene's instantiator, so that its
 // templates can be copied into tiles for as long as the scene lives. `audio` must outlive it.
 void load_scene(Scene& scene, ControllerRegistry registry, Audio* audio, const std::string& path);
+void load_scene(Scene& scene, ControllerRegistry registry, Audio* audio, const SceneFile& file);
 
 }  // namespace bv::engine

@@ -10,20 +10,45 @@
 
 namespace bv::i18n {
 
-Messages::Messages(const std::filesystem::path& folder, engine::Log& log) {
+namespace {
+std::filesystem::path catalogue_file(const std::filesystem::path& folder, std::string_view code) {
+  return folder / (std::string(code) + ".po");
+}
+
+std::string_view name_of(std::string_view code) {
+  for (const auto& l : languages())
+    if (l.code == code) return l.name;
+  return code;
+}
+}  // namespace
+
+CatalogueFiles read_catalogue_files(const std::filesystem::path& folder) {
+  CatalogueFiles files{folder, {}};
   for (const auto& l : languages()) {
     if (l.code == "en") continue;  // the source: its texts are the keys
-    const auto file = folder / (std::string(l.code) + ".po");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      log.error("Messages : cannot read " + file.string() + "; " + std::string(l.name) + " shows English");
+    std::optional<std::string> text;
+    if (std::ifstream in(catalogue_file(folder, l.code), std::ios::binary); in) {
+      std::ostringstream whole;
+      whole << in.rdbuf();
+      text = std::move(whole).str();
+    }
+    files.texts.emplace_back(std::string(l.code), std::move(text));
+  }
+  return files;
+}
+
+Messages::Messages(const std::filesystem::path& folder, engine::Log& log) : Messages(read_catalogue_files(folder), log) {}
+
+Messages::Messages(const CatalogueFiles& files, engine::Log& log) {
+  for (const auto& [code, text] : files.texts) {
+    const auto file = catalogue_file(files.folder, code);
+    if (!text) {
+      log.error("Messages : cannot read " + file.string() + "; " + std::string(name_of(code)) + " shows English");
       continue;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    PoFile po = parse_po(text.str());
+    PoFile po = parse_po(*text);
     if (!po.error.empty()) log.error("Messages : " + file.string() + " " + po.error);
-    add_catalogue(std::string(l.code), std::move(po.entries));
+    add_catalogue(code, std::move(po.entries));
   }
 }
 

@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/hook.h"
 #include "engine/log.h"
@@ -19,6 +22,15 @@ class Scene;
 
 namespace bv::i18n {
 
+// Every language's catalogue file as read (none where it cannot be), for Messages to parse
+// later, perhaps on another thread.
+struct CatalogueFiles {
+  std::filesystem::path folder;
+  std::vector<std::pair<std::string, std::optional<std::string>>> texts;  // by language code
+};
+
+[[nodiscard]] CatalogueFiles read_catalogue_files(const std::filesystem::path& folder);
+
 class Messages {
  public:
   // The preference key of the language chosen in the settings pop-up.
@@ -28,6 +40,7 @@ class Messages {
   // Reads the catalogue of every language the game speaks from `folder`. A file that is missing
   // or cannot be read is logged; its language then shows English.
   Messages(const std::filesystem::path& folder, engine::Log& log);
+  Messages(const CatalogueFiles& files, engine::Log& log);
 
   // For tests: catalogues from their texts, by language code.
   void add_catalogue(const std::string& code, std::map<std::string, std::string, std::less<>> entries);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <span>
+#include <system_error>
 
 #include "engine/log.h"
 #include "engine/node.h"
@@ -10,9 +12,9 @@
 #include "engine/scene.h"
 #include "platform/files/data_folders.h"
 #include "platform/files/file_bytes.h"
+#include "platform/files/replace_file.h"
 #include "play/letter_tiles.h"
 #include "play/puzzle_list.h"
-#include "play/puzzle_pictures.h"
 #include "service/pp_manager.h"
 #include "session/session.h"
 #include "shell/sound_manager.h"
@@ -24,7 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kAfterSolved = 1.0;    // the solved word stays this long before the next puzzle
-constexpr double kLookAgain = 0.5;      // how often a picture not there yet is looked for
 constexpr std::size_t kTileColumns = 7;       // up to 14 tiles: two rows of the scene's size
 constexpr std::size_t kManyTileColumns = 9;   // more (words past 14 letters): three smaller rows
 constexpr std::size_t kMostSlotsInRow = 13;   // longer words take two rows of slots
@@ -96,7 +97,7 @@ void AbcdArea::bind(engine::Fields& fields) {
   fields.ref("solvedMark", solvedMark);
 }
 
-// Once per run: the list, its pictures into the data folder, and the puzzle to continue at.
+// Once per run: the list, where its pictures come from, and the puzzle to continue at.
 void AbcdArea::on_create() {
   codec_ = platform::make_image_codec();
   if (AddfieldPrefab->image) slotSprite_ = AddfieldPrefab->image->sprite;
@@ -111,12 +112,13 @@ void AbcdArea::load_puzzles() {
   const auto* folders = scene().services().get<platform::DataFolders>();
   const fs::path assets = folders ? folders->assets : platform::default_assets_folder();
   que = load_puzzle_list(assets / puzzleList, scene().log());
-  if (folders == nullptr || folders->data.empty()) {
-    scene().log().warning("AbcdArea : no data folder; the puzzles' pictures are not copied");
-    return;
+  source_ = scene().services().get<platform::AssetSource>();
+  if (source_ == nullptr) {
+    ownSource_ = std::make_unique<platform::FileAssetSource>(assets);
+    source_ = ownSource_.get();
   }
-  pictureSource_ = assets / pictureFolder;
-  copy_missing_pictures(pictureSource_, folders->data / "QuizGame", que, scene().log());
+  if (folders == nullptr || folders->data.empty())
+    scene().log().warning("AbcdArea : no data folder; the puzzles' pictures are not copied");
 }
 
 // The stored index is the puzzle after the last one solved; one past the end starts again.
@@ -229,33 +231,42 @@ void AbcdArea::make_tiles() {
   }
 }
 
-// The picture is a small local file, read at once; a missing or broken one leaves the last. One
-// still missing from the assets (a web page fetches them after its first frame) is copied in
-// and shown when it arrives, while its puzzle is on screen.
+// The picture is a small file in the data folder, read at once; one not there yet is copied in
+// from the asset source and shown when it is in, if its puzzle is still on screen. A broken one
+// leaves the last picture. The next puzzle's picture is copied in meanwhile.
 void AbcdArea::GetTexture(const std::string& path) {
   const std::string file = path + ".png";
   scene().log().debug("file://" + file);
-  ++pictureAsked_;
-  const auto bytes = platform::read_file_bytes(file);
-  if (!bytes) {
-    scene().log().error("GetTexture : cannot read " + file);
-    if (imgName && !pictureSource_.empty()) node().start(look_again_for(file, *imgName, pictureAsked_));
-    return;
+  if (const auto bytes = platform::read_file_bytes(file)) {
+    show_picture(file, *bytes);
+  } else if (imgName) {
+    bring_in(*imgName);
   }
-  show_picture(file, *bytes);
+  bring_ahead();
 }
 
-engine::Routine AbcdArea::look_again_for(std::string file, std::string name, std::uint64_t asked) {
-  AlphabateEntity wanted;
-  wanted.IMGName = name;
-  while (asked == pictureAsked_) {
-    co_await engine::seconds(kLookAgain);
-    std::error_code ec;
-    if (asked != pictureAsked_ || !fs::exists(pictureSource_ / (name + ".png"), ec)) continue;
-    copy_missing_pictures(pictureSource_, fs::path(file).parent_path(), {wanted}, scene().log());
-    if (const auto bytes = platform::read_file_bytes(file)) show_picture(file, *bytes);
-    co_return;
-  }
+void AbcdArea::bring_ahead() {
+  if (que.empty() || !imagePath) return;
+  const std::string& name = que.at(static_cast<std::size_t>(questionNo + 1) % que.size()).IMGName;
+  std::error_code ec;
+  if (!fs::exists(*imagePath + name + ".png", ec)) bring_in(name);
+}
+
+void AbcdArea::bring_in(const std::string& name) {
+  if (!imagePath || !bringing_.insert(name).second) return;
+  const std::string asset = pictureFolder + "/" + name + ".png";
+  const std::string file = *imagePath + name + ".png";
+  source_->get(asset, [this, alive = std::weak_ptr(alive_), name, asset, file](platform::AssetSource::Got got) {
+    if (alive.expired()) return;
+    bringing_.erase(name);
+    if (!got.bytes) {
+      scene().log().error("GetTexture : no picture " + asset + " (" + got.problem + ")");
+      return;
+    }
+    if (const auto problem = platform::replace_file(file, std::span<const std::uint8_t>(*got.bytes)))
+      scene().log().error("AbcdArea : " + *problem);
+    if (imgName == name) show_picture(file, *got.bytes);
+  });
 }
 
 void AbcdArea::show_picture(const std::string& file, const std::vector<std::uint8_t>& bytes) {

@@ -8,15 +8,16 @@
 // letters cost nothing.
 //
 // The puzzles come from a list among the game's assets (play/puzzle_list.h); their pictures
-// are read from the data folder's "QuizGame" folder, into which the first showing copies those
-// missing there (play/puzzle_pictures.h); one that reaches the assets later (a web page fetches
-// them after its first frame) is copied in and shown while its puzzle is on screen. The index
-// of the next puzzle is kept in the preference store, so a new run continues where the last
-// one left off.
+// are read from the data folder's "QuizGame" folder, into which each is copied from the asset
+// source (platform/files/asset_source.h: the asset folder, or a web page's own folder) when its
+// puzzle is shown or is the next one, never all at once (they are thousands); one that arrives
+// while its puzzle is on screen is shown then. The index of the next puzzle is kept in the
+// preference store, so a new run continues where the last one left off.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "engine/routine.h"
 #include "engine/sprites.h"
 #include "engine/widgets.h"
+#include "platform/files/asset_source.h"
 #include "platform/image/image_codec.h"
 #include "play/alphabate_entity.h"
 
@@ -95,7 +97,8 @@ class AbcdArea : public engine::Controller {
 
  private:
   engine::Routine DoneLevel();
-  engine::Routine look_again_for(std::string file, std::string name, std::uint64_t asked);
+  void bring_in(const std::string& name);
+  void bring_ahead();
   void show_picture(const std::string& file, const std::vector<std::uint8_t>& bytes);
   void load_puzzles();
   void continue_stored();
@@ -116,8 +119,10 @@ class AbcdArea : public engine::Controller {
   engine::Vec2 slotCell_{};           // the layouts' cells as the scene sets them: the largest
   engine::Vec2 tileCell_{};
   std::unique_ptr<const platform::ImageCodec> codec_;
-  std::filesystem::path pictureSource_;  // the assets' picture folder, once the puzzles are loaded
-  std::uint64_t pictureAsked_ = 0;       // counts pictures asked for: a later one ends the wait of the last
+  platform::AssetSource* source_ = nullptr;            // the scene's, or ownSource_
+  std::unique_ptr<platform::AssetSource> ownSource_;  // the asset folder, in a scene without one
+  std::set<std::string> bringing_;                    // pictures on their way into the data folder
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);  // for the source's answers
   engine::Connection solved_;
   engine::Connections tools_;       // the bomb and the hint, shared with the question modes: while shown
   engine::Connections tile_clicks_;  // the current puzzle's slots and tiles

@@ -1,11 +1,13 @@
 // The log file: rotated at its size limit, one old file kept, no line split or lost; the
-// terminal's copy: from its level up, one short line each, while the file keeps every line whole.
+// terminal's copy: from its level up, one short line each, while the file keeps every line whole;
+// with a writer thread, the other threads' lines written out by it, in order, none lost.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/log.h"
@@ -97,6 +99,48 @@ TEST(LogTerminal, CutsLongLinesAtACharactersStart) {
       {std::string(156, 'x') + e_acute + std::string(10, 'y'), std::string(156, 'x') + "..."},
   };
   for (const Case& c : cases) EXPECT_EQ(bv::engine::terminal_line(c.line), c.shown) << c.line.substr(0, 20);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LogWriter, KeepsOtherThreadsLinesForTheWriterInOrderAndLosesNone) {
+  const fs::path dir = fs::temp_directory_path() / ("bv-log-writer-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path file = dir / "brainvale.log";
+  std::vector<std::string> observed;
+  {
+    bv::engine::Log log;
+    log.set_stderr_level(bv::engine::LogLevel::error);
+    log.open_file(file.string());
+    log.add_observer([&](bv::engine::LogLevel, std::string_view line) { observed.emplace_back(line); });
+    log.write_on(std::this_thread::get_id());
+    std::thread([&] {
+      log.info("from the loader 1");
+      log.info("from the loader 2");
+      log.flush();  // not the writer: keeps them
+    }).join();
+    EXPECT_TRUE(lines_of(file).empty()) << "kept for the writer";
+    EXPECT_EQ(observed.size(), 2u) << "observers see a line at once";
+    log.info("from the writer");
+    EXPECT_EQ(lines_of(file), (std::vector<std::string>{"info from the loader 1", "info from the loader 2", "info from the writer"}));
+
+    std::thread([&] { log.warning("kept until a flush"); }).join();
+    log.flush();
+    EXPECT_EQ(lines_of(file).back(), "warning kept until a flush");
+
+    // A writer that stops flushing: past a thousand kept lines the thread writes them itself.
+    std::thread([&] {
+      for (int i = 0; i < 1001; ++i) log.debug("busy " + std::to_string(i));
+    }).join();
+    EXPECT_EQ(lines_of(file).size(), 4u + 1001u);
+    EXPECT_EQ(lines_of(file).back(), "debug busy 1000");
+    std::thread([&] { log.info("kept when the log goes"); }).join();
+  }
+  EXPECT_EQ(lines_of(file).back(), "info kept when the log goes");
+  fs::remove_all(dir);
 }
 
 }  // namespace

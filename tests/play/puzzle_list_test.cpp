@@ -1,6 +1,6 @@
 // The puzzle list: entries that could never be set up or solved are skipped with a line that
 // names them, the rest kept in order; a list that is no list gives none. The shipped list
-// keeps to its own rules. Copying the pictures leaves files that are there alone.
+// keeps to its own rules.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,7 +10,6 @@
 
 #include "catalogue/picture_scene.h"
 #include "play/puzzle_list.h"
-#include "play/puzzle_pictures.h"
 #include "shell/game_scene.h"
 
 namespace bv::test {
@@ -114,29 +113,6 @@ TEST(PuzzleList, TheShippedListIsPlayableAndEveryPictureIsThereWithItsSource) {
     EXPECT_TRUE(listed.contains(p.IMGName + ".png")) << p.IMGName << " has no source line";
     EXPECT_TRUE(numbers.insert(p.No).second) << "No " << p.No << " twice";
   }
-}
-
-TEST(PuzzlePictures, MissingPicturesAreCopiedAndThoseThereLeftAlone) {
-  const fs::path root = GameScene::fresh_data_folder();
-  fs::create_directories(root / "from");
-  for (const char* name : {"a", "b"}) std::ofstream(root / "from" / (std::string(name) + ".png")) << "picture " << name;
-  fs::create_directories(root / "to");
-  std::ofstream(root / "to" / "b.png") << "mine";
-  Logged logged;
-  const std::vector<AlphabateEntity> puzzles = {{1, "A", "a"}, {2, "B", "b"}, {3, "C", "c"}, {4, "A", "a"}};
-  EXPECT_EQ(copy_missing_pictures(root / "from", root / "to", puzzles, logged.log), 1u);
-  auto read = [](const fs::path& file) {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
-  EXPECT_EQ(read(root / "to" / "a.png"), "picture a");
-  EXPECT_EQ(read(root / "to" / "b.png"), "mine");
-  EXPECT_FALSE(fs::exists(root / "to" / "c.png"));
-  EXPECT_EQ(logged.lines, std::vector<std::string>{"AbcdArea : no picture " + (root / "from" / "c.png").string() + " to copy"});
-  std::size_t files = 0;
-  for ([[maybe_unused]] const auto& f : fs::directory_iterator(root / "to")) ++files;
-  EXPECT_EQ(files, 2u) << "no temporary file is left";
-  fs::remove_all(root);
 }
 
 }  // namespace

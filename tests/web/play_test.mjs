@@ -1,8 +1,10 @@
 // Plays the web game as a phone would, in headless chromium (390 x 844, device pixel ratio 3,
 // touch): the title, Play, the daily wheel closed by the page's back (a phone's back gesture),
 // a category, its first sub level, its text questions answered by touch, level complete and
-// Claim, a word puzzle solved, the share; then a reload that keeps the coins and the next puzzle; then,
-// with the network off, a reload from the service worker's cache and a question played.
+// Claim, a word puzzle solved (only its picture and the next one's fetched), the share; then a
+// reload that keeps the coins and the next puzzle (its picture from the data folder); then, with
+// the network off, a reload from the service worker's cache, a word puzzle solved and a question
+// played.
 // Screenshots of the phone-sized page go to docs/screens/web-*.png.
 //
 //   node tests/web/play_test.mjs http://127.0.0.1:PORT/ [screens folder]
@@ -79,6 +81,21 @@ async function closeAdIfShown(game, seconds = 3) {
   await game.untilHidden('Ads/adLoaded', 10);
 }
 
+// The word puzzles' pictures the page asked for, by file name (the service worker answers those
+// it keeps; they are asked for all the same): `count` of them from the `since`th on, sorted.
+const puzzlePictures = [];
+function watchPuzzlePictures(game) {
+  game.page.on('request', (r) => { if (r.url().includes('/puzzles/pictures/')) puzzlePictures.push(r.url().split('/').pop()); });
+}
+async function puzzlePicturesAsked(game, since, count) {
+  await game.until(`${count} word puzzle pictures asked for`, 10, async () => {
+    const got = puzzlePictures.slice(since);
+    return { ok: got.length >= count, why: JSON.stringify(got) };
+  });
+  await game.wait(500);
+  return puzzlePictures.slice(since).sort();
+}
+
 async function solveFirstPuzzle(game, word) {
   for (const letter of word) {
     await game.touch('UI/playArea/abcdArea/Abcd', letter);
@@ -94,6 +111,7 @@ try {
   let coins;
   await step('the title screen is shown', async () => {
     game = await GamePage.open(browser, url);
+    watchPuzzlePictures(game);
     await game.untilShown('UI/mainScreen', 20);
     await game.button('UI/mainScreen/playbtn');
     await game.wait(1500);
@@ -179,11 +197,15 @@ try {
     await game.untilShown('UI/playArea/abcdArea', 10);
     const count = await game.text('UI/playArea/abcdArea/puzzleCount');
     if (!/^1 \//.test(count)) throw new Error(`the first puzzle reads "${count}"`);
+    const asked = await puzzlePicturesAsked(game, 0, 2);
+    if (JSON.stringify(asked) !== '["axe.png","key.png"]') throw new Error(`asked for ${JSON.stringify(asked)}, not its own and the next one`);
     await solveFirstPuzzle(game, 'KEY');
     await game.until('the next puzzle', 10, async () => {
       const now = await game.pref('NextPuzzle');
       return { ok: now === 1, why: `NextPuzzle ${now}` };
     });
+    const next = await puzzlePicturesAsked(game, 2, 1);
+    if (JSON.stringify(next) !== '["eye.png"]') throw new Error(`then asked for ${JSON.stringify(next)}, not the one after`);
     coins = await game.pref('COIN');
   });
   await step('the share hands the picture to the browser (downloaded where it has no share sheet)', async () => {
@@ -239,6 +261,7 @@ try {
     const count = await game.text('UI/playArea/abcdArea/puzzleCount');
     if (!/^2 \//.test(count)) throw new Error(`the puzzle after the reload reads "${count}"`);
     await game.wait(500);
+    if (puzzlePictures.length !== 3) throw new Error(`asked for ${JSON.stringify(puzzlePictures.slice(3))} again: they are in the data folder`);
     await shot(game, 'word-puzzle');
   });
   await step('with the network off the page starts from its cache and plays', async () => {
@@ -253,6 +276,17 @@ try {
     await game.untilShown('UI/mainLevel', 10);
     await game.back();
     await game.wait(1200);
+    await game.touch('UI/mainLevel/wordPuzzles');
+    await game.untilShown('UI/playArea/abcdArea', 10);
+    const count = await game.text('UI/playArea/abcdArea/puzzleCount');
+    if (!/^2 \//.test(count)) throw new Error(`the puzzle offline reads "${count}"`);
+    await solveFirstPuzzle(game, 'AXE');
+    await game.until('the puzzle after it', 10, async () => {
+      const now = await game.pref('NextPuzzle');
+      return { ok: now === 2, why: `NextPuzzle ${now}` };
+    });
+    await game.page.keyboard.press('Escape');
+    await game.untilShown('UI/mainLevel', 5);
     await game.touch('UI/mainLevel/listView/listCategory/categoryPrefab');
     await closeAdIfShown(game);
     await game.untilShown('UI/subLevel', 10);

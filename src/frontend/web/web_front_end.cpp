@@ -112,6 +112,7 @@ struct WebFrontEnd::Running {
   }
 
   void step() {
+    game.log.flush();  // the lines the other threads wrote since the last frame
     if (stopped || !take_scene()) return;
     fit_canvas();
     SDL_Event e;

@@ -68,13 +68,6 @@ if (typeof document !== 'undefined') (function () {
       var cover = document.getElementById('loading');
       if (cover) cover.remove();
       dispatchEvent(new Event('bv-first-frame'));
-      // What the first screens do not need comes now, in packages of its own (the word puzzles'
-      // pictures): their files appear in the page's file system as they arrive.
-      document.querySelectorAll('meta[name="bv-later-script"]').forEach(function (meta) {
-        var script = document.createElement('script');
-        script.src = meta.content;
-        document.body.appendChild(script);
-      });
     },
     frameTime: function (ms) { if (frameTimes.length < 100000) frameTimes.push(ms); },
     frameTimes: function () { return frameTimes.slice(); },
