@@ -88,9 +88,9 @@ struct Devices {
   }
 
   AdminRun admin_tool(const std::string &command) {
-    return admin(command + " --data-dir " + quoted((dir / "service").string()) +
+    return admin(command + " --data-dir " + test::quoted((dir / "service").string()) +
                  " --content-dir " +
-                 quoted(std::string(BV_SERVER_FIXTURES) + "/pack"));
+                 test::quoted(std::string(BV_SERVER_FIXTURES) + "/pack"));
   }
 };
 

@@ -106,4 +106,11 @@ struct PlayScene : ListScene {
   void set_counter(const char* key, int value) { PPManager::Store(scene)->set_int(key, value); }
 };
 
+// The two question modes, for tests that play both.
+struct Mode {
+  const char* name;
+  int main_level;
+};
+inline constexpr Mode kModes[] = {{"picture", PlayScene::kPictureLevel}, {"text", PlayScene::kTextLevel}};
+
 }  // namespace bv::test

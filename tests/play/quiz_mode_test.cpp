@@ -18,11 +18,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-struct Mode {
-  const char* name;
-  int main_level;
-};
-const Mode kModes[] = {{"picture", PlayScene::kPictureLevel}, {"text", PlayScene::kTextLevel}};
 
 int count_of(const std::vector<std::string>& lines, const std::string& line) {
   return static_cast<int>(std::count(lines.begin(), lines.end(), line));

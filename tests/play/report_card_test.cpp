@@ -13,11 +13,6 @@
 namespace bv::test {
 namespace {
 
-struct Mode {
-  const char* name;
-  int main_level;
-};
-const Mode kModes[] = {{"picture", PlayScene::kPictureLevel}, {"text", PlayScene::kTextLevel}};
 constexpr const char* kCard = "UI/playArea/reportCard";
 constexpr const char* kThanks = "Thank you: the question was reported.";
 constexpr const char* kTaken = R"({"success":1,"message":"thank you: the question was reported","repeat":false})";

@@ -15,7 +15,7 @@ AdminRun admin(const std::string& args) {
   AdminRun out;
   const std::filesystem::path errors =
       std::filesystem::temp_directory_path() / ("bv-admin-" + std::to_string(::getpid()) + ".err");
-  const std::string command = std::string(BV_ADMIN_PROGRAM) + " " + args + " 2>" + quoted(errors.string());
+  const std::string command = std::string(BV_ADMIN_PROGRAM) + " " + args + " 2>" + test::quoted(errors.string());
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   char chunk[512];
   while (std::fgets(chunk, sizeof chunk, pipe.get()) != nullptr) out.out += chunk;
