@@ -31,6 +31,13 @@ Scene::~Scene() {
   root_.reset();
 }
 
+void Scene::prepare_ahead(const std::weak_ptr<const Node>& node) {
+  // Without a front end that takes them (headless runs), the oldest make room.
+  constexpr std::size_t kKept = 4;
+  if (prepare_ahead_.size() >= kKept) prepare_ahead_.erase(prepare_ahead_.begin());
+  prepare_ahead_.push_back(node);
+}
+
 void Scene::frame(double dt) {
   clock_.advance(dt);
   before_frame.invoke();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/audio.h"
@@ -60,6 +61,12 @@ class Scene {
   [[nodiscard]] float text_scale() const { return text_scale_; }
   void set_text_scale(float scale) { text_scale_ = scale; }
 
+  // A node about to be shown (a pop-up whose opener is on screen): a front end that draws may
+  // prepare what its first drawing needs, its texts, in the frames before, a few a frame. Only
+  // the latest few asked for are kept.
+  void prepare_ahead(const std::weak_ptr<const Node>& node);
+  [[nodiscard]] std::vector<std::weak_ptr<const Node>> take_prepare_ahead() { return std::exchange(prepare_ahead_, {}); }
+
   // Makes an active copy of a template node as the last child of `parent`.
   using Instantiator = std::function<std::shared_ptr<Node>(const Node& template_node)>;
   void set_instantiator(Instantiator fn) { instantiator_ = std::move(fn); }
@@ -106,6 +113,7 @@ class Scene {
   Services services_;
   Random random_{0x5eedULL};
   Vec2 view_size_;
+  std::vector<std::weak_ptr<const Node>> prepare_ahead_;
   float text_scale_ = 1;
   Instantiator instantiator_;
   std::vector<std::shared_ptr<Node>> destroy_queue_;

@@ -240,6 +240,8 @@ void QuizMode::show_flag() {
   reportFlag->set_active(touched_ && has_question);
   if (!has_question) return;
   const bool reported = reported_.contains(current().que_id);
+  // The card may open now: its texts are laid out in the frames before.
+  if (touched_ && !reported) scene().prepare_ahead(reportCard.lock());
   reportFlag->button->interactable = !reported;
   if (reportFlag->image) reportFlag->image->color = reported ? kReportedTint : engine::Color{};
 }

@@ -124,5 +124,31 @@ TEST_F(ChangeFixture, LabelsOfAFitGroupShareTheSizeTheLongestFitsIn) {
   EXPECT_GT(height(2), height(0) + 2) << "a label of no group keeps its own size";
 }
 
+// A pop-up asked for ahead has its labels laid out, two a frame, while it is still hidden, so
+// its first frame shown lays out none.
+TEST_F(ChangeFixture, APopUpsTextsArePreparedAheadWhileItIsHidden) {
+  auto popup = engine::Node::make("popup");
+  for (const char* text : {"Wrong answer", "Unclear question", "Cancel"}) {
+    auto label = engine::Node::make(text);
+    label->rect.set_size({80, 20});
+    label->text.emplace().text = std::string(text);
+    popup->add(label);
+  }
+  popup->hide();
+  const std::shared_ptr<engine::Node> shared = popup;
+  scene.root().add(popup);
+  changed();
+  const std::size_t before = drawer.cached_texts();
+  scene.prepare_ahead(shared);
+  changed();
+  EXPECT_EQ(drawer.cached_texts(), before + 2) << "two the first frame";
+  changed();
+  EXPECT_EQ(drawer.cached_texts(), before + 3);
+  EXPECT_EQ(drawer.texts_ahead(), 0u);
+  shared->show();
+  changed();
+  EXPECT_EQ(drawer.cached_texts(), before + 3) << "shown, it lays out nothing new";
+}
+
 }  // namespace
 }  // namespace bv::test

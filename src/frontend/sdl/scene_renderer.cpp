@@ -212,11 +212,35 @@ bool SceneRenderer::collect(engine::Scene& scene, engine::Vec2 target) {
   pass.finish_groups();
   const auto last_cover = std::find_if(items_.rbegin(), items_.rend(), [&](const DrawItem& item) { return covers(item, target); });
   if (last_cover != items_.rend()) items_.erase(items_.begin(), std::prev(last_cover.base()));
+  prepare_texts_ahead(scene, pixels);
   textures_.end_frame();
   texts_.end_frame();
   return !std::equal(items_.begin(), items_.end(), previous_.begin(), previous_.end(), [](const DrawItem& a, const DrawItem& b) {
     return a.texture == b.texture && a.serial == b.serial && same_clip(a, b) && same_quad(a.quad, b.quad);
   });
+}
+
+namespace {
+void add_labels(const std::shared_ptr<const engine::Node>& node, std::vector<std::weak_ptr<const engine::Node>>& out) {
+  if (node->text && !node->text->text.empty() && node->text->fit_group.empty()) out.push_back(node);
+  for (const auto& c : node->children()) add_labels(c, out);
+}
+}  // namespace
+
+// A pop-up's labels laid out two a frame before it opens: drawn all in its first frame they
+// took several milliseconds of it.
+void SceneRenderer::prepare_texts_ahead(engine::Scene& scene, float pixels) {
+  for (const auto& asked : scene.take_prepare_ahead()) {
+    if (const auto node = asked.lock()) add_labels(node, texts_ahead_);
+  }
+  constexpr int kPerFrame = 2;
+  for (int done = 0; done < kPerFrame && !texts_ahead_.empty();) {
+    const auto label = texts_ahead_.front().lock();
+    texts_ahead_.erase(texts_ahead_.begin());
+    if (!label || !label->text) continue;
+    texts_.get(*label->text, label->space().size, pixels, scene.text_scale());
+    ++done;
+  }
 }
 
 void SceneRenderer::submit() {

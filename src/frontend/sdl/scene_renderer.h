@@ -59,6 +59,8 @@ class SceneRenderer {
   [[nodiscard]] const std::vector<DrawItem>& items() const { return items_; }
   [[nodiscard]] std::size_t cached_textures() const { return textures_.size(); }
   [[nodiscard]] std::size_t cached_texts() const { return texts_.size(); }
+  // Labels of nodes the scene asked to prepare (Scene::prepare_ahead) still to lay out.
+  [[nodiscard]] std::size_t texts_ahead() const { return texts_ahead_.size(); }
 
  private:
   struct Pass;
@@ -66,6 +68,8 @@ class SceneRenderer {
   TextureSerial serial_;
   TextureCache textures_;
   TextCache texts_;
+  std::vector<std::weak_ptr<const engine::Node>> texts_ahead_;
+  void prepare_texts_ahead(engine::Scene& scene, float pixels);
   std::vector<DrawItem> items_;
   std::vector<DrawItem> previous_;
 };
