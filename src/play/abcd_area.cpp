@@ -256,7 +256,8 @@ void AbcdArea::bring_in(const std::string& name) {
   if (!imagePath || !bringing_.insert(name).second) return;
   const std::string asset = pictureFolder + "/" + name + ".png";
   const std::string file = *imagePath + name + ".png";
-  source_->get(asset, [this, alive = std::weak_ptr(alive_), name, asset, file](platform::AssetSource::Got got) {
+  // The node owns this controller: its weak handle says whether the answer finds it.
+  source_->get(asset, [this, alive = node().weak_from_this(), name, asset, file](platform::AssetSource::Got got) {
     if (alive.expired()) return;
     bringing_.erase(name);
     if (!got.bytes) {

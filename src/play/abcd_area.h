@@ -122,7 +122,6 @@ class AbcdArea : public engine::Controller {
   platform::AssetSource* source_ = nullptr;            // the scene's, or ownSource_
   std::unique_ptr<platform::AssetSource> ownSource_;  // the asset folder, in a scene without one
   std::set<std::string> bringing_;                    // pictures on their way into the data folder
-  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);  // for the source's answers
   engine::Connection solved_;
   engine::Connections tools_;       // the bomb and the hint, shared with the question modes: while shown
   engine::Connections tile_clicks_;  // the current puzzle's slots and tiles

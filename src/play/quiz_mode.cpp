@@ -253,7 +253,8 @@ void QuizMode::OnClick_Report() {
   auto& card = reportCard->controller<ReportCard>();
   if (card.open()) return;
   judging_.hold();
-  card.Open([this, alive = std::weak_ptr<int>(lifetime_), que_id](std::optional<protocol::ReportReason> reason) {
+  // The node owns this controller: its weak handle says whether the card's answer finds it.
+  card.Open([this, alive = node().weak_from_this(), que_id](std::optional<protocol::ReportReason> reason) {
     if (alive.expired()) return;
     judging_.release();
     if (reason) report(que_id, *reason);

@@ -113,7 +113,6 @@ class QuizMode : public engine::Controller {
   engine::Flow judging_;  // the routine of the answer being judged or shown: held by the report card
   bool touched_ = false;  // the question shown was answered, or a bomb or a pass was used on it
   std::set<std::int32_t> reported_;  // the questions reported in this play
-  std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);  // the card's answer finds no mode that went
   PlayAnswers played_;  // this showing's questions, sent with the level completion
   engine::Connections tools_;  // the bomb and the pass, shared with the other modes: while shown
 };
